@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <iosfwd>
+
+namespace zelkit::cli {
+
+// Where a command reads and writes: stdout for results, stderr for messages.
+struct Io {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Runs `zelkit ARGS...` (args without the program name) and returns the exit
+// code: 0 success, 1 the job failed, 2 bad arguments or unreadable input.
+int run(const QStringList& args, Io& io);
+
+// The sample page the demo harvests.
+const char* samplePage();
+
+}  // namespace zelkit::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "frame/component.h"
+
+namespace zelkit {
+
+class TextModel;
+
+// Small named values kept in a text as <name>value</name>.
+class zTagParser : public Component {
+public:
+    zTagParser();
+
+    // Appends "<tag>value</tag>" to the end of the text box, with nothing
+    // between it and the text already there. Nothing is escaped.
+    QVariant AddTagToTextBox(TextModel& txtObj, const QString& sTagToBeApplied,
+                             const QString& sValue);
+    // The text between the first "<name>" and the next "</name>", the name
+    // lower-cased and the string searched exactly; "" when the tag is absent.
+    // An opening tag with no closing tag after it raises the invalid-argument error.
+    QString ReadTag(const QString& sString, const QString& sTagName);
+};
+
+}  // namespace zelkit

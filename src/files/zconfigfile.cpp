@@ -1,0 +1,64 @@
+#include "files/zconfigfile.h"
+
+#include "frame/error.h"
+#include "frame/list_file.h"
+#include "frame/text_search.h"
+#include "platform/paths.h"
+
+namespace zelkit {
+
+ZELKIT_REGISTER_COMPONENT(zConfigFile)
+
+namespace {
+QString keyOf(const QString& field) { return "///" + upperSameLength(field) + "///"; }
+}  // namespace
+
+zConfigFile::zConfigFile() : Component("zConfigFile") {}
+
+void zConfigFile::InitProperties() { lstSettings_.Clear(); }
+
+QVariant zConfigFile::ClearSettings() {
+    lstSettings_.Clear();
+    return {};
+}
+
+bool zConfigFile::WriteSetting(const QString& sField, const QString& sValue) {
+    const QString key = keyOf(sField);
+    const QString entry = key + sValue;
+    // The key counts only at the start of an entry, so a value that holds
+    // another setting's key cannot be mistaken for that setting.
+    for (int i = 0; i < lstSettings_.ListCount(); ++i) {
+        lstSettings_.setListIndex(i);
+        if (lstSettings_.Text().startsWith(key, Qt::CaseInsensitive)) {
+            lstSettings_.setList(i, entry);
+            return true;
+        }
+    }
+    lstSettings_.AddItem(entry);
+    return true;
+}
+
+QString zConfigFile::ReadSetting(const QString& sField) {
+    const QString key = keyOf(sField);
+    for (int i = 0; i < lstSettings_.ListCount(); ++i) {
+        lstSettings_.setListIndex(i);
+        const QString text = lstSettings_.Text();
+        if (text.isEmpty()) continue;
+        if (text.startsWith(key)) return text.mid(key.size());
+    }
+    return {};
+}
+
+bool zConfigFile::SaveConfigFile(const QString& sFilename) {
+    return platform::replaceFileContents(sFilename, listFileBytes(lstSettings_.items())) == 0;
+}
+
+bool zConfigFile::LoadConfigFile(const QString& sFilename) {
+    return resultOnError(false, [&] {
+        lstSettings_.Clear();
+        LoadListFromFile(sFilename, lstSettings_);
+        return true;
+    });
+}
+
+}  // namespace zelkit

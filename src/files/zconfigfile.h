@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "frame/component.h"
+#include "frame/list_model.h"
+
+namespace zelkit {
+
+// Named string settings kept in memory and saved to or loaded from a settings
+// file (a list file of entries "///NAME///value", one per line). Names are
+// case-insensitive; values are kept as given.
+class zConfigFile : public Component {
+public:
+    zConfigFile();
+
+    // Removes every setting.
+    QVariant ClearSettings();
+    // Writes every setting to the file, replacing it only once all was written.
+    // False when the file could not be written (the old file is then untouched).
+    bool SaveConfigFile(const QString& sFilename);
+    // Replaces the settings by those of the file (a missing file leaves none).
+    bool LoadConfigFile(const QString& sFilename);
+    // Sets a setting; always true.
+    bool WriteSetting(const QString& sField, const QString& sValue);
+    // The value of a setting, "" when it is not set.
+    QString ReadSetting(const QString& sField);
+
+    void InitProperties() override;
+
+    // The entries in their stored form, in the order they were first written.
+    const ListModel& entries() const { return lstSettings_; }
+
+private:
+    ListModel lstSettings_;
+};
+
+}  // namespace zelkit

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "frame/component.h"
+#include "frame/list_model.h"
+
+namespace zelkit {
+
+// Reads INI-like files: the lines are loaded with the list-file reader (so a
+// comma splits a line, leading blanks and empty lines go, "##" becomes ","),
+// then sections and property values are looked up in them.
+class zIniReader : public Component {
+public:
+    zIniReader();
+
+    // Clears the lines and loads the file (a missing file leaves none).
+    void OpenIniFile(const QString& sFilename);
+    // Appends to lstBox the lines between a line equal to sBeginSectionName
+    // and the next line equal to sEndSectionName (exact, whole lines).
+    void ExtractSectionToListBox(const QString& sBeginSectionName, const QString& sEndSectionName,
+                                 ListModel& lstBox);
+    // The value of the first line that contains the name (ignoring case), with
+    // continuation lines joined by CR LF up to a line holding "[" or "=".
+    QString GetPropertyValue(const QString& sPropertyName);
+    // The 64-bit size of its two 32-bit halves (the low half unsigned).
+    qint64 GetFileSize(int32_t& plngFileSizeHigh, int32_t& plngFileSizeLow);
+
+    const ListModel& lstContents() const { return lstContents_; }
+
+private:
+    ListModel lstContents_;
+};
+
+}  // namespace zelkit

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "frame/event.h"
+#include "frame/property_bag.h"
+
+namespace zelkit {
+
+// What every control shares: its registered name, the persisted-property
+// lifecycle and the property-changed notification.
+//
+// Lifecycle, in the order a host drives it: construction (Initialize), then
+// either InitProperties (a new control) or ReadProperties (a loaded design),
+// Resize whenever the host sizes it, WriteProperties whenever it saves.
+class Component {
+public:
+    explicit Component(QString controlName);
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // The control's name ("zParser") and its registered name ("Zelkit.zParser").
+    const QString& controlName() const { return controlName_; }
+    QString registeredName() const { return "Zelkit." + controlName_; }
+
+    virtual void InitProperties() {}
+    virtual void ReadProperties(const PropertyBag& bag) { (void)bag; }
+    virtual void WriteProperties(PropertyBag& bag) const { (void)bag; }
+    virtual void Resize() {}
+
+    // Raised after a property setter stored its value, with the persisted name.
+    Event<const QString&> PropertyChanged;
+
+protected:
+    void propertyChanged(const QString& persistedName) { PropertyChanged(persistedName); }
+
+private:
+    QString controlName_;
+};
+
+// Creates controls by registered name ("Zelkit.zParser").
+class ComponentFactory {
+public:
+    using Maker = std::function<std::unique_ptr<Component>()>;
+    static void add(const QString& registeredName, Maker maker);
+    // A new control, or nullptr for an unknown name.
+    static std::unique_ptr<Component> create(const QString& registeredName);
+    static QStringList names();
+};
+
+// Registers a control class with the factory when the library is loaded:
+// ZELKIT_REGISTER_COMPONENT(zParser) in the control's .cpp file.
+#define ZELKIT_REGISTER_COMPONENT(Type)                                                   \
+    namespace {                                                                           \
+    const bool registered_##Type = [] {                                                   \
+        ::zelkit::ComponentFactory::add("Zelkit." #Type,                                  \
+                                        [] { return std::make_unique<::zelkit::Type>(); }); \
+        return true;                                                                      \
+    }();                                                                                  \
+    }
+
+}  // namespace zelkit

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace zelkit {
+
+// The host platform's error numbers.
+enum class ErrorCode : int {
+    InvalidArgument = 5,
+    Overflow = 6,
+    SubscriptOutOfRange = 9,
+    DivisionByZero = 11,
+    TypeMismatch = 13,
+    BadFileName = 52,
+    FileNotFound = 53,
+    PermissionDenied = 70,
+    PathFileAccess = 75,
+    PathNotFound = 76,
+    InvalidPropertyValue = 380,
+};
+
+// The error a failing method or property setter reports to the host.
+class Error : public std::exception {
+public:
+    explicit Error(ErrorCode code, QString detail = {});
+    explicit Error(int number, QString detail = {});
+
+    int number() const { return number_; }
+    ErrorCode code() const { return ErrorCode(number_); }
+    // The platform's description, e.g. "Invalid procedure call or argument".
+    QString description() const;
+    // Extra context given where the error was raised (may be empty).
+    const QString& detail() const { return detail_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    int number_;
+    QString detail_;
+    std::string what_;
+};
+
+// The platform's description of an error number.
+QString errorDescription(int number);
+
+// Raises the error when `number` is not 0 (used with the platform's file calls).
+void raiseIfError(int number, const QString& detail = {});
+
+// Skip-on-error: runs a step; if it fails with a library error, the step is skipped.
+// Returns false when the step failed.
+template <class F>
+bool skipOnError(F&& step) {
+    try {
+        std::forward<F>(step)();
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// Result-on-error: runs the operation; if it fails, returns `fallback` instead.
+template <class T, class F>
+T resultOnError(T fallback, F&& operation) {
+    try {
+        return std::forward<F>(operation)();
+    } catch (const Error&) {
+        return fallback;
+    }
+}
+
+}  // namespace zelkit

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zelkit {
+
+class ListModel;
+
+// The list file: one item a line, every line ended by CR LF, each comma of an
+// item written as "##". Reading takes comma-separated fields (a field ends at a
+// comma or at CR / CR LF; blanks before it are skipped; a field that opens a
+// double quote runs to the closing quote, or to the end of its line) and turns
+// "##" back into ",". Loaders append; they never clear the target first.
+
+// Writes the list; true when the whole file was written. Callers that follow
+// the platform's rule ignore the result (a failure writes nothing and reports nothing).
+bool SaveListToFile(const QString& path, const ListModel& list);
+// The bytes SaveListToFile writes for these items.
+QByteArray listFileBytes(const QStringList& items);
+// Appends the items of a list file (a missing file adds nothing). An item with
+// line feeds becomes one item per non-empty line. Pending events run while it reads.
+void LoadListFromFile(const QString& path, ListModel& list);
+// As LoadListFromFile, without the "##" conversion and the line-feed split.
+void LoadComboFromFile(const QString& path, ListModel& list);
+
+// The raw non-empty fields of list-file text, as read before any conversion.
+QStringList readListFileFields(const QString& text);
+
+}  // namespace zelkit

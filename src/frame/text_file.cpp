@@ -1,0 +1,43 @@
+#include "frame/text_file.h"
+
+#include "frame/error.h"
+#include "frame/text_helpers.h"
+#include "frame/text_model.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+namespace zelkit {
+
+void SaveTextToFile(const TextModel& text, const QString& path) {
+    raiseIfError(platform::writeWholeFile(path, platform::encodeForFile(text.Text())), path);
+}
+
+QString joinTextFileLines(const QString& contents) {
+    static const QString kBreak = "#LINEBREAK#";
+    QString joined;
+    joined.reserve(contents.size() + contents.size() / 4);
+    qsizetype i = 0;
+    const qsizetype n = contents.size();
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && contents[end] != '\r') ++end;
+        joined += QStringView(contents).mid(i, end - i);
+        joined += kBreak;
+        i = end;
+        if (i < n) {
+            ++i;  // CR
+            if (i < n && contents[i] == '\n') ++i;
+        }
+    }
+    joined = ReplaceAll(joined, kBreak + kBreak, kBreak, Compare::Text);
+    joined = ReplaceAll(joined, kBreak + kBreak, "\r\n", Compare::Text);
+    return ReplaceAll(joined, kBreak, "\r\n", Compare::Text);
+}
+
+void LoadTextFromFile(TextModel& text, const QString& path) {
+    QByteArray bytes;
+    raiseIfError(platform::readWholeFile(path, bytes), path);
+    text.setText(joinTextFileLines(platform::decodeFile(bytes)));
+}
+
+}  // namespace zelkit

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "frame/event.h"
+
+namespace zelkit {
+
+// What a text box holds: the text (CR LF between lines) with a selection.
+// Hidden working text boxes are plain TextModels; a visible one is a Qt view
+// bound to one (TextView).
+class TextModel {
+public:
+    const QString& Text() const { return text_; }
+    // Replaces the text (the caret goes to the start) and raises Change when it differs.
+    void setText(const QString& text);
+
+    // 0-based offset of the selection start or the caret.
+    int SelStart() const { return selStart_; }
+    // Moves the caret (clamped to the text) and empties the selection.
+    void setSelStart(int start);
+    int SelLength() const { return selLength_; }
+    // Sets the selection's length (clamped to the text after SelStart).
+    void setSelLength(int length);
+    QString SelText() const { return text_.mid(selStart_, selLength_); }
+    // Replaces the selection; the caret ends after the new text.
+    void setSelText(const QString& text);
+
+    bool Locked() const { return locked_; }
+    void setLocked(bool locked) { locked_ = locked; }
+    bool MultiLine() const { return multiLine_; }
+    void setMultiLine(bool multiLine) { multiLine_ = multiLine; }
+    int ScrollBars() const { return scrollBars_; }
+    void setScrollBars(int scrollBars) { scrollBars_ = scrollBars; }
+
+    Event<> Change;
+    Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
+    Event<int16_t&> KeyPress;           // KeyAscii
+    Event<int16_t&, int16_t&> KeyUp;
+    Event<int16_t&, int16_t&, float&, float&> MouseDown;  // Button, Shift, X, Y
+    Event<int16_t&, int16_t&, float&, float&> MouseMove;
+    Event<int16_t&, int16_t&, float&, float&> MouseUp;
+
+    // For views: raised after the selection moved without a text change.
+    Event<> SelectionChanged;
+
+private:
+    QString text_;
+    int selStart_ = 0;
+    int selLength_ = 0;
+    bool locked_ = false;
+    bool multiLine_ = false;
+    int scrollBars_ = 0;
+};
+
+}  // namespace zelkit

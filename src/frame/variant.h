@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QVariant>
+
+namespace zelkit {
+
+// Booleans as the host platform passes them: True = -1, False = 0.
+constexpr int kTrue = -1;
+constexpr int kFalse = 0;
+
+// The text form of a variant: "True"/"False" for Booleans, "" when unset.
+QString variantText(const QVariant& v);
+// True when the variant compares equal to the Boolean True (true, -1, "True", "-1").
+bool variantIsTrue(const QVariant& v);
+// The variant as a whole number; raises the type-mismatch error when it is not one.
+qint64 variantToInteger(const QVariant& v);
+// The variant as a number; raises the type-mismatch error when it is not one.
+double variantToNumber(const QVariant& v);
+// Whether two variants hold the same value (numbers by value, others by text).
+bool sameValue(const QVariant& a, const QVariant& b);
+
+}  // namespace zelkit

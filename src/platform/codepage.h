@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zelkit::platform {
+
+// The code page files are written in. Reading always accepts valid UTF-8 as
+// UTF-8 and reads anything else as Windows-1252.
+enum class CodePage { Utf8, Windows1252 };
+
+CodePage fileCodePage();
+void setFileCodePage(CodePage page);
+
+// Text to the bytes of the file code page (a character Windows-1252 cannot
+// hold becomes "?").
+QByteArray encodeForFile(const QString& text);
+// File bytes to text: UTF-8 when valid (a leading byte-order mark is dropped),
+// otherwise Windows-1252.
+QString decodeFile(const QByteArray& bytes);
+
+QString fromWindows1252(const QByteArray& bytes);
+QByteArray toWindows1252(const QString& text);
+// The character after a round trip through Windows-1252 ("?" when it has no place there).
+QChar throughWindows1252(QChar c);
+
+}  // namespace zelkit::platform

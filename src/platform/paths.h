@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zelkit::platform {
+
+// "\" is read as a separator: returns the path with "/" throughout.
+QString normalizePath(const QString& path);
+// folder + "/" + name, with one separator between them.
+QString joinPath(const QString& folder, const QString& name);
+// True when `path`, made absolute and cleaned, lies inside `folder` (not the folder itself).
+bool isInsideFolder(const QString& folder, const QString& path);
+// The folder that holds the loaded library (falling back to the executable's folder).
+QString libraryFolder();
+
+// Whole-file reading and writing, with the host platform's error numbers
+// (0 on success; 53 file not found, 70 permission denied, 75 path/file access
+// error, 76 path not found).
+int readWholeFile(const QString& path, QByteArray& out);
+// Creates or truncates the file and writes the bytes.
+int writeWholeFile(const QString& path, const QByteArray& bytes);
+// Writes to a temporary file in the same folder and replaces the file only
+// when everything was written.
+int replaceFileContents(const QString& path, const QByteArray& bytes);
+
+}  // namespace zelkit::platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zelkit::platform {
+
+// The process-wide random source.
+// Reseeding mixes the clock into the generator's state; it never resets the
+// generator to the clock alone, so reseeding in a tight loop still varies.
+class Random {
+public:
+    // Mixes the current clock value into the state ("reseed from the clock").
+    static void reseed();
+    // A uniform draw in [0, 1); n * draw() never reaches n.
+    static double draw();
+    // Restarts the generator from a fixed seed, for repeatable tests.
+    static void setSeed(uint64_t seed);
+};
+
+}  // namespace zelkit::platform

@@ -1,0 +1,21 @@
+#include "platform/yield.h"
+
+#include <QCoreApplication>
+
+#include "platform/clock.h"
+
+namespace zelkit::platform {
+
+void yieldEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void ThrottledYield::operator()() {
+    constexpr long long kIntervalNs = 4'000'000;
+    const long long now = clock().monotonicNs();
+    if (now - lastNs_ < kIntervalNs) return;
+    lastNs_ = now;
+    yieldEvents();
+}
+
+}  // namespace zelkit::platform
