@@ -59,7 +59,8 @@ void BM_MemmemFloor(benchmark::State& state) {
     for (auto _ : state) {
         const char* base = s.data();
         const char* end = base + s.size();
-        const char* area = static_cast<const char*>(memmem(base, s.size(), "<ul class=\"results\">", 20));
+        const char* area =
+            static_cast<const char*>(memmem(base, s.size(), "<ul class=\"results\">", 20));
         const char* areaEnd = static_cast<const char*>(memmem(area, end - area, "</ul>", 5));
         int items = 0;
         const char* at = area;

@@ -72,7 +72,11 @@ QString readInput(const QString& path, Io& io) {
     return platform::decodeFile(bytes);
 }
 
-void printLine(Io& io, const QString& line) { io.out << line.toStdString() << '\n'; }
-void printError(Io& io, const QString& line) { io.err << line.toStdString() << '\n'; }
+void printLine(Io& io, const QString& line) {
+    io.out << line.toStdString() << '\n';
+}
+void printError(Io& io, const QString& line) {
+    io.err << line.toStdString() << '\n';
+}
 
 }  // namespace zelkit::cli

@@ -17,18 +17,20 @@ struct UsageError : std::runtime_error {
 
 // A command line split into flags ("--name value" or "--name") and positional words.
 class Args {
-public:
+  public:
     // `valued` lists the flags that take a value, `switches` those that do not.
     Args(const QStringList& args, const QSet<QString>& valued, const QSet<QString>& switches);
 
-    bool has(const QString& flag) const { return switches_.contains(flag) || values_.contains(flag); }
+    bool has(const QString& flag) const {
+        return switches_.contains(flag) || values_.contains(flag);
+    }
     QString value(const QString& flag, const QString& fallback = {}) const;
     int intValue(const QString& flag, int fallback) const;
     const QStringList& positional() const { return positional_; }
     // Fails unless the number of positional words is between min and max.
     void expectPositional(int min, int max) const;
 
-private:
+  private:
     QMap<QString, QString> values_;
     QSet<QString> switches_;
     QStringList positional_;

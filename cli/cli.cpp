@@ -1,6 +1,6 @@
 #include "cli.h"
 
-#include <functional>
+#include <map>
 #include <ostream>
 
 #include "args.h"
@@ -11,27 +11,27 @@ namespace zelkit::cli {
 
 namespace {
 struct Command {
-    const char* name;
-    const char* summary;
-    std::function<int(const QStringList&, Io&)> run;
+    QString summary;
+    CommandFn run;
 };
 
-const std::vector<Command>& commands() {
-    static const std::vector<Command> table = {
-        {"demo", "harvest items from the bundled sample page", cmdDemo},
-        {"extract", "cut items out of a page between area and rule markers", cmdExtract},
-        {"settings", "read and write settings files", cmdSettings},
-        {"ini", "read values and sections of INI files", cmdIni},
-        {"tag", "read <name>value</name> tags", cmdTag},
-    };
+std::map<QString, Command>& commands() {
+    static std::map<QString, Command> table;
     return table;
 }
 
 void usage(Io& io) {
     io.out << "usage: zelkit COMMAND [ARGS...]   (zelkit COMMAND --help for details)\n\n";
-    for (const Command& c : commands()) io.out << "  " << c.name << "\t" << c.summary << '\n';
+    for (const auto& [name, c] : commands()) {
+        io.out << "  " << name.leftJustified(10).toStdString() << c.summary.toStdString() << '\n';
+    }
 }
 }  // namespace
+
+bool addCommand(const char* name, const char* summary, CommandFn run) {
+    commands()[name] = Command{summary, std::move(run)};
+    return true;
+}
 
 int run(const QStringList& args, Io& io) {
     if (args.isEmpty()) {
@@ -42,23 +42,22 @@ int run(const QStringList& args, Io& io) {
         usage(io);
         return 0;
     }
-    for (const Command& c : commands()) {
-        if (args[0] != c.name) continue;
-        try {
-            return c.run(args.mid(1), io);
-        } catch (const UsageError& e) {
-            io.err << "zelkit " << c.name << ": " << e.what() << '\n';
-            return 2;
-        } catch (const Error& e) {
-            io.err << "zelkit " << c.name << ": " << e.what() << '\n';
-            return 1;
-        } catch (const std::exception& e) {
-            io.err << "zelkit " << c.name << ": " << e.what() << '\n';
-            return 1;
-        }
+    auto it = commands().find(args[0]);
+    if (it == commands().end()) {
+        io.err << "zelkit: unknown command " << args[0].toStdString()
+               << " (zelkit --help lists them)\n";
+        return 2;
     }
-    io.err << "zelkit: unknown command " << args[0].toStdString() << " (zelkit --help lists them)\n";
-    return 2;
+    const std::string name = args[0].toStdString();
+    try {
+        return it->second.run(args.mid(1), io);
+    } catch (const UsageError& e) {
+        io.err << "zelkit " << name << ": " << e.what() << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        io.err << "zelkit " << name << ": " << e.what() << '\n';
+        return 1;
+    }
 }
 
 }  // namespace zelkit::cli

@@ -5,7 +5,7 @@
 
 namespace zelkit::cli {
 
-int cmdDemo(const QStringList& args, Io& io) {
+static int cmdDemo(const QStringList& args, Io& io) {
     const Args a(args, {}, {"--help"});
     if (a.has("--help")) {
         io.out << "usage: zelkit demo\nHarvests the article titles of a bundled sample page.\n";
@@ -22,5 +22,7 @@ int cmdDemo(const QStringList& args, Io& io) {
     for (const QString& item : r.items) printLine(io, item);
     return r.missing.isEmpty() ? 0 : 1;
 }
+
+ZELKIT_CLI_COMMAND(demo, "harvest items from the bundled sample page", cmdDemo)
 
 }  // namespace zelkit::cli

@@ -55,7 +55,7 @@ const char* kUsage =
     "(--json: one JSON array). Reads standard input when FILE is - or missing.\n";
 }  // namespace
 
-int cmdExtract(const QStringList& args, Io& io) {
+static int cmdExtract(const QStringList& args, Io& io) {
     const Args a(args, {"--area-start", "--area-end", "--rule-start", "--rule-end", "--add-chars"},
                  {"--rule-in", "--json", "--help"});
     if (a.has("--help")) {
@@ -82,7 +82,8 @@ int cmdExtract(const QStringList& args, Io& io) {
         return 1;
     }
     if (a.has("--json")) {
-        io.out << QJsonDocument(QJsonArray::fromStringList(r.items)).toJson(QJsonDocument::Compact)
+        io.out << QJsonDocument(QJsonArray::fromStringList(r.items))
+                      .toJson(QJsonDocument::Compact)
                       .toStdString()
                << '\n';
     } else {
@@ -90,5 +91,7 @@ int cmdExtract(const QStringList& args, Io& io) {
     }
     return 0;
 }
+
+ZELKIT_CLI_COMMAND(extract, "cut items out of a page between area and rule markers", cmdExtract)
 
 }  // namespace zelkit::cli

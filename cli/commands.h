@@ -2,17 +2,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "cli.h"
 
 namespace zelkit::cli {
 
-// One function per command: takes the words after the command's name.
-int cmdExtract(const QStringList& args, Io& io);
-int cmdSettings(const QStringList& args, Io& io);
-int cmdIni(const QStringList& args, Io& io);
-int cmdTag(const QStringList& args, Io& io);
-int cmdDemo(const QStringList& args, Io& io);
+// A command of the tool: takes the words after its name, returns the exit code.
+using CommandFn = std::function<int(const QStringList& args, Io& io)>;
+
+// Adds a command to the tool (see ZELKIT_CLI_COMMAND).
+bool addCommand(const char* name, const char* summary, CommandFn run);
+
+// Registers a command from its own cmd_*.cpp file:
+// ZELKIT_CLI_COMMAND(extract, "cut items out of a page", cmdExtract)
+#define ZELKIT_CLI_COMMAND(name, summary, fn) \
+    static const bool zk_cli_registered_##name = ::zelkit::cli::addCommand(#name, summary, fn);
 
 // The markers and options of an extraction walk.
 struct WalkOptions {

@@ -10,8 +10,12 @@ namespace zelkit {
 
 ZELKIT_REGISTER_COMPONENT(zParser)
 
-zParser::zParser() : Component("zParser") { InitProperties(); }
-zParser::~zParser() { delete widget_.data(); }
+zParser::zParser() : Component("zParser") {
+    InitProperties();
+}
+zParser::~zParser() {
+    delete widget_.data();
+}
 
 void zParser::setEnabled(bool enabled) {
     enabled_ = enabled;

@@ -23,7 +23,7 @@ namespace zelkit {
 // (stop unless found); EndingRuleCode (stop unless found); StartingRuleCodeIn =
 // False; Extract; use ExtractedText.
 class zParser : public Component {
-public:
+  public:
     zParser();
     ~zParser() override;
 
@@ -109,7 +109,7 @@ public:
     Event<QString&> WhoisReady;
     Event<> AfterOneTextReplacement;
 
-private:
+  private:
     qsizetype search(qsizetype from, const QVariant& marker);
     const QString& lowerSource();
 

@@ -11,8 +11,8 @@ zTagParser::zTagParser() : Component("zTagParser") {}
 
 QVariant zTagParser::AddTagToTextBox(TextModel& txtObj, const QString& sTagToBeApplied,
                                      const QString& sValue) {
-    txtObj.setText(txtObj.Text() + "<" + sTagToBeApplied + ">" + sValue + "</" +
-                   sTagToBeApplied + ">");
+    txtObj.setText(txtObj.Text() + "<" + sTagToBeApplied + ">" + sValue + "</" + sTagToBeApplied +
+                   ">");
     return {};
 }
 

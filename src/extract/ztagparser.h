@@ -11,7 +11,7 @@ class TextModel;
 
 // Small named values kept in a text as <name>value</name>.
 class zTagParser : public Component {
-public:
+  public:
     zTagParser();
 
     // Appends "<tag>value</tag>" to the end of the text box, with nothing

@@ -10,12 +10,16 @@ namespace zelkit {
 ZELKIT_REGISTER_COMPONENT(zConfigFile)
 
 namespace {
-QString keyOf(const QString& field) { return "///" + upperSameLength(field) + "///"; }
+QString keyOf(const QString& field) {
+    return "///" + upperSameLength(field) + "///";
+}
 }  // namespace
 
 zConfigFile::zConfigFile() : Component("zConfigFile") {}
 
-void zConfigFile::InitProperties() { lstSettings_.Clear(); }
+void zConfigFile::InitProperties() {
+    lstSettings_.Clear();
+}
 
 QVariant zConfigFile::ClearSettings() {
     lstSettings_.Clear();

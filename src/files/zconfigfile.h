@@ -12,7 +12,7 @@ namespace zelkit {
 // file (a list file of entries "///NAME///value", one per line). Names are
 // case-insensitive; values are kept as given.
 class zConfigFile : public Component {
-public:
+  public:
     zConfigFile();
 
     // Removes every setting.
@@ -32,7 +32,7 @@ public:
     // The entries in their stored form, in the order they were first written.
     const ListModel& entries() const { return lstSettings_; }
 
-private:
+  private:
     ListModel lstSettings_;
 };
 

@@ -12,7 +12,7 @@ namespace zelkit {
 // comma splits a line, leading blanks and empty lines go, "##" becomes ","),
 // then sections and property values are looked up in them.
 class zIniReader : public Component {
-public:
+  public:
     zIniReader();
 
     // Clears the lines and loads the file (a missing file leaves none).
@@ -29,7 +29,7 @@ public:
 
     const ListModel& lstContents() const { return lstContents_; }
 
-private:
+  private:
     ListModel lstContents_;
 };
 

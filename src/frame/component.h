@@ -16,7 +16,7 @@ namespace zelkit {
 // either InitProperties (a new control) or ReadProperties (a loaded design),
 // Resize whenever the host sizes it, WriteProperties whenever it saves.
 class Component {
-public:
+  public:
     explicit Component(QString controlName);
     virtual ~Component();
     Component(const Component&) = delete;
@@ -34,16 +34,16 @@ public:
     // Raised after a property setter stored its value, with the persisted name.
     Event<const QString&> PropertyChanged;
 
-protected:
+  protected:
     void propertyChanged(const QString& persistedName) { PropertyChanged(persistedName); }
 
-private:
+  private:
     QString controlName_;
 };
 
 // Creates controls by registered name ("Zelkit.zParser").
 class ComponentFactory {
-public:
+  public:
     using Maker = std::function<std::unique_ptr<Component>()>;
     static void add(const QString& registeredName, Maker maker);
     // A new control, or nullptr for an unknown name.
@@ -53,13 +53,13 @@ public:
 
 // Registers a control class with the factory when the library is loaded:
 // ZELKIT_REGISTER_COMPONENT(zParser) in the control's .cpp file.
-#define ZELKIT_REGISTER_COMPONENT(Type)                                                   \
-    namespace {                                                                           \
-    const bool registered_##Type = [] {                                                   \
-        ::zelkit::ComponentFactory::add("Zelkit." #Type,                                  \
+#define ZELKIT_REGISTER_COMPONENT(Type)                                                     \
+    namespace {                                                                             \
+    const bool registered_##Type = [] {                                                     \
+        ::zelkit::ComponentFactory::add("Zelkit." #Type,                                    \
                                         [] { return std::make_unique<::zelkit::Type>(); }); \
-        return true;                                                                      \
-    }();                                                                                  \
+        return true;                                                                        \
+    }();                                                                                    \
     }
 
 }  // namespace zelkit

@@ -24,7 +24,7 @@ enum class ErrorCode : int {
 
 // The error a failing method or property setter reports to the host.
 class Error : public std::exception {
-public:
+  public:
     explicit Error(ErrorCode code, QString detail = {});
     explicit Error(int number, QString detail = {});
 
@@ -36,7 +36,7 @@ public:
     const QString& detail() const { return detail_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
-private:
+  private:
     int number_;
     QString detail_;
     std::string what_;

@@ -12,7 +12,7 @@ namespace zelkit {
 // it is raised; arguments declared as references may be changed by handlers.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Id = unsigned long long;
 
@@ -47,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Slot {
         Id id;
         Handler handler;

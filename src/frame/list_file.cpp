@@ -26,7 +26,7 @@ namespace {
 
 // Walks list-file text field by field.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(const QString& text) : t_(text) {}
     bool atEnd() const { return i_ >= t_.size(); }
 
@@ -56,7 +56,7 @@ public:
         return field;
     }
 
-private:
+  private:
     void skipToDelimiter() {
         while (i_ < t_.size() && t_[i_] != ',' && t_[i_] != '\r') ++i_;
     }

@@ -14,7 +14,7 @@ namespace zelkit {
 // selected flag per item. Hidden working lists are plain ListModels; a visible
 // list is a Qt view bound to one (ListView).
 class ListModel {
-public:
+  public:
     int ListCount() const { return int(items_.size()); }
     // The item at `index`; "" outside the list.
     QString List(int index) const;
@@ -53,7 +53,7 @@ public:
     // For views: raised after the items or the current index changed.
     Event<> ContentsChanged;
 
-private:
+  private:
     QStringList items_;
     std::vector<bool> selected_;
     int index_ = -1;

@@ -10,7 +10,7 @@ namespace zelkit {
 
 namespace {
 class Adapter : public QAbstractListModel {
-public:
+  public:
     explicit Adapter(ListModel& m) : m_(m) {}
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : m_.ListCount();
@@ -24,7 +24,7 @@ public:
         endResetModel();
     }
 
-private:
+  private:
     ListModel& m_;
 };
 }  // namespace
@@ -53,7 +53,9 @@ ListView::ListView(ListModel& model, QWidget* parent)
     });
 }
 
-ListView::~ListView() { d->model.ContentsChanged.disconnect(d->connection); }
+ListView::~ListView() {
+    d->model.ContentsChanged.disconnect(d->connection);
+}
 
 void ListView::mousePressEvent(QMouseEvent* e) {
     QListView::mousePressEvent(e);

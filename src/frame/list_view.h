@@ -12,17 +12,17 @@ class ListModel;
 // passed to the model's events. The model must outlive the view.
 class ListView : public QListView {
     Q_OBJECT
-public:
+  public:
     explicit ListView(ListModel& model, QWidget* parent = nullptr);
     ~ListView() override;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-private:
+  private:
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -11,7 +11,7 @@ namespace zelkit {
 // The persisted property store a control reads from and writes to when its
 // host loads or saves a design. Names keep the order of their first write.
 class PropertyBag {
-public:
+  public:
     // The stored value of `name`, or `defaultValue` when nothing is stored.
     QVariant read(const QString& name, const QVariant& defaultValue = {}) const;
     // Stores `value` under `name`; a value equal to its default is not stored
@@ -27,7 +27,7 @@ public:
     // Replaces the contents by a document made by toJson; false when it is not one.
     bool fromJson(const QByteArray& json);
 
-private:
+  private:
     std::vector<std::pair<QString, QVariant>> entries_;
 };
 

@@ -11,7 +11,7 @@ namespace zelkit {
 // Hidden working text boxes are plain TextModels; a visible one is a Qt view
 // bound to one (TextView).
 class TextModel {
-public:
+  public:
     const QString& Text() const { return text_; }
     // Replaces the text (the caret goes to the start) and raises Change when it differs.
     void setText(const QString& text);
@@ -45,7 +45,7 @@ public:
     // For views: raised after the selection moved without a text change.
     Event<> SelectionChanged;
 
-private:
+  private:
     QString text_;
     int selStart_ = 0;
     int selLength_ = 0;

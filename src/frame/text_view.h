@@ -12,18 +12,18 @@ class TextModel;
 // passed to the model's events. The model must outlive the view.
 class TextView : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit TextView(TextModel& model, QWidget* parent = nullptr);
     ~TextView() override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
+  private:
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -17,8 +17,10 @@ bool isNumeric(const QVariant& v) {
         case QMetaType::UShort:
         case QMetaType::Double:
         case QMetaType::Float:
-        case QMetaType::Bool: return true;
-        default: return false;
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace

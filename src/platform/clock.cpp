@@ -36,7 +36,9 @@ void ManualClock::sleepMs(int ms) {
     if (ms > 0) elapsedNs_ += int64_t(ms) * 1'000'000;
 }
 
-void ManualClock::advanceMs(int64_t ms) { elapsedNs_ += ms * 1'000'000; }
+void ManualClock::advanceMs(int64_t ms) {
+    elapsedNs_ += ms * 1'000'000;
+}
 
 namespace {
 std::shared_ptr<Clock>& current() {
@@ -46,7 +48,9 @@ std::shared_ptr<Clock>& current() {
 double gPauseScale = 1.0;
 }  // namespace
 
-Clock& clock() { return *current(); }
+Clock& clock() {
+    return *current();
+}
 
 std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c) {
     auto previous = current();
@@ -54,7 +58,11 @@ std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c) {
     return previous;
 }
 
-double pauseScale() { return gPauseScale; }
-void setPauseScale(double factor) { gPauseScale = factor < 0 ? 0 : factor; }
+double pauseScale() {
+    return gPauseScale;
+}
+void setPauseScale(double factor) {
+    gPauseScale = factor < 0 ? 0 : factor;
+}
 
 }  // namespace zelkit::platform

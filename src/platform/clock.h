@@ -8,7 +8,7 @@ namespace zelkit::platform {
 // The one source of time for the library. Every pause and wait reads it, so a
 // test can install a clock that moves on without real sleeping.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Wall-clock time in nanoseconds since 1970 (the "current date and time").
     virtual int64_t wallNs() const = 0;
@@ -23,7 +23,7 @@ public:
 
 // The real clock.
 class SystemClock : public Clock {
-public:
+  public:
     int64_t wallNs() const override;
     int64_t monotonicNs() const override;
     void sleepMs(int ms) override;
@@ -32,14 +32,15 @@ public:
 // A clock that never waits: time moves only when advanced, and by `stepNs` on
 // every reading, so loops that poll it finish quickly and deterministically.
 class ManualClock : public Clock {
-public:
-    explicit ManualClock(int64_t startWallNs = 1'700'000'000'000'000'000, int64_t stepNs = 1'000'000);
+  public:
+    explicit ManualClock(int64_t startWallNs = 1'700'000'000'000'000'000,
+                         int64_t stepNs = 1'000'000);
     int64_t wallNs() const override;
     int64_t monotonicNs() const override;
     void sleepMs(int ms) override;
     void advanceMs(int64_t ms);
 
-private:
+  private:
     mutable int64_t elapsedNs_ = 0;
     int64_t startWallNs_;
     int64_t stepNs_;

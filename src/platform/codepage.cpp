@@ -9,10 +9,10 @@ CodePage gPage = CodePage::Utf8;
 
 // Windows-1252 bytes 0x80..0x9F; 0 marks the five unassigned bytes, which map
 // to the control characters of the same number.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int toByte(char16_t u) {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
@@ -23,8 +23,12 @@ int toByte(char16_t u) {
 }
 }  // namespace
 
-CodePage fileCodePage() { return gPage; }
-void setFileCodePage(CodePage page) { gPage = page; }
+CodePage fileCodePage() {
+    return gPage;
+}
+void setFileCodePage(CodePage page) {
+    gPage = page;
+}
 
 QString fromWindows1252(const QByteArray& bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
@@ -47,7 +51,9 @@ QByteArray toWindows1252(const QString& text) {
     return out;
 }
 
-QChar throughWindows1252(QChar c) { return toByte(c.unicode()) < 0 ? QChar('?') : c; }
+QChar throughWindows1252(QChar c) {
+    return toByte(c.unicode()) < 0 ? QChar('?') : c;
+}
 
 QByteArray encodeForFile(const QString& text) {
     return gPage == CodePage::Utf8 ? text.toUtf8() : toWindows1252(text);

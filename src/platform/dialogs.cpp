@@ -8,11 +8,15 @@ namespace zelkit::platform {
 
 int defaultAnswer(int style) {
     switch (style & 7) {
-        case msgbox::AbortRetryIgnore: return msgbox::Abort;
+        case msgbox::AbortRetryIgnore:
+            return msgbox::Abort;
         case msgbox::YesNoCancel:
-        case msgbox::YesNo: return msgbox::Yes;
-        case msgbox::RetryCancel: return msgbox::Retry;
-        default: return msgbox::Ok;
+        case msgbox::YesNo:
+            return msgbox::Yes;
+        case msgbox::RetryCancel:
+            return msgbox::Retry;
+        default:
+            return msgbox::Ok;
     }
 }
 
@@ -20,29 +24,55 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
     using B = QMessageBox::StandardButton;
     QMessageBox::StandardButtons buttons;
     switch (style & 7) {
-        case msgbox::OkCancel: buttons = B::Ok | B::Cancel; break;
-        case msgbox::AbortRetryIgnore: buttons = B::Abort | B::Retry | B::Ignore; break;
-        case msgbox::YesNoCancel: buttons = B::Yes | B::No | B::Cancel; break;
-        case msgbox::YesNo: buttons = B::Yes | B::No; break;
-        case msgbox::RetryCancel: buttons = B::Retry | B::Cancel; break;
-        default: buttons = B::Ok;
+        case msgbox::OkCancel:
+            buttons = B::Ok | B::Cancel;
+            break;
+        case msgbox::AbortRetryIgnore:
+            buttons = B::Abort | B::Retry | B::Ignore;
+            break;
+        case msgbox::YesNoCancel:
+            buttons = B::Yes | B::No | B::Cancel;
+            break;
+        case msgbox::YesNo:
+            buttons = B::Yes | B::No;
+            break;
+        case msgbox::RetryCancel:
+            buttons = B::Retry | B::Cancel;
+            break;
+        default:
+            buttons = B::Ok;
     }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (style & 0x70) {
-        case msgbox::Critical: icon = QMessageBox::Critical; break;
-        case msgbox::Question: icon = QMessageBox::Question; break;
-        case msgbox::Exclamation: icon = QMessageBox::Warning; break;
-        case msgbox::Information: icon = QMessageBox::Information; break;
+        case msgbox::Critical:
+            icon = QMessageBox::Critical;
+            break;
+        case msgbox::Question:
+            icon = QMessageBox::Question;
+            break;
+        case msgbox::Exclamation:
+            icon = QMessageBox::Warning;
+            break;
+        case msgbox::Information:
+            icon = QMessageBox::Information;
+            break;
     }
     QMessageBox box(icon, title, text, buttons);
     switch (box.exec()) {
-        case B::Ok: return msgbox::Ok;
-        case B::Abort: return msgbox::Abort;
-        case B::Retry: return msgbox::Retry;
-        case B::Ignore: return msgbox::Ignore;
-        case B::Yes: return msgbox::Yes;
-        case B::No: return msgbox::No;
-        default: return msgbox::Cancel;
+        case B::Ok:
+            return msgbox::Ok;
+        case B::Abort:
+            return msgbox::Abort;
+        case B::Retry:
+            return msgbox::Retry;
+        case B::Ignore:
+            return msgbox::Ignore;
+        case B::Yes:
+            return msgbox::Yes;
+        case B::No:
+            return msgbox::No;
+        default:
+            return msgbox::Cancel;
     }
 }
 

@@ -27,7 +27,7 @@ struct FileDialogRequest {
 // Message boxes and file dialogs. Qt dialogs in a GUI; scripted answers in
 // tests, the command line and servers.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Shows a message; returns the answer (msgbox::Ok, msgbox::Retry, ...).
     virtual int messageBox(const QString& text, int style, const QString& title) = 0;
@@ -36,7 +36,7 @@ public:
 };
 
 class QtDialogs : public Dialogs {
-public:
+  public:
     int messageBox(const QString& text, int style, const QString& title) override;
     QStringList fileDialog(const FileDialogRequest& request) override;
 };
@@ -44,7 +44,7 @@ public:
 // Answers from queues filled in advance. With an empty queue a message box
 // answers with its first button and a file dialog is cancelled.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     struct Message {
         QString text;
         int style;
@@ -55,10 +55,10 @@ public:
     int messageBox(const QString& text, int style, const QString& title) override;
     QStringList fileDialog(const FileDialogRequest& request) override;
 
-    std::vector<Message> messages;           // every message shown, in order
+    std::vector<Message> messages;            // every message shown, in order
     std::vector<FileDialogRequest> requests;  // every file dialog asked for
 
-private:
+  private:
     std::deque<int> answers_;
     std::deque<QStringList> files_;
 };

@@ -27,12 +27,14 @@ void Random::reseed() {
     State& s = state();
     const uint64_t now = uint64_t(clock().wallNs());
     const uint64_t a = s.engine(), b = s.engine();
-    std::seed_seq seq{unsigned(a), unsigned(a >> 32), unsigned(b), unsigned(b >> 32),
+    std::seed_seq seq{unsigned(a),   unsigned(a >> 32),   unsigned(b),          unsigned(b >> 32),
                       unsigned(now), unsigned(now >> 32), unsigned(++s.counter)};
     s.engine.seed(seq);
 }
 
-double Random::draw() { return double(state().engine() >> 11) * 0x1.0p-53; }
+double Random::draw() {
+    return double(state().engine() >> 11) * 0x1.0p-53;
+}
 
 void Random::setSeed(uint64_t seed) {
     State& s = state();

@@ -8,7 +8,7 @@ namespace zelkit::platform {
 // Reseeding mixes the clock into the generator's state; it never resets the
 // generator to the clock alone, so reseeding in a tight loop still varies.
 class Random {
-public:
+  public:
     // Mixes the current clock value into the state ("reseed from the clock").
     static void reseed();
     // A uniform draw in [0, 1); n * draw() never reaches n.

@@ -9,10 +9,10 @@ void yieldEvents();
 // A yield for long loops: runs pending events at most about once every few
 // milliseconds of work, so the window stays responsive without slowing the loop.
 class ThrottledYield {
-public:
+  public:
     void operator()();
 
-private:
+  private:
     long long lastNs_ = 0;
 };
 

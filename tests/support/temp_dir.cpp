@@ -4,7 +4,9 @@
 
 namespace zktest {
 
-TempDir::TempDir() { dir_.setAutoRemove(true); }
+TempDir::TempDir() {
+    dir_.setAutoRemove(true);
+}
 
 QString TempDir::write(const QString& name, const QByteArray& bytes) const {
     const QString p = file(name);
@@ -22,8 +24,12 @@ ManualClockScope::ManualClockScope()
     : clock_(std::make_shared<zelkit::platform::ManualClock>()),
       previous_(zelkit::platform::setClock(clock_)) {}
 
-ManualClockScope::~ManualClockScope() { zelkit::platform::setClock(previous_); }
+ManualClockScope::~ManualClockScope() {
+    zelkit::platform::setClock(previous_);
+}
 
-QString fixture(const QString& name) { return QString(ZK_FIXTURES) + "/" + name; }
+QString fixture(const QString& name) {
+    return QString(ZK_FIXTURES) + "/" + name;
+}
 
 }  // namespace zktest

@@ -11,7 +11,7 @@ namespace zktest {
 
 // A temporary folder removed at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir();
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }
@@ -20,18 +20,18 @@ public:
     // The bytes of a file in the folder ("" when missing).
     QByteArray read(const QString& name) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
 // Installs a clock that never waits for the life of the object.
 class ManualClockScope {
-public:
+  public:
     ManualClockScope();
     ~ManualClockScope();
     zelkit::platform::ManualClock& clock() { return *clock_; }
 
-private:
+  private:
     std::shared_ptr<zelkit::platform::ManualClock> clock_;
     std::shared_ptr<zelkit::platform::Clock> previous_;
 };

@@ -9,7 +9,7 @@
 
 namespace zelkit::cli {
 
-int cmdSettings(const QStringList& args, Io& io) {
+static int cmdSettings(const QStringList& args, Io& io) {
     const char* usage =
         "usage: zelkit settings get FILE NAME\n"
         "       zelkit settings set FILE NAME VALUE\n"
@@ -50,7 +50,7 @@ int cmdSettings(const QStringList& args, Io& io) {
     throw UsageError("unknown sub-command " + p[0] + " (get, set or list)");
 }
 
-int cmdIni(const QStringList& args, Io& io) {
+static int cmdIni(const QStringList& args, Io& io) {
     const char* usage =
         "usage: zelkit ini get FILE NAME\n"
         "       zelkit ini section FILE BEGIN END\n";
@@ -81,7 +81,7 @@ int cmdIni(const QStringList& args, Io& io) {
     throw UsageError("unknown sub-command " + p[0] + " (get or section)");
 }
 
-int cmdTag(const QStringList& args, Io& io) {
+static int cmdTag(const QStringList& args, Io& io) {
     const Args a(args, {}, {"--help"});
     if (a.has("--help")) {
         io.out << "usage: zelkit tag read FILE|- NAME\n";
@@ -94,5 +94,9 @@ int cmdTag(const QStringList& args, Io& io) {
     printLine(io, tags.ReadTag(readInput(p[1], io), p[2]));
     return 0;
 }
+
+ZELKIT_CLI_COMMAND(settings, "read and write settings files", cmdSettings)
+ZELKIT_CLI_COMMAND(ini, "read values and sections of INI files", cmdIni)
+ZELKIT_CLI_COMMAND(tag, "read <name>value</name> tags", cmdTag)
 
 }  // namespace zelkit::cli
