@@ -1,0 +1,217 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+#include <mutex>
+
+namespace zelkit::platform {
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+// State shared with libcurl's callbacks during one transfer.
+struct Transfer {
+    const HttpRequest* request = nullptr;
+    HttpResponse* response = nullptr;
+    QSaveFile* file = nullptr;
+    bool writeFailed = false;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->file) {
+        if (t->file->write(data, qint64(n)) != qint64(n)) {
+            t->writeFailed = true;
+            return 0;  // makes libcurl stop with a write error
+        }
+    } else {
+        t->response->body.append(data, qsizetype(n));
+    }
+    return n;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    QByteArray line(data, qsizetype(n));
+    line = line.trimmed();
+    if (line.startsWith("HTTP/")) {
+        // A new response begins (a redirect or a 100 Continue): keep only the last one's headers.
+        t->response->headers.clear();
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+        t->response->headers.emplace_back(line.left(colon).trimmed(),
+                                          line.mid(colon + 1).trimmed());
+    }
+    return n;
+}
+
+int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (!t->request->onProgress) return 0;
+    return t->request->onProgress(qint64(dlNow), qint64(dlTotal)) ? 0 : 1;
+}
+
+bool hasLineBreak(const QByteArray& s) {
+    return s.contains('\r') || s.contains('\n') || s.contains('\0');
+}
+
+void fail(HttpResponse& r, CURLcode code) {
+    r.curlCode = int(code);
+    r.curlError = QString::fromUtf8(curl_easy_strerror(code));
+}
+
+}  // namespace
+
+QByteArray encodeUrl(const QString& url) {
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = url.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool refused = c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>';
+        if (refused) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+HttpResponse httpRequest(const HttpRequest& request) {
+    initCurlOnce();
+    HttpResponse response;
+
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) {
+        fail(response, CURLE_FAILED_INIT);
+        return response;
+    }
+    CURL* h = easy.get();
+
+    const QByteArray url = encodeUrl(request.url.trimmed());
+    const QByteArray method = request.method.isEmpty() ? QByteArray("GET") : request.method;
+
+    std::unique_ptr<curl_slist, ListDeleter> headerList;
+    QByteArray acceptEncoding;
+    bool haveAcceptEncoding = false;
+    for (const auto& [name, value] : request.headers) {
+        if (name.isEmpty() || hasLineBreak(name) || hasLineBreak(value) || name.contains(':')) {
+            // A line break would let a value smuggle extra headers or a second request.
+            fail(response, CURLE_BAD_FUNCTION_ARGUMENT);
+            return response;
+        }
+        if (name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0) {
+            haveAcceptEncoding = true;
+            acceptEncoding = value;
+        }
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        const QByteArray line = value.isEmpty() ? name + ";" : name + ": " + value;
+        curl_slist* next = curl_slist_append(headerList.get(), line.constData());
+        if (!next) {
+            fail(response, CURLE_OUT_OF_MEMORY);
+            return response;
+        }
+        headerList.release();
+        headerList.reset(next);
+    }
+
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.maxRedirects);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    if (headerList) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+    // With the caller's own Accept-Encoding the same value also tells libcurl to decode the body;
+    // libcurl then sends the caller's header line, not one of its own.
+    if (haveAcceptEncoding)
+        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, acceptEncoding.constData());
+
+    // The proxy serves plain http:// only; an empty string also stops libcurl from reading
+    // proxy settings out of the environment.
+    const bool plainHttp = url.left(7).compare("http://", Qt::CaseInsensitive) == 0;
+    const QByteArray proxy = plainHttp ? request.proxy.trimmed().toUtf8() : QByteArray();
+    curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
+
+    if (method == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else if (method == "POST") {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+    } else if (method != "GET") {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
+    }
+    if (request.hasBody) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
+        if (method == "GET") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "GET");
+    } else if (method == "POST") {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(0));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+    }
+
+    std::unique_ptr<QSaveFile> file;
+    if (!request.outputPath.isEmpty()) {
+        file = std::make_unique<QSaveFile>(request.outputPath);
+        file->setDirectWriteFallback(false);
+        if (!file->open(QIODevice::WriteOnly)) {
+            fail(response, CURLE_WRITE_ERROR);
+            return response;
+        }
+    }
+
+    Transfer transfer{&request, &response, file.get()};
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    if (request.onProgress) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
+
+    const CURLcode code = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    if (char* effective = nullptr;
+        curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+        response.effectiveUrl = QString::fromUtf8(effective);
+    }
+    if (code != CURLE_OK) fail(response, code);
+
+    if (file) {
+        if (code == CURLE_OK && status < 400 && file->commit()) {
+            response.fileWritten = true;
+        } else {
+            file->cancelWriting();
+            if (code == CURLE_OK && status < 400) fail(response, CURLE_WRITE_ERROR);
+        }
+    }
+    return response;
+}
+
+}  // namespace zelkit::platform

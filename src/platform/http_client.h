@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace zelkit::platform {
+
+// One HTTP(S) request, sent synchronously by httpRequest().
+struct HttpRequest {
+    // The address; characters libcurl refuses are percent-encoded on the way (encodeUrl).
+    QString url;
+    // "GET", "POST", "HEAD" or any other verb.
+    QByteArray method = "GET";
+    // Request headers in the order they are sent (name, value).
+    std::vector<std::pair<QByteArray, QByteArray>> headers;
+    // The request body; sent only when hasBody is true (an empty body is still a body).
+    QByteArray body;
+    bool hasBody = false;
+    // "host:port" of an HTTP proxy, used for http:// addresses only; empty means no proxy
+    // (environment proxy variables are never consulted).
+    QString proxy;
+    // Time limit for establishing the connection, in milliseconds (0: libcurl's default).
+    long connectTimeoutMs = 30'000;
+    // Time limit for the whole transfer, in milliseconds (0: none).
+    long totalTimeoutMs = 0;
+    // Follows redirects (at most maxRedirects) when true.
+    bool followRedirects = true;
+    long maxRedirects = 10;
+    // When set, the body is written to this file instead of HttpResponse::body: through a
+    // temporary file in the same folder that replaces it only when the whole transfer succeeded
+    // with a status below 400.
+    QString outputPath;
+    // Called during the transfer with the bytes received so far and the expected total (0 when
+    // unknown); returning false aborts it (curl error 42).
+    std::function<bool(qint64 received, qint64 total)> onProgress;
+};
+
+// What came back. curlCode 0 means the exchange completed (whatever the status).
+struct HttpResponse {
+    // libcurl's error number (0 on success) and its plain message ("" on success).
+    int curlCode = 0;
+    QString curlError;
+    // The HTTP status of the last response (0 when none arrived).
+    long status = 0;
+    // The body, unless it went to a file.
+    QByteArray body;
+    // Headers of the last response, in arrival order (name, value).
+    std::vector<std::pair<QByteArray, QByteArray>> headers;
+    // The address finally fetched, after redirects.
+    QString effectiveUrl;
+    // True when outputPath was set and the file now holds the complete body.
+    bool fileWritten = false;
+
+    bool ok() const { return curlCode == 0; }
+};
+
+// Sends the request and waits for the answer. Only http:// and https:// are accepted; TLS
+// certificates and host names are verified.
+HttpResponse httpRequest(const HttpRequest& request);
+
+// The address as UTF-8 with spaces, quotes, angle brackets, control and non-ASCII bytes
+// percent-encoded; "%" and reserved characters are left as they are.
+QByteArray encodeUrl(const QString& url);
+
+}  // namespace zelkit::platform

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <thread>
+
+#include "platform/http_client.h"
+#include "support/temp_dir.h"
+
+using namespace zelkit::platform;
+
+namespace {
+
+// A cpp-httplib server on 127.0.0.1 and a free port, running for the life of the object.
+class LocalServer {
+  public:
+    LocalServer() {
+        port_ = server.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~LocalServer() {
+        server.stop();
+        thread_.join();
+    }
+    QString url(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
+    }
+    int port() const { return port_; }
+    httplib::Server server;
+
+  private:
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(HttpClient, SendsHeadersInOrderAndReturnsBodyAndStatus) {
+    LocalServer srv;
+    std::string seenHeaders;
+    srv.server.Get("/page", [&](const httplib::Request& req, httplib::Response& res) {
+        seenHeaders = req.get_header_value("X-One") + "|" + req.get_header_value("X-Two");
+        res.status = 201;
+        res.set_header("X-Back", "yes");
+        res.set_content("hello", "text/plain");
+    });
+    HttpRequest rq;
+    rq.url = srv.url("/page");
+    rq.headers = {{"X-One", "1"}, {"X-Two", "two words"}};
+    const HttpResponse r = httpRequest(rq);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.curlError, "");
+    EXPECT_EQ(r.status, 201);
+    EXPECT_EQ(r.body, "hello");
+    EXPECT_EQ(seenHeaders, "1|two words");
+    bool found = false;
+    for (const auto& [n, v] : r.headers) found |= (n == "X-Back" && v == "yes");
+    EXPECT_TRUE(found);
+}
+
+TEST(HttpClient, PostsBodyAndUsesCustomVerbs) {
+    LocalServer srv;
+    srv.server.Post("/p", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("got:" + req.body, "text/plain");
+    });
+    srv.server.Put("/p", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("put:" + req.body, "text/plain");
+    });
+    HttpRequest rq;
+    rq.url = srv.url("/p");
+    rq.method = "POST";
+    rq.body = "a=1&b=2";
+    rq.hasBody = true;
+    EXPECT_EQ(httpRequest(rq).body, "got:a=1&b=2");
+    rq.method = "PUT";
+    EXPECT_EQ(httpRequest(rq).body, "put:a=1&b=2");
+}
+
+TEST(HttpClient, RefusesHeaderValuesWithLineBreaks) {
+    HttpRequest rq;
+    rq.url = "http://127.0.0.1:1/";
+    rq.headers = {{"X-Evil", "a\r\nHost: elsewhere"}};
+    const HttpResponse r = httpRequest(rq);
+    EXPECT_EQ(r.curlCode, 43);
+    EXPECT_FALSE(r.curlError.isEmpty());
+}
+
+TEST(HttpClient, ErrorsCarryCurlNumberAndPlainMessage) {
+    // Port 1 on loopback refuses the connection.
+    HttpRequest rq;
+    rq.url = "http://user:secret@127.0.0.1:1/x";
+    const HttpResponse r = httpRequest(rq);
+    EXPECT_EQ(r.curlCode, 7);
+    EXPECT_FALSE(r.curlError.contains("secret"));
+    EXPECT_FALSE(r.curlError.contains("127.0.0.1"));
+
+    rq.url = "file:///etc/passwd";
+    EXPECT_EQ(httpRequest(rq).curlCode, 1);  // unsupported protocol
+}
+
+TEST(HttpClient, TotalTimeLimitStopsASlowServer) {
+    LocalServer srv;
+    std::atomic<bool> release{false};
+    srv.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 200 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content("late", "text/plain");
+    });
+    HttpRequest rq;
+    rq.url = srv.url("/slow");
+    rq.totalTimeoutMs = 100;
+    const HttpResponse r = httpRequest(rq);
+    release = true;
+    EXPECT_EQ(r.curlCode, 28);
+}
+
+TEST(HttpClient, ProxyAppliesToPlainHttpOnly) {
+    LocalServer proxy;
+    std::string target;
+    proxy.server.Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        target = req.target;
+        res.set_content("via proxy", "text/plain");
+    });
+    HttpRequest rq;
+    rq.url = "http://example.invalid/some/page";
+    rq.proxy = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+    const HttpResponse r = httpRequest(rq);
+    EXPECT_EQ(r.body, "via proxy");
+    EXPECT_EQ(target, "http://example.invalid/some/page");
+
+    // An https:// address ignores the proxy: port 1 refuses the direct connection, and the
+    // proxy never sees a request.
+    target.clear();
+    rq.url = "https://127.0.0.1:1/";
+    EXPECT_EQ(httpRequest(rq).curlCode, 7);
+    EXPECT_EQ(target, "");
+}
+
+TEST(HttpClient, EncodesOnlyWhatCurlRefuses) {
+    struct Row {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"http://h/a b", "http://h/a%20b"},
+        {"http://h/\"q\"<t>", "http://h/%22q%22%3Ct%3E"},
+        {"http://h/%41?x=1&y=[2]#f", "http://h/%41?x=1&y=[2]#f"},
+        {"http://h/\xc3\xa9\t", "http://h/%C3%A9%09"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(encodeUrl(QString::fromUtf8(row.in)), row.out) << row.in;
+}
+
+TEST(HttpClient, RequestWithSpacesReachesServerEncoded) {
+    LocalServer srv;
+    std::string path;
+    srv.server.Get(R"(/a.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        path = req.path;
+        res.set_content("ok", "text/plain");
+    });
+    HttpRequest rq;
+    rq.url = srv.url("/a b");
+    EXPECT_EQ(httpRequest(rq).body, "ok");
+    EXPECT_EQ(path, "/a b");  // cpp-httplib decodes the path again
+}
+
+TEST(HttpClient, DownloadReplacesFileOnlyOnSuccess) {
+    zktest::TempDir dir;
+    LocalServer srv;
+    srv.server.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(100000, 'x'), "application/octet-stream");
+    });
+    srv.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("not here", "text/plain");
+    });
+    srv.server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+        // Promises more than it sends, so the transfer ends short.
+        res.set_content_provider(1000000, "application/octet-stream",
+                                 [](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) return false;
+                                     sink.write(std::string(1000, 'y').data(), 1000);
+                                     return true;
+                                 });
+    });
+    const QString target = dir.write("out.bin", "old");
+
+    HttpRequest rq;
+    rq.outputPath = target;
+    rq.url = srv.url("/missing");
+    HttpResponse r = httpRequest(rq);
+    EXPECT_EQ(r.status, 404);
+    EXPECT_FALSE(r.fileWritten);
+    EXPECT_EQ(dir.read("out.bin"), "old");
+
+    rq.url = srv.url("/broken");
+    r = httpRequest(rq);
+    EXPECT_NE(r.curlCode, 0);
+    EXPECT_FALSE(r.fileWritten);
+    EXPECT_EQ(dir.read("out.bin"), "old");
+
+    rq.url = srv.url("/file");
+    r = httpRequest(rq);
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(r.fileWritten);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_EQ(dir.read("out.bin"), QByteArray(100000, 'x'));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
+}
+
+TEST(HttpClient, ProgressCallbackCanAbort) {
+    LocalServer srv;
+    srv.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(2000000, 'z'), "application/octet-stream");
+    });
+    HttpRequest rq;
+    rq.url = srv.url("/big");
+    qint64 seen = 0;
+    rq.onProgress = [&](qint64 got, qint64) {
+        seen = got;
+        return got == 0;
+    };
+    const HttpResponse r = httpRequest(rq);
+    EXPECT_EQ(r.curlCode, 42);
+    EXPECT_GT(seen, 0);
+}
