@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_support.h"
+#include "support/temp_dir.h"
+
+using zktest::runCli;
+
+namespace {
+const QStringList kListMarkers = {"extract",    "--area-start", "<ul>",
+                                  "--area-end", "</ul>",        "--rule-start",
+                                  "<li>",       "--rule-end",   "</li>"};
+}
+
+TEST(CliExtract, PrintsEachItemOrAJsonArray) {
+    const std::string page = "<UL><li>A</li><li>b, \"c\"</li></ul>";
+    auto r = runCli(kListMarkers, page);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "A\nb, \"c\"\n");
+    r = runCli(kListMarkers + QStringList{"--json", "-"}, page);
+    EXPECT_EQ(r.out, "[\"A\",\"b, \\\"c\\\"\"]\n");
+    r = runCli(kListMarkers + QStringList{"--rule-in", "--add-chars", "1"}, page);
+    EXPECT_EQ(r.out, "li>A\nli>b, \"c\"\n");
+}
+
+TEST(CliExtract, MissingMarkersPrintTheResearchMessages) {
+    struct Row {
+        std::string page;
+        const char* message;
+        int code;
+    };
+    const Row rows[] = {
+        {"<li>A</li></ul>", "Inicio de Area No Encontrado\n", 1},
+        {"<ul><li>A</li>", "Fin de Area No Encontrado\n", 1},
+        {"<ul>A</ul>", "Inicio de Regla No Encontrado\n", 1},
+        {"<ul><li>Apple pie</ul>", "Fin de Regla No Encontrado\n", 1},
+        {"<ul><li>A</li><li>Apple pie</ul>", "",
+         0},  // after one item a missing marker just ends the walk
+    };
+    for (const Row& r : rows) {
+        auto run = runCli(kListMarkers, r.page);
+        EXPECT_EQ(run.code, r.code) << r.page;
+        EXPECT_EQ(run.err, r.message) << r.page;
+    }
+}
+
+TEST(CliExtract, ReadsFilesAndRejectsBadArguments) {
+    zktest::TempDir dir;
+    const QString f = dir.write("p.html", "<ul><li>x</li></ul>");
+    EXPECT_EQ(runCli(kListMarkers + QStringList{f}).out, "x\n");
+    struct Row {
+        QStringList args;
+    };
+    const Row rows[] = {
+        {kListMarkers + QStringList{dir.file("missing.html")}},
+        {kListMarkers + QStringList{"--add-chars", "many", f}},
+        {kListMarkers + QStringList{"--add-chars", "40000", f}},
+        {kListMarkers + QStringList{"--wrong", f}},
+        {{"extract", "--area-start", "<ul>", f}},
+        {kListMarkers + QStringList{f, f}},
+        {{"nonsense"}},
+        {{}},
+    };
+    for (const Row& r : rows) {
+        auto run = runCli(r.args);
+        EXPECT_EQ(run.code, 2) << r.args.join(' ').toStdString();
+        EXPECT_FALSE(run.err.empty() && r.args.size() > 0);
+    }
+    EXPECT_EQ(runCli({"extract", "--help"}).code, 0);
+}
+
+TEST(CliSettings, SetGetAndList) {
+    zktest::TempDir dir;
+    const QString f = dir.file("s.cfg");
+    EXPECT_EQ(runCli({"settings", "set", f, "BasicUrl", "http://a,b"}).code, 0);
+    EXPECT_EQ(runCli({"settings", "set", f, "other", "2"}).code, 0);
+    EXPECT_EQ(runCli({"settings", "set", f, "basicurl", "http://c"}).code, 0);
+    EXPECT_EQ(runCli({"settings", "get", f, "BASICURL"}).out, "http://c\n");
+    EXPECT_EQ(runCli({"settings", "list", f}).out, "///BASICURL///http://c\n///OTHER///2\n");
+    EXPECT_EQ(runCli({"settings", "get", dir.file("none.cfg"), "x"}).code, 2);
+    EXPECT_EQ(runCli({"settings", "set", dir.file("no/dir/s.cfg"), "x", "1"}).code, 2);
+    EXPECT_EQ(runCli({"settings", "frobnicate", f}).code, 2);
+}
+
+TEST(CliIniAndTag, ValuesSectionsAndTags) {
+    zktest::TempDir dir;
+    const QString ini = dir.write("a.ini", "[A]\r\nx=1\r\nmore\r\n[B]\r\ny=2\r\n");
+    EXPECT_EQ(runCli({"ini", "get", ini, "x"}).out, "1\r\nmore\n");
+    EXPECT_EQ(runCli({"ini", "section", ini, "[A]", "[B]"}).out, "x=1\nmore\n");
+    EXPECT_EQ(runCli({"ini", "get", dir.file("none.ini"), "x"}).code, 2);
+    EXPECT_EQ(runCli({"tag", "read", "-", "Name"}, "<name>John</name>").out, "John\n");
+    const auto bad = runCli({"tag", "read", "-", "a"}, "<a>open");
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("Invalid procedure call or argument"), std::string::npos);
+}
+
+TEST(CliDemo, HarvestsTheSamplePage) {
+    auto r = runCli({"demo"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("How to Grow Tomatoes on a Balcony\n", 0), 0u);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
+}

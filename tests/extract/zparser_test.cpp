@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "extract/zparser.h"
+#include "frame/error.h"
+
+using namespace zelkit;
+
+namespace {
+// The calling order every client of the extractor uses; returns the items.
+QStringList walk(zParser& p, const QString& source, const QString& as, const QString& ae,
+                 const QString& rs, const QString& re, bool ruleIn = false, int16_t add = 0) {
+    QStringList items;
+    p.Reset();
+    p.setCurrentPosition(0);
+    p.setSource(source);
+    p.setStartingAreaCode(as);
+    if (!p.StartingAreaCodeFound()) return items;
+    p.setEndingAreaCode(ae);
+    if (!p.EndingAreaCodeFound()) return items;
+    for (int guard = 0; guard < 1000; ++guard) {
+        if (p.EndOfArea()) return items;
+        if (ruleIn) p.setStartingRuleCodeIn(true);
+        p.setStartingRuleAddChars(add);
+        p.setStartingRuleCode(rs);
+        if (!p.StartingRuleCodeFound()) return items;
+        p.setEndingRuleCode(re);
+        if (!p.EndingRuleCodeFound()) return items;
+        p.setStartingRuleCodeIn(false);
+        p.Extract();
+        if (!p.EndOfArea()) items << p.ExtractedText().toString();
+    }
+    ADD_FAILURE() << "the walk never ended";
+    return items;
+}
+}  // namespace
+
+TEST(zParser, WalksTheListExampleStepByStep) {
+    zParser p;
+    p.Reset();
+    p.setCurrentPosition(0);
+    p.setSource("<ul><li>A</li><li>B</li></ul>");
+    p.setStartingAreaCode("<ul>");
+    ASSERT_TRUE(p.StartingAreaCodeFound());
+    p.setEndingAreaCode("</ul>");
+    ASSERT_TRUE(p.EndingAreaCodeFound());
+
+    p.setStartingRuleCode("<li>");
+    EXPECT_EQ(p.CurrentPosition().toInt(), 5);  // the area start
+    p.setEndingRuleCode("</li>");
+    p.Extract();
+    EXPECT_EQ(p.ExtractedText().toString(), "A");
+    EXPECT_EQ(p.CurrentPosition().toInt(), 11);
+
+    p.setStartingRuleCode("<li>");
+    p.setEndingRuleCode("</li>");
+    p.Extract();
+    EXPECT_EQ(p.ExtractedText().toString(), "B");
+    EXPECT_EQ(p.CurrentPosition().toInt(), 21);
+    EXPECT_FALSE(p.EndOfArea());
+
+    // Third pass: CurrentPosition 21 is at or beyond the area end (20).
+    p.setStartingRuleCode("<li>");
+    EXPECT_TRUE(p.EndOfArea());
+    p.setEndingRuleCode("</li>");
+    p.Extract();
+    EXPECT_TRUE(p.EndOfArea());  // the pass cut nothing and the walk ends
+    EXPECT_EQ(p.ExtractedText().toString(), "B");
+    EXPECT_EQ(p.CurrentPosition().toInt(), 21);
+}
+
+TEST(zParser, MarkersIgnoreCaseAndItemsKeepIt) {
+    zParser p;
+    EXPECT_EQ(walk(p, "<UL><LI>Apple</Li><li>pEAR</LI></ul>", "<ul>", "</UL>", "<li>", "</li>"),
+              (QStringList{"Apple", "pEAR"}));
+}
+
+TEST(zParser, RuleInAndAddCharsMoveTheItemStart) {
+    const QString src = "[<b>one</b> <b>two</b> ...]";
+    zParser in, plus, minus;
+    EXPECT_EQ(walk(in, src, "[", "]", "<b>", "</b>", true), (QStringList{"<b>one", "<b>two"}));
+    EXPECT_EQ(walk(plus, src, "[", "]", "<b>", "</b>", false, 1), (QStringList{"ne", "wo"}));
+    EXPECT_EQ(walk(minus, src, "[", "]", "<b>", "</b>", false, -1), (QStringList{">one", ">two"}));
+}
+
+TEST(zParser, MissingAndEmptyAreaStarts) {
+    zParser p;
+    p.Reset();
+    p.setSource("abc");
+    p.setCurrentPosition(7);
+    p.setStartingAreaCode("zzz");
+    EXPECT_FALSE(p.StartingAreaCodeFound());
+    EXPECT_EQ(p.CurrentPosition().toInt(), 0);
+    p.setStartingAreaCode("");
+    EXPECT_TRUE(p.StartingAreaCodeFound());
+    p.setEndingAreaCode("c");  // found from AreaStart 1
+    EXPECT_TRUE(p.EndingAreaCodeFound());
+}
+
+TEST(zParser, EndingAreaCodeWithoutAnAreaStartIsAnInvalidArgument) {
+    zParser p;
+    p.Reset();
+    p.setSource("abc");
+    try {
+        p.setEndingAreaCode("c");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 5);
+    }
+}
+
+TEST(zParser, ExtractAfterAnItemStartBeyondTheAreaKeepsTheText) {
+    zParser p;
+    p.Reset();
+    p.setSource("<a>x</a>..<i>late</i>");
+    p.setStartingAreaCode("<a>");
+    p.setEndingAreaCode("</a>");
+    p.setStartingRuleCode("x");  // area is used up at once: AreaEnd 4 - 4 = 0
+    EXPECT_TRUE(p.EndOfArea());
+    p.setExtractedText("previous");
+    p.Extract();
+    EXPECT_TRUE(p.EndOfArea());
+    EXPECT_EQ(p.ExtractedText().toString(), "previous");
+}
+
+TEST(zParser, ALastItemRightBeforeTheAreaEndDoesNotRepeatForever) {
+    // The ending rule code of the last item is followed closely by the ending
+    // area code: the pass after it must cut nothing and end the walk.
+    zParser p;
+    EXPECT_EQ(walk(p, "<ul><li>A</li><li>B</li></ul>", "<ul>", "</ul>", "<li>", "</li>"),
+              (QStringList{"A", "B"}));
+    EXPECT_EQ(walk(p, "<div><p>only one</p></div>", "<div>", "</div>", "<p>", "</p>"),
+              (QStringList{"only one"}));
+}
+
+TEST(zParser, TheAreaEndsTheLengthOfItsEndingCodeBeforeThatCode) {
+    // AreaEnd is the ending area code's position minus its length: a short
+    // last item close to a long ending code starts beyond it and is not cut.
+    zParser p;
+    EXPECT_EQ(walk(p, "<div><p>1</p><p>2</p></div>", "<div>", "</div>", "<p>", "</p>"),
+              QStringList{"1"});
+}
+
+TEST(zParser, MissingRuleCodesSetTheirFlags) {
+    zParser p;
+    p.Reset();
+    p.setSource("<ul><li>Apple pie</ul>");
+    p.setStartingAreaCode("<ul>");
+    p.setEndingAreaCode("</ul>");
+    p.setStartingRuleCode("<x>");
+    EXPECT_FALSE(p.StartingRuleCodeFound());
+    p.setStartingRuleCode("<li>");
+    EXPECT_TRUE(p.StartingRuleCodeFound());
+    p.setEndingRuleCode("</li>");
+    EXPECT_FALSE(p.EndingRuleCodeFound());
+}
+
+TEST(zParser, StrReplaceReportsEachReplacement) {
+    zParser p;
+    int events = 0;
+    p.AfterOneTextReplacement.connect([&] { ++events; });
+    EXPECT_EQ(p.StrReplace("a,b,c", ",", ";"), "a;b;c");
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(p.StrReplace("aXbx", "x", "", 1), "ab");
+    EXPECT_EQ(p.StrReplace("abc", "", "-"), "abc");
+    EXPECT_EQ(events, 4);
+}
+
+TEST(zParser, DefaultsPersistenceAndAnnouncements) {
+    zParser fresh;
+    EXPECT_EQ(fresh.URL(), "0");
+    EXPECT_EQ(fresh.Source().toString(), "0");
+    PropertyBag empty;
+    fresh.WriteProperties(empty);
+    EXPECT_TRUE(empty.names().isEmpty());
+
+    zParser p;
+    QStringList announced;
+    p.PropertyChanged.connect([&](const QString& n) { announced << n; });
+    p.setURL("http://x");
+    p.setStartingRuleAddChars(3);
+    p.setSource("<a>Hello</a>");
+    p.setEnabled(false);
+    EXPECT_EQ(announced, (QStringList{"Url", "StartingRuleAddChars", "Source", "Enabled"}));
+    p.setStartingAreaCode("<a>");
+    PropertyBag bag;
+    p.WriteProperties(bag);
+    EXPECT_EQ(bag.names(), (QStringList{"Url", "StartingAreaCode", "StartingAreaCodeFound",
+                                        "StartingRuleAddChars", "Source"}));
+
+    zParser loaded;
+    loaded.ReadProperties(bag);  // stores the values; performs no search
+    EXPECT_EQ(loaded.URL(), "http://x");
+    EXPECT_TRUE(loaded.StartingAreaCodeFound());
+    EXPECT_EQ(loaded.StartingRuleAddChars(), 3);
+    EXPECT_THROW(loaded.setEndingAreaCode("</a>"), Error);  // loading searched nothing
+}

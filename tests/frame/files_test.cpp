@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "frame/error.h"
+#include "frame/list_file.h"
+#include "frame/list_model.h"
+#include "frame/text_file.h"
+#include "frame/text_model.h"
+#include "platform/codepage.h"
+#include "support/temp_dir.h"
+
+using namespace zelkit;
+
+TEST(ListFile, CommasAreWrittenAsHashesAndReadBack) {
+    zktest::TempDir dir;
+    ListModel list;
+    list.setItems({"x,y", "z", QString::fromUtf8("caf\xc3\xa9")});
+    ASSERT_TRUE(SaveListToFile(dir.file("l.txt"), list));
+    EXPECT_EQ(dir.read("l.txt"), QByteArray("x##y\r\nz\r\ncaf\xc3\xa9\r\n"));
+    ListModel back;
+    back.AddItem("already here");
+    LoadListFromFile(dir.file("l.txt"), back);
+    EXPECT_EQ(back.items(),
+              (QStringList{"already here", "x,y", "z", QString::fromUtf8("caf\xc3\xa9")}));
+}
+
+TEST(ListFile, ReadsFieldsAsTheListFileRulesSay) {
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        QStringList items;
+    };
+    const Row rows[] = {
+        {"hand-written comma", "a,b\r\n", {"a", "b"}},
+        {"hashes become commas", "p##q\r\n", {"p,q"}},
+        {"leading blanks go, empty lines are skipped", "  lead\r\n\r\n\tx\r\n", {"lead", "x"}},
+        {"LF-only lines split into items", "one\ntwo\n\nthree\n", {"one", "two", "three"}},
+        {"CR alone ends a field", "a\rb\r", {"a", "b"}},
+        {"quotes hold commas", "\"a,b\",c\r\n", {"a,b", "c"}},
+        {"an unclosed quote ends at its line", "\"open,x\r\nnext\r\n", {"open,x", "next"}},
+        {"no final line end", "last", {"last"}},
+        {"Windows-1252 bytes", "caf\xe9\r\n", {QString::fromUtf8("caf\xc3\xa9")}},
+    };
+    zktest::TempDir dir;
+    for (const Row& r : rows) {
+        ListModel list;
+        LoadListFromFile(dir.write("f.txt", r.bytes), list);
+        EXPECT_EQ(list.items(), r.items) << r.name;
+    }
+}
+
+TEST(ListFile, ComboLoaderKeepsHashesAndLineFeeds) {
+    zktest::TempDir dir;
+    ListModel combo;
+    LoadComboFromFile(dir.write("c.txt", "a##b\r\nc\nd\r\n"), combo);
+    EXPECT_EQ(combo.items(), (QStringList{"a##b", "c\nd"}));
+}
+
+TEST(ListFile, MissingFilesAndUnwritablePathsAreSilent) {
+    zktest::TempDir dir;
+    ListModel list;
+    LoadListFromFile(dir.file("missing.txt"), list);
+    EXPECT_EQ(list.ListCount(), 0);
+    list.AddItem("a");
+    EXPECT_FALSE(SaveListToFile(dir.file("no/folder/x.txt"), list));
+}
+
+TEST(ListFile, WritesWindows1252WhenAskedTo) {
+    zktest::TempDir dir;
+    ListModel list;
+    list.setItems({QString::fromUtf8("caf\xc3\xa9")});
+    platform::setFileCodePage(platform::CodePage::Windows1252);
+    SaveListToFile(dir.file("w.txt"), list);
+    platform::setFileCodePage(platform::CodePage::Utf8);
+    EXPECT_EQ(dir.read("w.txt"), QByteArray("caf\xe9\r\n"));
+}
+
+TEST(TextFile, EmptyLinesShrinkAsTheJoiningRulesSay) {
+    struct Row {
+        int emptyLines;
+        const char* expected;
+    };
+    const Row rows[] = {{0, "a\r\nb\r\n"}, {1, "a\r\nb\r\n"},     {2, "a\r\nb\r\n"},
+                        {3, "a\r\nb\r\n"}, {4, "a\r\n\r\nb\r\n"}, {5, "a\r\n\r\nb\r\n"}};
+    zktest::TempDir dir;
+    for (const Row& r : rows) {
+        QByteArray bytes = "a\r\n";
+        for (int i = 0; i < r.emptyLines; ++i) bytes += "\r\n";
+        bytes += "b\r\n";
+        TextModel t;
+        LoadTextFromFile(t, dir.write("t.txt", bytes));
+        EXPECT_EQ(t.Text(), r.expected) << r.emptyLines << " empty lines";
+    }
+}
+
+TEST(TextFile, SavesExactlyAndReportsFileErrors) {
+    zktest::TempDir dir;
+    TextModel t;
+    t.setText("no line end");
+    SaveTextToFile(t, dir.file("s.txt"));
+    EXPECT_EQ(dir.read("s.txt"), "no line end");
+    try {
+        SaveTextToFile(t, dir.file("no/folder/s.txt"));
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 76);
+    }
+    try {
+        LoadTextFromFile(t, dir.file("missing.txt"));
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 53);
+    }
+    EXPECT_EQ(t.Text(), "no line end");
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <set>
+
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "support/temp_dir.h"
+
+using namespace zelkit::platform;
+namespace platform = zelkit::platform;
+
+TEST(Clock, ManualClockMovesOnWithoutWaiting) {
+    zktest::ManualClockScope scope;
+    const auto start = platform::clock().monotonicNs();
+    platform::clock().sleepMs(5000);
+    EXPECT_GE(platform::clock().monotonicNs() - start, 5'000'000'000LL);
+    const auto wall = platform::clock().wallSeconds();
+    scope.clock().advanceMs(2000);
+    EXPECT_GE(platform::clock().wallSeconds() - wall, 2);
+}
+
+TEST(Random, ReseedingInATightLoopStillVaries) {
+    // A reseed mixes the clock into the state; even with a clock that barely
+    // moves, successive reseeded draws differ.
+    zktest::ManualClockScope scope;
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        Random::reseed();
+        seen.insert(int(Random::draw() * 2));
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(Random, DrawsStayBelowOne) {
+    Random::setSeed(42);
+    for (int i = 0; i < 100000; ++i) {
+        const double d = Random::draw();
+        ASSERT_GE(d, 0.0);
+        ASSERT_LT(d, 1.0);
+    }
+}
+
+TEST(CodePage, ReadsUtf8AndFallsBackToWindows1252) {
+    EXPECT_EQ(decodeFile(QByteArray("caf\xc3\xa9")), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(decodeFile(QByteArray("\xef\xbb\xbf"
+                                    "a")),
+              "a");
+    // "caf\xe9 \x80" is not UTF-8: read as Windows-1252 (e-acute, euro sign).
+    EXPECT_EQ(decodeFile(QByteArray("caf\xe9 \x80")),
+              QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
+}
+
+TEST(CodePage, WritesTheChosenCodePage) {
+    const QString text = QString::fromUtf8("\xe2\x82\xac \xc3\xa9 \xe4\xb8\xad");
+    EXPECT_EQ(encodeForFile(text), text.toUtf8());
+    setFileCodePage(CodePage::Windows1252);
+    EXPECT_EQ(encodeForFile(text), QByteArray("\x80 \xe9 ?"));
+    setFileCodePage(CodePage::Utf8);
+    EXPECT_EQ(fromWindows1252(toWindows1252(QString::fromUtf8("\xc5\xa0\xc5\x93"))),
+              QString::fromUtf8("\xc5\xa0\xc5\x93"));
+}
+
+TEST(Paths, BackslashIsASeparatorAndNamesStayInside) {
+    EXPECT_EQ(normalizePath("a\\b\\c.txt"), "a/b/c.txt");
+    EXPECT_EQ(joinPath("dir\\", "\\x.txt"), "dir/x.txt");
+    EXPECT_TRUE(isInsideFolder("/tmp/base", "sub/file"));
+    EXPECT_TRUE(isInsideFolder("/tmp/base", "/tmp/base/file"));
+    EXPECT_FALSE(isInsideFolder("/tmp/base", "../escape"));
+    EXPECT_FALSE(isInsideFolder("/tmp/base", "..\\escape"));
+    EXPECT_FALSE(isInsideFolder("/tmp/base", "/etc/passwd"));
+    EXPECT_FALSE(isInsideFolder("/tmp/base", "/tmp/basement/x"));
+    EXPECT_FALSE(isInsideFolder("/tmp/base", "."));
+}
+
+TEST(Paths, FileErrorsCarryThePlatformNumbers) {
+    zktest::TempDir dir;
+    QByteArray bytes;
+    EXPECT_EQ(readWholeFile(dir.file("missing.txt"), bytes), 53);
+    EXPECT_EQ(readWholeFile(dir.file("no/such/folder.txt"), bytes), 76);
+    EXPECT_EQ(writeWholeFile(dir.file("no/such/folder.txt"), "x"), 76);
+    EXPECT_EQ(writeWholeFile(dir.path(), "x"), 75);
+    EXPECT_EQ(writeWholeFile(dir.file("ok.txt"), "x"), 0);
+    EXPECT_EQ(readWholeFile(dir.file("ok.txt"), bytes), 0);
+    EXPECT_EQ(bytes, "x");
+}
+
+TEST(Paths, ReplacingAFileKeepsTheOldOneWhenWritingFails) {
+    zktest::TempDir dir;
+    const QString p = dir.write("keep.txt", "old");
+    EXPECT_EQ(replaceFileContents(p, "new"), 0);
+    EXPECT_EQ(dir.read("keep.txt"), "new");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const int rc = replaceFileContents(p, "newer");
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (rc == 0) GTEST_SKIP() << "running with permissions that ignore read-only folders";
+    EXPECT_EQ(dir.read("keep.txt"), "new");
+}
+
+TEST(Paths, LibraryFolderExists) {
+    EXPECT_TRUE(QDir(libraryFolder()).exists());
+}
+
+TEST(Dialogs, ScriptedAnswersInOrderThenTheFirstButton) {
+    auto scripted = std::make_shared<ScriptedDialogs>();
+    auto previous = setDialogs(scripted);
+    scripted->queueAnswer(msgbox::Retry);
+    scripted->queueFiles({"/tmp/a.txt"});
+    EXPECT_EQ(dialogs().messageBox("m", msgbox::AbortRetryIgnore, "t"), msgbox::Retry);
+    EXPECT_EQ(dialogs().messageBox("m", msgbox::AbortRetryIgnore, "t"), msgbox::Abort);
+    EXPECT_EQ(dialogs().fileDialog({}), QStringList{"/tmp/a.txt"});
+    EXPECT_TRUE(dialogs().fileDialog({}).isEmpty());
+    ASSERT_EQ(scripted->messages.size(), 2u);
+    EXPECT_EQ(scripted->messages[0].title, "t");
+    setDialogs(previous);
+}
