@@ -26,9 +26,17 @@ QString mid(const QString& text, qsizetype start) {
 }
 
 QString lowerSameLength(const QString& text) {
-    QString out = text;
+    QString out(text.size(), Qt::Uninitialized);
+    const QChar* s = text.constData();
     QChar* d = out.data();
-    for (qsizetype i = 0; i < out.size(); ++i) d[i] = d[i].toLower();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u < 0x80) {
+            d[i] = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
+        } else {
+            d[i] = s[i].toLower();
+        }
+    }
     return out;
 }
 
