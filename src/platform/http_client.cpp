@@ -144,6 +144,10 @@ HttpResponse httpRequest(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.maxRedirects);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    if (request.stallTimeoutMs > 0) {
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, (request.stallTimeoutMs + 999) / 1000);
+    }
     if (headerList) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
     // With the caller's own Accept-Encoding the same value also tells libcurl to decode the body;
     // libcurl then sends the caller's header line, not one of its own.

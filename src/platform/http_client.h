@@ -26,6 +26,9 @@ struct HttpRequest {
     long connectTimeoutMs = 30'000;
     // Time limit for the whole transfer, in milliseconds (0: none).
     long totalTimeoutMs = 0;
+    // Gives up when no byte arrives for this long, in milliseconds, rounded up to whole
+    // seconds (0: never); a limit for long downloads that would otherwise wait forever.
+    long stallTimeoutMs = 0;
     // Follows redirects (at most maxRedirects) when true.
     bool followRedirects = true;
     long maxRedirects = 10;

@@ -8,34 +8,11 @@
 
 #include "platform/http_client.h"
 #include "support/temp_dir.h"
+#include "tools/local_server.h"
 
 using namespace zelkit::platform;
 
-namespace {
-
-// A cpp-httplib server on 127.0.0.1 and a free port, running for the life of the object.
-class LocalServer {
-  public:
-    LocalServer() {
-        port_ = server.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server.listen_after_bind(); });
-    }
-    ~LocalServer() {
-        server.stop();
-        thread_.join();
-    }
-    QString url(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
-    }
-    int port() const { return port_; }
-    httplib::Server server;
-
-  private:
-    int port_ = 0;
-    std::thread thread_;
-};
-
-}  // namespace
+using zktest::LocalServer;
 
 TEST(HttpClient, SendsHeadersInOrderAndReturnsBodyAndStatus) {
     LocalServer srv;

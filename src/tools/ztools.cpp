@@ -1,0 +1,353 @@
+#include "tools/ztools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QSet>
+#include <QStringDecoder>
+#include <cmath>
+#include <vector>
+
+#include "frame/error.h"
+#include "frame/text_helpers.h"
+#include "frame/text_search.h"
+#include "frame/variant.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/http_client.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "platform/yield.h"
+
+namespace zelkit {
+
+ZELKIT_REGISTER_COMPONENT(zTools)
+
+namespace {
+
+const std::vector<std::pair<QByteArray, QByteArray>> kPageHeaders = {
+    {"User-Agent", "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1)"},
+    {"Accept",
+     "text/xml,application/xml,application/xhtml+xml,text/html;q=0.9,text/plain;q=0.8,image/png,"
+     "*/*;q=0.5"},
+    {"Accept-Language", "en-us,en;q=0.5"},
+    {"Accept-Charset", "ISO-8859-1,utf-8;q=0.7,*;q=0.7"},
+};
+
+int scaledMs(int ms) {
+    return int(std::lround(ms * platform::pauseScale()));
+}
+
+// The short blocking wait around each page request: 278 ms asked for in all (three 10 ms
+// sleeps and 248 of 1 ms), with no events running.
+void blockingSleepLoop() {
+    for (int k = 0; k <= 250; ++k) platform::clock().sleepMs(scaledMs(k % 100 == 0 ? 10 : 1));
+}
+
+// The page text: a byte-order mark wins, then the charset the server named; otherwise UTF-8
+// when the bytes are valid UTF-8, else Windows-1252.
+QString decodePage(const platform::HttpResponse& r) {
+    const QByteArray& body = r.body;
+    if (body.startsWith("\xEF\xBB\xBF") || body.startsWith("\xFF\xFE") ||
+        body.startsWith("\xFE\xFF")) {
+        auto encoding = QStringConverter::encodingForData(body);
+        if (encoding) return QStringDecoder(*encoding, QStringDecoder::Flag::Stateless)(body);
+    }
+    for (const auto& [name, value] : r.headers) {
+        if (name.compare("Content-Type", Qt::CaseInsensitive) != 0) continue;
+        const qsizetype at = value.toLower().indexOf("charset=");
+        if (at < 0) break;
+        QByteArray charset = value.mid(at + 8);
+        if (const qsizetype end = charset.indexOf(';'); end >= 0) charset.truncate(end);
+        charset = charset.trimmed();
+        if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2) {
+            charset = charset.mid(1, charset.size() - 2);
+        }
+        const QByteArray lower = charset.toLower();
+        // Pages that name Latin-1 or ASCII are read as Windows-1252, as browsers do.
+        if (lower == "iso-8859-1" || lower == "latin1" || lower == "us-ascii") {
+            return platform::fromWindows1252(body);
+        }
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid()) return decoder(body);
+        break;
+    }
+    return platform::decodeFile(body);
+}
+
+// Blanks (spaces) trimmed at both ends, then lower-cased character by character.
+QString duplicateKey(const QString& item) {
+    qsizetype from = 0, to = item.size();
+    while (from < to && item[from] == u' ') ++from;
+    while (to > from && item[to - 1] == u' ') --to;
+    return lowerSameLength(item.mid(from, to - from));
+}
+
+// Whole-name match with "*" (any run) and "?" (one character); other characters literal.
+bool wildcardMatch(QStringView pattern, QStringView name) {
+    qsizetype p = 0, n = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+
+bool isWordChar(QChar c) {
+    const int b = c.unicode() & 0xFF;
+    return (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') ||
+           (b >= 128 && b <= 159) || (b >= 188 && b <= 255 && b != 215 && b != 247) || b == '.' ||
+           b == '\'';
+}
+
+}  // namespace
+
+zTools::zTools() : Component("zTools") {}
+
+void zTools::zDoEvents() {
+    for (int i = 1; i <= 1000; ++i) {
+        if (i % 100 == 0) platform::yieldEvents();
+    }
+}
+
+QString zTools::GetFileSize(QString& FilePath) {
+    if (FilePath.isEmpty()) return "0";
+    const QFileInfo info(platform::normalizePath(FilePath));
+    if (!info.exists() || info.isDir()) return "-1";
+    // The size is reported as the platform's 32-bit signed number: 2 GiB and more wrap.
+    const auto low = uint32_t(uint64_t(info.size()) & 0xFFFFFFFFu);
+    return QString::number(int32_t(low));
+}
+
+void zTools::LogToClipboard(bool blnClearEverything, const QString& sMessage) {
+    (void)blnClearEverything;
+    (void)sMessage;
+}
+
+QVariant zTools::FirstCharWordCapital(const QString& strSentence) {
+    QString result;
+    result.reserve(strSentence.size());
+    for (qsizetype i = 0; i < strSentence.size(); ++i) {
+        const QChar c = platform::throughWindows1252(strSentence[i]);
+        const bool wordStart = i == 0 || strSentence[i - 1] == u' ';
+        result += wordStart ? c.toUpper() : c.toLower();
+    }
+    return result;
+}
+
+void zTools::RemoveDuplicates(ListModel& lstBox) {
+    platform::ThrottledYield yield;
+    const QStringList& items = lstBox.items();
+    QSet<QString> seen;
+    seen.reserve(items.size());
+    std::vector<int> later;  // indices of the repeats, ascending
+    QStringList kept;
+    kept.reserve(items.size());
+    for (int i = 0; i < int(items.size()); ++i) {
+        const qsizetype before = seen.size();
+        seen.insert(duplicateKey(items[i]));
+        if (seen.size() == before) {
+            later.push_back(i);
+        } else {
+            kept.push_back(items[i]);
+        }
+        yield();
+    }
+    if (later.empty()) return;
+
+    bool anySelected = false;
+    for (int i = 0; i < lstBox.ListCount() && !anySelected; ++i) anySelected = lstBox.Selected(i);
+    if (lstBox.ListIndex() == -1 && !anySelected) {
+        // Nothing but the items to keep: one replacement gives what removing each repeat would.
+        lstBox.setItems(std::move(kept));
+        return;
+    }
+    // The current item and the selection move with their items, as single removals do.
+    for (auto it = later.rbegin(); it != later.rend(); ++it) {
+        lstBox.RemoveItem(*it);
+        yield();
+    }
+}
+
+void zTools::RandomizeList(ListModel& lstBox) {
+    const int count = lstBox.ListCount();
+    if (count > 32767) {
+        throw Error(ErrorCode::Overflow, QString("%1 items are more than 32767").arg(count));
+    }
+    QStringList pool = lstBox.items();
+    lstBox.Clear();
+    QStringList shuffled;
+    shuffled.reserve(pool.size());
+    while (!pool.isEmpty()) {
+        platform::Random::reseed();
+        const auto r = qsizetype(platform::Random::draw() * double(pool.size()));
+        shuffled.push_back(pool[r]);
+        // Any remaining item is equally likely next; moving the last one into the gap keeps
+        // each draw O(1).
+        pool[r] = pool.back();
+        pool.pop_back();
+    }
+    lstBox.setItems(std::move(shuffled));
+}
+
+void zTools::DownloadPage(const QString& sUrlLocation, const QString& sFileNameDestination) {
+    if (sFileNameDestination.isEmpty()) return;
+    platform::HttpRequest rq;
+    rq.url = sUrlLocation;
+    rq.headers = {kPageHeaders[0], {"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
+    rq.outputPath = platform::normalizePath(sFileNameDestination);
+    rq.connectTimeoutMs = fetchConnectMs_;
+    rq.stallTimeoutMs = 60'000;
+    platform::httpRequest(rq);  // the outcome is not reported
+}
+
+QString zTools::WordsToDomains(QVariant& who, QVariant& Extension) {
+    QString text, extension, result;
+    skipOnError([&] { text = variantText(who); });
+    skipOnError([&] { extension = variantText(Extension); });
+    for (const QChar c : text) {
+        if (c == u' ') continue;
+        if (c == u'\r') {
+            result += extension;
+            result += c;
+        } else {
+            result += c;
+        }
+    }
+    who = result;
+    return lowerSameLength(result);
+}
+
+QString zTools::GetHTML(const QString& sUrl) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        blockingSleepLoop();
+        platform::HttpRequest rq;
+        rq.url = sUrl;
+        rq.headers = kPageHeaders;
+        rq.connectTimeoutMs = fetchConnectMs_;
+        rq.totalTimeoutMs = fetchTotalMs_;
+        const platform::HttpResponse r = platform::httpRequest(rq);
+        blockingSleepLoop();
+        // Any completed exchange is a page, whatever its status; a transport failure or a time
+        // limit reached is a failed attempt.
+        if (r.ok()) return decodePage(r);
+    }
+    return QString();
+}
+
+QString zTools::GetMACAddress() {
+    // The first adapter that is up and running wins; an adapter that is down counts only when
+    // no other has an address.
+    const QList<QNetworkInterface> nics = QNetworkInterface::allInterfaces();
+    for (const bool mustRun : {true, false}) {
+        for (const QNetworkInterface& nic : nics) {
+            const auto flags = nic.flags();
+            if (flags.testFlag(QNetworkInterface::IsLoopBack)) continue;
+            if (mustRun && !(flags.testFlag(QNetworkInterface::IsUp) &&
+                             flags.testFlag(QNetworkInterface::IsRunning))) {
+                continue;
+            }
+            const QString address = nic.hardwareAddress();
+            if (address.count(u':') != 5 || address == "00:00:00:00:00:00") continue;
+            return address.toUpper().replace(u':', u'-');
+        }
+    }
+    return "00-00-00-00-00-00";
+}
+
+void zTools::SplitLineToListBox(const QString& sText, const QString& sDelimiter,
+                                ListModel& lstListBox, const QString& sExcludeIfDoesNotContain) {
+    SplitIntoList(sText, sDelimiter, lstListBox, sExcludeIfDoesNotContain);
+}
+
+QVariant zTools::TimedPause(int32_t secs) {
+    if (secs <= 0) return QVariant();
+    platform::Clock& clk = platform::clock();
+    // The pause ends when the wall clock's whole second has moved on by `secs`; that moment is
+    // computed once from the wall clock and then waited for on the monotonic clock, so setting
+    // the wall clock back cannot stretch the pause.
+    const int64_t phaseNs = clk.wallNs() % 1'000'000'000;
+    const auto spanNs =
+        int64_t(double(int64_t(secs) * 1'000'000'000 - phaseNs) * platform::pauseScale());
+    const int64_t startNs = clk.monotonicNs();
+    while (clk.monotonicNs() - startNs < spanNs) {
+        zDoEvents();
+        clk.sleepMs(1);  // a breath between yields instead of spinning a core at full load
+    }
+    return QVariant();
+}
+
+bool zTools::PathExists(const QString& Pathname, bool IsFolder) {
+    const QString path = platform::normalizePath(Pathname);
+    if (path.isEmpty() || path.endsWith(u'/')) return false;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder =
+        slash < 0 ? QString(".") : (slash == 0 ? QString("/") : path.left(slash));
+    QString pattern = path.mid(slash + 1);
+    if (folder.contains(u'*') || folder.contains(u'?')) return false;
+    if (!pattern.contains(u'*') && !pattern.contains(u'?')) {
+        const QFileInfo info(path);
+        return info.exists() && (IsFolder || !info.isDir());
+    }
+    if (pattern == "*.*") pattern = "*";  // the platform's "every name", dotted or not
+    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (IsFolder) filters |= QDir::Dirs;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(filters)) {
+        if (wildcardMatch(pattern, name)) return true;
+    }
+    return false;
+}
+
+void zTools::LogToTextbox(const QString& sMessage, TextModel& txtBx) {
+    txtBx.setText(txtBx.Text() + sMessage + "\r\n");
+}
+
+int16_t zTools::GetRandomNumber(int16_t intMax) {
+    platform::Random::reseed();
+    return int16_t(std::floor(platform::Random::draw() * intMax));
+}
+
+QVariant zTools::LaunchApp(QString& sAppName, QString& sOptionalFilename) {
+    // The program and its own arguments are split here (double quotes group words), never
+    // handed to a shell; the file name is one argument, spaces and all.
+    QStringList words = QProcess::splitCommand(sAppName);
+    if (words.isEmpty()) throw Error(ErrorCode::InvalidArgument, "no program to start");
+    const QString program = words.takeFirst();
+    if (!sOptionalFilename.isEmpty()) words << sOptionalFilename;
+    if (!QProcess::startDetached(program, words)) {
+        throw Error(ErrorCode::FileNotFound, program);
+    }
+    return QVariant();
+}
+
+int32_t zTools::CountWords(QString& Text) {
+    // Each run of word characters is one word.
+    int32_t words = 0;
+    bool inWord = false;
+    for (const QChar c : Text) {
+        const bool w = isWordChar(c);
+        if (w && !inWord) ++words;
+        inWord = w;
+    }
+    return words;
+}
+
+void zTools::setFetchTimeLimits(long connectMs, long totalMs) {
+    fetchConnectMs_ = connectMs;
+    fetchTotalMs_ = totalMs;
+}
+
+}  // namespace zelkit
