@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "frame/error.h"
+#include "frame/surface_events.h"
 #include "frame/text_helpers.h"
 #include "frame/variant.h"
 
@@ -37,6 +38,8 @@ QWidget* zParser::widget(QWidget* parent) {
         label->setAlignment(Qt::AlignCenter);
         label->setFrameShape(QFrame::Box);
         label->setEnabled(enabled_);
+        label->setFocusPolicy(Qt::StrongFocus);
+        forwardSurfaceEvents(label, *this);
         widget_ = label;
     }
     return widget_;

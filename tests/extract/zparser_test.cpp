@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include "extract/zparser.h"
 #include "frame/error.h"
 
@@ -193,4 +196,20 @@ TEST(zParser, DefaultsPersistenceAndAnnouncements) {
     EXPECT_TRUE(loaded.StartingAreaCodeFound());
     EXPECT_EQ(loaded.StartingRuleAddChars(), 3);
     EXPECT_THROW(loaded.setEndingAreaCode("</a>"), Error);  // loading searched nothing
+}
+
+TEST(zParser, TheSurfacePassesOnClicksAndKeys) {
+    zParser p;
+    QWidget* w = p.widget();
+    w->resize(100, 40);
+    w->show();
+    QStringList seen;
+    p.Click.connect([&] { seen << "Click"; });
+    p.MouseDown.connect([&](int16_t& b, int16_t&, float& x, float&) {
+        seen << QString("MouseDown %1 %2").arg(b).arg(x);
+    });
+    p.KeyPress.connect([&](int16_t& a) { seen << QString("KeyPress %1").arg(a); });
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::keyClick(w, Qt::Key_A);
+    EXPECT_EQ(seen, (QStringList{"MouseDown 1 150", "Click", "KeyPress 97"}));
 }
