@@ -1,0 +1,107 @@
+#include "files/file_attributes.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "platform/paths.h"
+
+namespace zelkit::fileattr {
+
+int attributesOf(const QFileInfo& info) {
+    int a = Normal;
+    if (info.isSymLink()) a |= Link;
+    if (info.isDir()) {
+        a |= Directory;
+    } else if (info.isFile()) {
+        a |= Archive;
+    }
+    if (info.fileName().startsWith('.')) a |= Hidden;
+    if (info.exists() && !info.permission(QFileDevice::WriteOwner)) a |= ReadOnly;
+    return a;
+}
+
+namespace {
+// Wildcard match with backtracking over the last "*" seen.
+bool globMatch(const QString& name, const QString& pattern) {
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool nameLess(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+}  // namespace
+
+bool matchesPattern(const QString& name, const QString& pattern) {
+    if (pattern.isEmpty() || pattern == "*" || pattern == "*.*") return true;
+    if (globMatch(name, pattern)) return true;
+    // The platform lets "X.*" match a name without any extension.
+    if (pattern.endsWith(".*")) return globMatch(name, pattern.left(pattern.size() - 2));
+    return false;
+}
+
+void splitSpec(const QString& spec, QString& folder, QString& pattern) {
+    const QString s = platform::normalizePath(spec);
+    const qsizetype cut = s.lastIndexOf('/');
+    if (cut < 0) {
+        folder.clear();
+        pattern = s;
+    } else {
+        folder = cut == 0 ? QString("/") : s.left(cut);
+        pattern = s.mid(cut + 1);
+    }
+}
+
+namespace {
+QFileInfoList entriesOf(const QString& folder) {
+    QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
+    if (!dir.exists()) return {};
+    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::NoSort);
+}
+}  // namespace
+
+QStringList listEntries(const QString& spec, int attributes) {
+    QString folder, pattern;
+    splitSpec(spec, folder, pattern);
+    const int filtered = Hidden | System | Directory;
+    QStringList out;
+    for (const QFileInfo& info : entriesOf(folder)) {
+        const int a = attributesOf(info);
+        if ((a & filtered & ~attributes) != 0) continue;
+        if (!matchesPattern(info.fileName(), pattern)) continue;
+        out << info.fileName();
+    }
+    std::sort(out.begin(), out.end(), nameLess);
+    return out;
+}
+
+QStringList listPlainFiles(const QString& folder, const QString& pattern) {
+    QStringList out;
+    for (const QFileInfo& info : entriesOf(platform::normalizePath(folder))) {
+        const int a = attributesOf(info);
+        if (!(a & Archive) || (a & (Hidden | System | Directory))) continue;
+        if (!matchesPattern(info.fileName(), pattern)) continue;
+        out << info.fileName();
+    }
+    std::sort(out.begin(), out.end(), nameLess);
+    return out;
+}
+
+}  // namespace zelkit::fileattr

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "frame/component.h"
+
+namespace zelkit {
+
+class ListModel;
+class TextModel;
+
+// The file chores of a document editor: open and save dialogs for one file
+// type, saving and loading text and list boxes, copying folder trees, listing
+// files and folders, and a small current-document state. Dialogs go through
+// the platform's dialogs service. Attributes follow files/file_attributes.h.
+class zFile : public Component {
+  public:
+    zFile();
+
+    // File type of the dialogs with its dot (".txt"); the first dialog sets ".txt" when empty.
+    QVariant Extension() const { return extension_; }
+    void setExtension(const QVariant& v);
+    // Path of the current document.
+    QString Filename() const { return lblPath_; }
+    void setFilename(const QString& v);
+    // The current document has never been saved or loaded.
+    bool IsNew() const { return isNew_; }
+    void setIsNew(bool v);
+    // The current document has unsaved changes (set by the host).
+    bool IsModified() const { return isModified_; }
+    void setIsModified(bool v);
+
+    // Open dialog; on a choice sets the document state. False when cancelled.
+    bool ShowLoadBox();
+    // Save dialog; on a choice sets the document state. False when cancelled.
+    bool ShowSaveBox();
+    // Writes the text to sFilename, or to a path chosen in the save dialog when empty.
+    bool SaveTextBox(TextModel& txtBox, const QString& sFilename);
+    // Replaces the text by a file's, or by a file chosen in the open dialog when empty.
+    bool LoadTextBox(TextModel& txtBox, const QString& sFilename);
+    // Writes the items as a list file; False when cancelled or the file could not be written.
+    bool SaveListBox(const ListModel& lstBox, const QString& sFilename);
+    // Appends a list file's items; False when cancelled or the file could not be opened.
+    bool LoadListBox(ListModel& lstBox, const QString& sFilename);
+    // Appends a list file's raw fields; False when cancelled or the file could not be opened.
+    bool LoadComboBox(ListModel& cboBox, const QString& sFilename);
+    // Resets the document state; returns an empty variant.
+    QVariant NewFile();
+
+    // Copies the files matching FilePat, and optionally the folder tree, to
+    // dstPath. -1 when done, 0 after a failure reported in a message box.
+    int XCopy(const QString& srcPath, const QString& dstPath, const QString& FilePat = "*.*",
+              bool IncludeSubDirs = true, bool Sobreescribir = true);
+    // Adds the full path of every file below StartDir, breadth first.
+    void DirToListbox(const QString& StartDir, ListModel& objListbox);
+    // Adds the names of the subfolders of Path; returns the names added.
+    QVariant LoadListboxFromFolders(const QString& Path, ListModel& lstListBox);
+    // True for an existing file (hidden and read-only too), or also folder when IsFolder.
+    bool PathExists(const QString& Pathname, bool IsFolder = false);
+    // The part after the last separator; "" when there is none or it ends the path.
+    QString GetFileName(const QString& sFullPath);
+    // Shows the folder in the desktop's file browser.
+    void OpenFolder(const QString& sFolder);
+
+    void InitProperties() override;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+    // The surface always returns to 240 by 240 twips.
+    void Resize() override;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+  private:
+    enum class DialogKind { Open, Save };
+    bool chooseFile(DialogKind kind, QString& chosen);
+    void documentChosen(const QString& path);
+    int xcopy(const QString& srcPath, const QString& dstPath, const QString& pattern,
+              bool includeSubDirs, bool overwrite, const QString& guardedDestination,
+              QStringList& sourceChain);
+
+    QVariant extension_;
+    QString lblPath_;
+    bool isNew_ = true;
+    bool isModified_ = false;
+    int width_ = 240;
+    int height_ = 240;
+};
+
+}  // namespace zelkit

@@ -1,0 +1,271 @@
+#include "files/zproject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "files/file_attributes.h"
+#include "frame/error.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/yield.h"
+
+namespace zelkit {
+
+namespace {
+
+constexpr int kSlot = 128;
+constexpr int kBlock = 1024;
+constexpr int kFixedFields = 10;  // length, name length, start
+constexpr int kMaxName = kSlot - kFixedFields;
+constexpr qint64 kMaxField = std::numeric_limits<int32_t>::max();
+
+void putLe(QByteArray& out, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+quint64 getLe(const QByteArray& in, int at, int bytes) {
+    quint64 v = 0;
+    for (int i = 0; i < bytes; ++i) v |= quint64(quint8(in[at + i])) << (8 * i);
+    return v;
+}
+
+// The error number for a file that could not be opened or created.
+int openError(const QString& path, QFileDevice::FileError e) {
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) return int(ErrorCode::PathNotFound);
+    if (e == QFileDevice::PermissionsError) return int(ErrorCode::PermissionDenied);
+    return int(ErrorCode::PathFileAccess);
+}
+
+// Where a project file is or would be, with links and "." resolved, so it can
+// be recognised in a listing of the folder it lies in.
+QString realLocation(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString dir = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return dir.isEmpty() ? info.absoluteFilePath() : dir + '/' + info.fileName();
+}
+
+bool projectFileExists(const QString& path) {
+    const int found = fileattr::ReadOnly | fileattr::Hidden | fileattr::System | fileattr::Archive;
+    return !path.isEmpty() && !fileattr::listEntries(path, found).isEmpty();
+}
+
+// Copies `length` bytes from `in` to `out` in 1024-byte blocks and one final
+// partial block, letting pending events run before each full block.
+void copyBlocks(QIODevice& in, QIODevice& out, qint64 length, platform::ThrottledYield& yield,
+                const QString& what) {
+    char block[kBlock];
+    qint64 remaining = length;
+    while (remaining > 0) {
+        const qint64 n = remaining >= kBlock ? kBlock : remaining;
+        if (n == kBlock) yield();
+        if (in.read(block, n) != n) {
+            throw Error(ErrorCode::PathFileAccess, what + ": fewer bytes than expected");
+        }
+        if (out.write(block, n) != n) {
+            throw Error(ErrorCode::PathFileAccess, what + ": could not be written");
+        }
+        remaining -= n;
+    }
+}
+
+void openOrRaise(QFileDevice& f, QIODevice::OpenMode mode, const QString& path) {
+    if (!f.open(mode)) throw Error(openError(path, f.error()), path);
+}
+
+void requireSecondExtension(const QString& ext) {
+    if (ext.isEmpty()) {
+        throw Error(ErrorCode::InvalidArgument,
+                    "the index file needs a second extension, or it would be the data file");
+    }
+}
+
+struct Record {
+    qint64 length;
+    QString name;
+};
+
+// Reads every record of the index in order; a truncated or malformed slot, or
+// a name that could lead out of the destination folder, raises an error.
+std::vector<Record> readIndex(const QString& path) {
+    QFile f(path);
+    openOrRaise(f, QIODevice::ReadOnly, path);
+    const qint64 size = f.size();
+    std::vector<Record> records;
+    qint64 slotStart = 0;
+    auto damaged = [&](const QString& why) {
+        return Error(
+            ErrorCode::BadFileName,
+            QString("index file %1, record %2: %3").arg(path).arg(records.size() + 1).arg(why));
+    };
+    while (slotStart < size) {
+        const QByteArray head = f.read(6);
+        if (head.size() != 6) throw damaged("the record is cut short");
+        const qint64 length = qint32(getLe(head, 0, 4));
+        const int n = int(getLe(head, 4, 2));
+        if (length < 0) throw damaged("negative length");
+        if (n > kMaxName) throw damaged("the name does not fit its slot");
+        const QByteArray nameBytes = f.read(n);
+        const QByteArray startBytes = f.read(4);
+        if (nameBytes.size() != n || startBytes.size() != 4)
+            throw damaged("the record is cut short");
+        const QString name = platform::decodeFile(nameBytes);
+        if (name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
+            name.contains('\\') || name.contains(QChar(0))) {
+            throw damaged("the name \"" + name + "\" would not stay inside the destination folder");
+        }
+        records.push_back({length, name});
+        const qint64 next = slotStart + kSlot;
+        if (next >= size) break;  // the last record, padded or not
+        if (f.read(kSlot - kFixedFields - n).size() != kSlot - kFixedFields - n) {
+            throw damaged("the slot is cut short");
+        }
+        slotStart = next;
+    }
+    return records;
+}
+
+}  // namespace
+
+ZELKIT_REGISTER_COMPONENT(zProject)
+
+zProject::zProject() : Component("zProject") {}
+
+void zProject::SaveProject(const QString& sSourceFolder, const QString& sDestinationFile,
+                           const QString& sSecondExtension, bool blnDeleteFilesAftersaving) {
+    requireSecondExtension(sSecondExtension);
+    const QString dataPath = platform::normalizePath(sDestinationFile);
+    const QString indexPath = platform::normalizePath(sDestinationFile + sSecondExtension);
+    if (dataPath.isEmpty()) throw Error(ErrorCode::BadFileName, "no project file name");
+    const QString folder = platform::normalizePath(sSourceFolder);
+    if (!QFileInfo(folder).isDir()) throw Error(ErrorCode::PathNotFound, sSourceFolder);
+
+    // The project's own files are never packed into it nor deleted with the sources.
+    const QString realData = realLocation(dataPath), realIndex = realLocation(indexPath);
+    QStringList names;
+    for (const QString& name : fileattr::listPlainFiles(folder)) {
+        const QString real = realLocation(platform::joinPath(folder, name));
+        if (real != realData && real != realIndex) names << name;
+    }
+
+    // Written under temporary names; the old project is replaced only once the
+    // new one is complete, so a failure on the way leaves it as it was.
+    QSaveFile data(dataPath), index(indexPath);
+    openOrRaise(data, QIODevice::WriteOnly, dataPath);
+    openOrRaise(index, QIODevice::WriteOnly, indexPath);
+
+    platform::ThrottledYield yield;
+    qint64 start = 1;
+    int previousRecord = 0;
+    for (const QString& name : names) {
+        platform::yieldEvents();
+        const QString path = platform::joinPath(folder, name);
+        QFile in(path);
+        openOrRaise(in, QIODevice::ReadOnly, path);
+        const qint64 length = in.size();
+        const QByteArray nameBytes = platform::encodeForFile(name);
+        if (platform::decodeFile(nameBytes) != name) {
+            throw Error(ErrorCode::BadFileName,
+                        "the name " + name + " cannot be written in the file code page");
+        }
+        if (nameBytes.size() > kMaxName) {
+            throw Error(
+                ErrorCode::BadFileName,
+                QString("the name %1 is longer than %2 characters").arg(name).arg(kMaxName));
+        }
+        if (length > kMaxField) {
+            throw Error(ErrorCode::Overflow,
+                        "the file " + name + " is 2 GiB or more, too large for a project");
+        }
+        if (start > kMaxField) {
+            throw Error(ErrorCode::Overflow, "the project would grow past 2 GiB before " + name);
+        }
+
+        copyBlocks(in, data, length, yield, path);
+
+        QByteArray record;
+        record.fill('\0', previousRecord == 0 ? 0 : kSlot - previousRecord);  // the gap
+        putLe(record, quint64(length), 4);
+        putLe(record, quint64(nameBytes.size()), 2);
+        record += nameBytes;
+        putLe(record, quint64(start), 4);
+        if (index.write(record) != record.size()) {
+            throw Error(ErrorCode::PathFileAccess, indexPath + ": could not be written");
+        }
+        previousRecord = kFixedFields + int(nameBytes.size());
+        start += length;
+    }
+
+    if (!data.commit()) throw Error(openError(dataPath, data.error()), dataPath);
+    if (!index.commit()) throw Error(openError(indexPath, index.error()), indexPath);
+
+    if (blnDeleteFilesAftersaving) deleteFiles(folder, names);
+}
+
+void zProject::OpenProject(const QString& sFilename, const QString& sSecondExtension,
+                           const QString& sDestinationFolder) {
+    requireSecondExtension(sSecondExtension);
+    const QString dataPath = platform::normalizePath(sFilename);
+    const QString indexPath = platform::normalizePath(sFilename + sSecondExtension);
+    if (!projectFileExists(dataPath)) {
+        ProjectFileNotFound(sFilename);
+        return;
+    }
+    if (!projectFileExists(indexPath)) {
+        ProjectFileNotFound(sFilename + sSecondExtension);
+        return;
+    }
+
+    // The whole index is checked before anything is written, so a damaged or
+    // hostile project leaves the destination as it was.
+    const std::vector<Record> records = readIndex(indexPath);
+    QFile data(dataPath);
+    openOrRaise(data, QIODevice::ReadOnly, dataPath);
+    qint64 total = 0;
+    for (const Record& r : records) total += r.length;
+    if (total > data.size()) {
+        throw Error(ErrorCode::PathFileAccess,
+                    QString("the index of %1 lists %2 bytes but the data file holds %3")
+                        .arg(dataPath)
+                        .arg(total)
+                        .arg(data.size()));
+    }
+
+    const QString folder = platform::normalizePath(sDestinationFolder);
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+        throw Error(ErrorCode::PathNotFound, sDestinationFolder);
+    }
+
+    platform::ThrottledYield yield;
+    for (const Record& r : records) {
+        const QString path = platform::joinPath(folder, r.name);
+        if (!platform::isInsideFolder(folder, path)) {
+            throw Error(ErrorCode::BadFileName, r.name + " would not stay inside " + folder);
+        }
+        QFile out(path);
+        openOrRaise(out, QIODevice::WriteOnly | QIODevice::Truncate, path);
+        copyBlocks(data, out, r.length, yield, dataPath);
+        out.close();
+        if (out.error() != QFileDevice::NoError) {
+            throw Error(ErrorCode::PathFileAccess, path + ": could not be written");
+        }
+    }
+}
+
+void zProject::DeleteFilesFromFolder(const QString& sFolder, bool blnDeleteFolder) {
+    const QString folder = platform::normalizePath(sFolder);
+    deleteFiles(folder, fileattr::listPlainFiles(folder));
+    if (blnDeleteFolder) QDir().rmdir(folder);  // only when nothing is left in it
+}
+
+void zProject::deleteFiles(const QString& folder, const QStringList& names) {
+    for (const QString& name : names) QFile::remove(platform::joinPath(folder, name));
+}
+
+}  // namespace zelkit
