@@ -340,14 +340,14 @@ void zFile::InitProperties() {
 }
 
 void zFile::ReadProperties(const PropertyBag& bag) {
-    extension_ = bag.read("Extension", QString());
+    extension_ = bag.read("Extension", QVariant());
     lblPath_ = variantText(bag.read("FileName", QString()));
     isNew_ = variantIsTrue(bag.read("IsNew", true));
     isModified_ = variantIsTrue(bag.read("IsModified", false));
 }
 
 void zFile::WriteProperties(PropertyBag& bag) const {
-    bag.write("Extension", extension_, QString());
+    bag.write("Extension", extension_, QVariant());
     bag.write("FileName", lblPath_, QString());
     bag.write("IsNew", isNew_, true);
     bag.write("IsModified", isModified_, false);
