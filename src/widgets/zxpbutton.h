@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "frame/component.h"
+#include "frame/event.h"
+
+class QWidget;
+
+namespace zelkit {
+
+// An owner-drawn push button with a flat, rounded, gradient look: a light
+// gradient at rest, a blue inner frame with the focus, an orange one while the
+// mouse is over it, a banded face while pressed and a grey face when disabled.
+// The mouse entering and leaving is found by polling the cursor with a 1 ms
+// timer. The control works without a display; its Qt widget is made by widget().
+class zXpButton : public Component {
+  public:
+    // `displayName` is the host's name of the instance, the caption of a new button.
+    explicit zXpButton(QString displayName = QStringLiteral("zXpButton1"));
+    ~zXpButton() override;
+
+    // Persisted properties.
+    bool Enabled() const;
+    void setEnabled(bool value);
+    QFont Font() const;
+    void setFont(const QFont& value);
+    QString Caption() const;
+    void setCaption(const QString& value);
+    // Text colour at rest (a stored colour: red lowest, high bit for system colours).
+    uint32_t ForeColor() const;
+    void setForeColor(uint32_t value);
+    // Text colour while the mouse is over the button.
+    uint32_t ForeHover() const;
+    void setForeHover(uint32_t value);
+
+    // The access key taken from the caption (lower case), empty when there is none.
+    QString AccessKey() const;
+
+    void InitProperties() override;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+    // Reads the widget's client size (when there is a widget) and redraws.
+    void Resize() override;
+
+    // The size in twips (15 to a pixel); the designed size is 1185 by 765.
+    int Width() const;
+    int Height() const;
+    // Sizes the button (twips) and runs Resize.
+    void setSize(int widthTwips, int heightTwips);
+
+    // The button's Qt widget, made on the first call (under `parent`); a
+    // QApplication must exist. The control owns it unless a parent does.
+    QWidget* widget(QWidget* parent = nullptr);
+    // The face as last drawn, client size in pixels (the corner pixels included).
+    QImage face() const;
+    // The window shape: the client rectangle without its four corner pixels.
+    QRegion cornerRegion() const;
+
+    // Events, raised synchronously. Mouse X and Y are in pixels of the button.
+    Event<> Click;
+    Event<int16_t&, int16_t&, float&, float&> MouseDown;  // Button, Shift, X, Y
+    Event<int16_t&, int16_t&, float&, float&> MouseMove;
+    Event<int16_t&, int16_t&, float&, float&> MouseUp;
+    Event<int16_t&> KeyPress;           // KeyAscii
+    Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
+    Event<int16_t&, int16_t&> KeyUp;
+    Event<> MouseOver;
+    Event<> MouseOut;
+
+  private:
+    friend class XpButtonWidget;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace zelkit
