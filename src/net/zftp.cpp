@@ -1,0 +1,468 @@
+#include "net/zftp.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QWidget>
+#include <functional>
+
+#include "frame/error.h"
+#include "frame/variant.h"
+#include "net/stored_secret.h"
+#include "platform/ftp_client.h"
+#include "platform/yield.h"
+#include "widgets/zprogressbar.h"
+
+namespace zelkit {
+
+ZELKIT_REGISTER_COMPONENT(zFTP)
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kHeight = 1410;
+constexpr uint32_t kButtonFace = 0x8000000F;
+constexpr uint32_t kButtonText = 0x80000012;
+
+int toPixels(int twips) {
+    return twips > 0 ? twips / kTwipsPerPixel : 0;
+}
+
+QRect toPixels(const QRect& twips) {
+    return QRect(toPixels(twips.x()), toPixels(twips.y()), toPixels(twips.width()),
+                 toPixels(twips.height()));
+}
+
+// A stored colour: a number, or the host's hexadecimal form "&H8000000F&".
+uint32_t readColour(const QVariant& stored) {
+    QString text = stored.toString().trimmed();
+    if (stored.typeId() == QMetaType::QString && text.startsWith("&H", Qt::CaseInsensitive)) {
+        text = text.mid(2);
+        if (text.endsWith('&')) text.chop(1);
+        bool ok = false;
+        const uint32_t v = text.toUInt(&ok, 16);
+        if (!ok) throw Error(ErrorCode::TypeMismatch, stored.toString());
+        return v;
+    }
+    return uint32_t(variantToInteger(stored));
+}
+
+// Red in the lowest byte; the highest bit names a system colour by its low byte.
+QColor toQColor(uint32_t colour, const QPalette& palette) {
+    if (colour & 0x80000000u) {
+        switch (colour & 0xFF) {
+            case 0x05:
+                return palette.color(QPalette::Base);
+            case 0x08:
+                return palette.color(QPalette::Text);
+            case 0x0F:
+                return palette.color(QPalette::Button);
+            case 0x12:
+                return palette.color(QPalette::ButtonText);
+            default:
+                return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+// The control's surface; passes the host's sizing back to the control.
+class FtpSurface : public QWidget {
+  public:
+    FtpSurface(std::function<void(QSize)> resized, QWidget* parent)
+        : QWidget(parent), resized_(std::move(resized)) {}
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override { resized_(e->size()); }
+
+  private:
+    std::function<void(QSize)> resized_;
+};
+
+enum class Operation { Download, Upload, Delete };
+
+// The texts and progress steps that differ between the three operations.
+struct OperationTexts {
+    int sessionStep, connectStep;          // progress of the two opening statuses
+    int sessionFailStep, connectFailStep;  // progress shown with a failure to open or connect
+    QString connected, success, failed;    // statuses at 3 and 4 of 4
+    QString resultOk, resultFailed;        // ReturnResult
+};
+
+OperationTexts textsFor(Operation op, const QString& mode) {
+    switch (op) {
+        case Operation::Download:
+            return {0,
+                    0,
+                    1,
+                    2,
+                    "Connected! Downloading File..  (" + mode + ").. Please Wait.",
+                    "Download Success, disconnecting.",
+                    "Failed",
+                    "download complete.",
+                    "Failed downloading file, check file permissions (both remote & local) and "
+                    "try again."};
+        case Operation::Upload:
+            return {1,
+                    2,
+                    4,
+                    4,
+                    "Connected! Uploading File..  (" + mode + ").. Please Wait.",
+                    "Upload Success, disconnecting.",
+                    "Failed",
+                    "upload complete.",
+                    "Failed uploading file, check file permissions (both remote & local) and try "
+                    "again."};
+        case Operation::Delete:
+            return {1,
+                    2,
+                    4,
+                    4,
+                    "Connected! Deleting File.. Please Wait.",
+                    "Deleted File, disconnecting.",
+                    "Failed",
+                    "delete complete.",
+                    "Failed Deleting file, check file permissions (both remote & local) and try "
+                    "again."};
+    }
+    return {};
+}
+
+const QString kSessionFailed =
+    "Error creating InetSession. Please check your Internet Explorer Version and Internet "
+    "connection status (working online/offline)";
+const QString kConnectFailed =
+    "Unable to connect. Please check your username, password, FTP Address and Port. "
+    "Alternativly the server may be down.";
+
+}  // namespace
+
+struct zFTP::Private {
+    int16_t port = 0;
+    QString address, user, password, localFile, remoteFile;
+    bool ascii = false;
+
+    uint32_t backColour = kButtonFace;
+    uint32_t fontColour = kButtonText;
+    QString cancelText = "Cancel";
+    bool cancelEnabled = true;
+    int32_t cancelWidth = 1185;
+
+    int widthTwips = 4800;
+    int heightTwips = kHeight;
+    QRect statusRect, barRect, cancelRect;
+
+    TextModel status;
+    zProgressBar bar;
+
+    QPointer<QWidget> surface;
+    QPointer<QLabel> label;
+    QPointer<QPushButton> cancel;
+
+    Private() { status.setText("Status: Idle."); }
+
+    void setTransferStatus(int done, int total, const QString& text) {
+        skipOnError([&] {
+            if (total == 0) {
+                bar.setMax(100);
+                bar.setValue(0);
+                status.setText(text);
+            } else {
+                const int percent = done * 100 / total;
+                bar.setMax(100);
+                bar.setValue(percent);
+                status.setText(text + " (" + QString::number(percent) + "%)");
+            }
+        });
+        if (label) label->setText(status.Text());
+        // The new status is painted before the blocking call that follows.
+        platform::yieldEvents();
+    }
+
+    bool run(Operation op, QString& result) {
+        result = "Unknown";
+        platform::FtpLogin login;
+        login.host = address;
+        login.port = quint16(uint16_t(port));
+        login.user = user;
+        login.password = password;
+        const bool asciiMode = ascii;
+        const QString local = localFile;
+        const QString remote = remoteFile;
+        const OperationTexts t = textsFor(op, asciiMode ? "Ascii Mode" : "Binary Mode");
+
+        setTransferStatus(t.sessionStep, t.sessionStep == 0 ? 0 : 4, "Creating Session..");
+        platform::FtpSession session;
+        if (!session.isOpen()) {
+            result = kSessionFailed;
+            setTransferStatus(t.sessionFailStep, 4, result);
+            return false;
+        }
+        setTransferStatus(t.connectStep, t.connectStep == 0 ? 0 : 4, "Creating FTP Session..");
+        if (!session.connect(login)) {
+            result = kConnectFailed;
+            setTransferStatus(t.connectFailStep, 4, result);
+            return false;
+        }
+        setTransferStatus(3, 4, t.connected);
+        bool ok = false;
+        switch (op) {
+            case Operation::Download:
+                ok = session.download(remote, local, asciiMode);
+                break;
+            case Operation::Upload:
+                ok = session.upload(local, remote, asciiMode);
+                break;
+            case Operation::Delete:
+                ok = session.remove(remote);
+                break;
+        }
+        setTransferStatus(4, 4, ok ? t.success : t.failed);
+        result = ok ? t.resultOk : t.resultFailed;
+        return ok;
+    }
+
+    void layout() {
+        heightTwips = kHeight;
+        statusRect = QRect(135, 90, std::max(widthTwips - 270, 0), 435);
+        barRect = QRect(405, 630, std::max(widthTwips - 810, 0), 285);
+        cancelRect = QRect((widthTwips - cancelWidth) / 2, 2070, std::max(cancelWidth, 0), 465);
+        bar.setSize(barRect.width(), barRect.height());
+        if (!surface) return;
+        const QSize px(toPixels(widthTwips), toPixels(heightTwips));
+        if (surface->size() != px) surface->resize(px);
+        label->setGeometry(toPixels(statusRect));
+        bar.widget(surface)->setGeometry(toPixels(barRect));
+        cancel->setGeometry(toPixels(cancelRect));
+    }
+
+    void applyLook() {
+        if (!surface) return;
+        QPalette back = surface->palette();
+        back.setColor(QPalette::Window, toQColor(backColour, surface->palette()));
+        surface->setPalette(back);
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, toQColor(fontColour, label->palette()));
+        label->setPalette(text);
+        cancel->setText(cancelText);
+        cancel->setEnabled(cancelEnabled);
+    }
+};
+
+zFTP::zFTP() : Component("zFTP"), d(std::make_unique<Private>()) {
+    d->layout();
+}
+
+zFTP::~zFTP() {
+    delete d->surface.data();
+}
+
+bool zFTP::ftp_Download_quick(QString& ReturnResult) {
+    return d->run(Operation::Download, ReturnResult);
+}
+
+bool zFTP::ftp_Upload_quick(QString& ReturnResult) {
+    return d->run(Operation::Upload, ReturnResult);
+}
+
+bool zFTP::ftp_Delete_quick(QString& ReturnResult) {
+    return d->run(Operation::Delete, ReturnResult);
+}
+
+int16_t zFTP::ftp_remote_port() const {
+    return d->port;
+}
+void zFTP::setftp_remote_port(int16_t port) {
+    d->port = port;
+    propertyChanged("ftp_remote_port");
+}
+QString zFTP::ftp_remote_address() const {
+    return d->address;
+}
+void zFTP::setftp_remote_address(const QString& address) {
+    d->address = address;
+    propertyChanged("ftp_remote_address");
+}
+QString zFTP::ftp_username() const {
+    return d->user;
+}
+void zFTP::setftp_username(const QString& user) {
+    d->user = user;
+    propertyChanged("ftp_username");
+}
+QString zFTP::ftp_password() const {
+    return d->password;
+}
+void zFTP::setftp_password(const QString& password) {
+    d->password = password;
+    propertyChanged("ftp_password");
+}
+bool zFTP::ftp_is_ascii_mode() const {
+    return d->ascii;
+}
+void zFTP::setftp_is_ascii_mode(bool ascii) {
+    d->ascii = ascii;
+    propertyChanged("ftp_is_ascii_mode");
+}
+QString zFTP::ftp_local_filename() const {
+    return d->localFile;
+}
+void zFTP::setftp_local_filename(const QString& path) {
+    d->localFile = path;
+    propertyChanged("ftp_local_filename");
+}
+QString zFTP::ftp_remote_filename() const {
+    return d->remoteFile;
+}
+void zFTP::setftp_remote_filename(const QString& path) {
+    d->remoteFile = path;
+    propertyChanged("ftp_remote_filename");
+}
+
+uint32_t zFTP::BackColour() const {
+    return d->backColour;
+}
+void zFTP::setBackColour(uint32_t colour) {
+    d->backColour = colour;
+    d->applyLook();
+    propertyChanged("BackColour");
+}
+uint32_t zFTP::FontColour() const {
+    return d->fontColour;
+}
+void zFTP::setFontColour(uint32_t colour) {
+    d->fontColour = colour;
+    d->applyLook();
+    propertyChanged("FontColour");
+}
+QString zFTP::CancelButton_Text() const {
+    return d->cancelText;
+}
+void zFTP::setCancelButton_Text(const QString& text) {
+    d->cancelText = text;
+    d->applyLook();
+    propertyChanged("CancelButton_Text");
+}
+bool zFTP::CancelButton_Enabled() const {
+    return d->cancelEnabled;
+}
+void zFTP::setCancelButton_Enabled(bool enabled) {
+    d->cancelEnabled = enabled;
+    d->applyLook();
+    propertyChanged("CancelButton_Enabled");
+}
+int32_t zFTP::CancelButton_Width() const {
+    return d->cancelWidth;
+}
+void zFTP::setCancelButton_Width(int32_t width) {
+    if (width < 0) throw Error(ErrorCode::InvalidPropertyValue, "CancelButton_Width");
+    d->cancelWidth = width;
+    d->layout();
+    propertyChanged("CancelButton_Width");
+}
+
+void zFTP::ReadProperties(const PropertyBag& bag) {
+    // A stored value that cannot be read leaves its property as it is.
+    skipOnError([&] {
+        const qint64 port = variantToInteger(bag.read("ftp_remote_port", "21"));
+        if (port < INT16_MIN || port > INT16_MAX) throw Error(ErrorCode::Overflow);
+        d->port = int16_t(port);
+    });
+    skipOnError([&] { d->address = variantText(bag.read("ftp_remote_address", "ftp://ftp.")); });
+    skipOnError([&] { d->user = variantText(bag.read("ftp_username", "anonymous")); });
+    skipOnError([&] {
+        const auto opened = openStoredSecret(variantText(bag.read("ftp_password", "")));
+        if (!opened) throw Error(ErrorCode::InvalidPropertyValue);
+        d->password = *opened;
+    });
+    skipOnError([&] { d->ascii = variantIsTrue(bag.read("ftp_is_ascii_mode", false)); });
+    skipOnError([&] { d->localFile = variantText(bag.read("ftp_local_filename", "c:\\")); });
+    skipOnError(
+        [&] { d->remoteFile = variantText(bag.read("ftp_remote_filename", "/public_html/")); });
+    skipOnError([&] { d->backColour = readColour(bag.read("BackColour", "&H8000000F&")); });
+    skipOnError([&] { d->fontColour = readColour(bag.read("FontColour", "&H80000012&")); });
+    skipOnError(
+        [&] { d->cancelText = variantText(bag.read("CancelButton_Text", "Cancel Transfer")); });
+    skipOnError([&] { d->cancelEnabled = variantIsTrue(bag.read("CancelButton_Enabled", true)); });
+    skipOnError([&] {
+        const qint64 width = variantToInteger(bag.read("CancelButton_Width", "1575"));
+        if (width < 0 || width > INT32_MAX) throw Error(ErrorCode::InvalidPropertyValue);
+        d->cancelWidth = int32_t(width);
+    });
+    d->applyLook();
+    d->layout();
+}
+
+void zFTP::WriteProperties(PropertyBag& bag) const {
+    bag.write("ftp_remote_port", int(d->port), 21);
+    bag.write("ftp_remote_address", d->address, "ftp://ftp.");
+    bag.write("ftp_username", d->user, "anonymous");
+    bag.write("ftp_is_ascii_mode", d->ascii, false);
+    bag.write("ftp_local_filename", d->localFile, "c:\\");
+    bag.write("ftp_remote_filename", d->remoteFile, "/public_html/");
+    bag.write("BackColour", qint64(d->backColour), qint64(kButtonFace));
+    bag.write("FontColour", qint64(d->fontColour), qint64(kButtonText));
+    bag.write("CancelButton_Text", d->cancelText, "Cancel Transfer");
+    bag.write("CancelButton_Enabled", d->cancelEnabled, true);
+    bag.write("CancelButton_Width", d->cancelWidth, 1575);
+    // Last, so that every other property is saved even when the key cannot be made.
+    bag.write("ftp_password", d->password.isEmpty() ? QString() : sealStoredSecret(d->password),
+              QString());
+}
+
+void zFTP::Resize() {
+    d->layout();
+}
+
+int zFTP::Width() const {
+    return d->widthTwips;
+}
+int zFTP::Height() const {
+    return d->heightTwips;
+}
+void zFTP::setSize(int widthTwips, int heightTwips) {
+    d->widthTwips = std::max(widthTwips, 0);
+    d->heightTwips = std::max(heightTwips, 0);
+    Resize();
+}
+
+TextModel& zFTP::lblStatus() {
+    return d->status;
+}
+zProgressBar& zFTP::pbTransferStatus() {
+    return d->bar;
+}
+QRect zFTP::lblStatusGeometry() const {
+    return d->statusRect;
+}
+QRect zFTP::pbTransferStatusGeometry() const {
+    return d->barRect;
+}
+QRect zFTP::cmdCancelGeometry() const {
+    return d->cancelRect;
+}
+
+QWidget* zFTP::widget(QWidget* parent) {
+    if (!d->surface) {
+        auto* surface = new FtpSurface(
+            [this](QSize px) {
+                if (px == QSize(toPixels(d->widthTwips), toPixels(d->heightTwips))) return;
+                setSize(px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel);
+            },
+            parent);
+        surface->setAutoFillBackground(true);
+        d->surface = surface;
+        d->label = new QLabel(d->status.Text(), surface);
+        d->label->setWordWrap(true);
+        d->cancel = new QPushButton(surface);  // clicking it has no effect: nothing can
+                                               // interrupt a transfer
+        d->applyLook();
+        d->layout();
+    } else if (parent && d->surface->parentWidget() != parent) {
+        d->surface->setParent(parent);
+    }
+    return d->surface;
+}
+
+}  // namespace zelkit

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "frame/component.h"
+#include "frame/text_model.h"
+
+class QWidget;
+
+namespace zelkit {
+
+class zProgressBar;
+
+// Uploads, downloads or deletes one file over FTP in one blocking call, showing how far it got
+// in a status line and a progress bar. Every operation opens, uses and closes its own session.
+// Sizes and positions are in twips (15 to a pixel).
+class zFTP : public Component {
+  public:
+    zFTP();
+    ~zFTP() override;
+
+    // Fetches ftp_remote_filename into ftp_local_filename (replaced only by a complete file).
+    bool ftp_Download_quick(QString& ReturnResult);
+    // Stores ftp_local_filename under ftp_remote_filename.
+    bool ftp_Upload_quick(QString& ReturnResult);
+    // Deletes ftp_remote_filename.
+    bool ftp_Delete_quick(QString& ReturnResult);
+
+    // The server port; 0 is the FTP default port. Ports above 32767 are read as unsigned
+    // (-1 is 65535).
+    int16_t ftp_remote_port() const;
+    void setftp_remote_port(int16_t port);
+    // The server name, given to the connection as it is.
+    QString ftp_remote_address() const;
+    void setftp_remote_address(const QString& address);
+    QString ftp_username() const;
+    void setftp_username(const QString& user);
+    // Used only to log in; never shown, and sealed with the user's key in a stored design.
+    QString ftp_password() const;
+    void setftp_password(const QString& password);
+    // True: ASCII transfer type; False: binary.
+    bool ftp_is_ascii_mode() const;
+    void setftp_is_ascii_mode(bool ascii);
+    QString ftp_local_filename() const;
+    void setftp_local_filename(const QString& path);
+    // A full path on the server.
+    QString ftp_remote_filename() const;
+    void setftp_remote_filename(const QString& path);
+
+    // The surface's background and the status line's text colour (platform colours).
+    uint32_t BackColour() const;
+    void setBackColour(uint32_t colour);
+    uint32_t FontColour() const;
+    void setFontColour(uint32_t colour);
+    QString CancelButton_Text() const;
+    void setCancelButton_Text(const QString& text);
+    bool CancelButton_Enabled() const;
+    void setCancelButton_Enabled(bool enabled);
+    int32_t CancelButton_Width() const;
+    void setCancelButton_Width(int32_t width);
+
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+    // Lays out the children and sets the height back to 1410.
+    void Resize() override;
+
+    int Width() const;
+    int Height() const;
+    // Sizes the control (twips) and runs Resize.
+    void setSize(int widthTwips, int heightTwips);
+
+    // The status line's caption; its Change event follows every status shown.
+    TextModel& lblStatus();
+    zProgressBar& pbTransferStatus();
+    // Where the children lie, in twips.
+    QRect lblStatusGeometry() const;
+    QRect pbTransferStatusGeometry() const;
+    QRect cmdCancelGeometry() const;
+
+    // The surface with its label, bar and button, created on first use. The control deletes
+    // it with itself unless its Qt parent did so first.
+    QWidget* widget(QWidget* parent = nullptr);
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace zelkit

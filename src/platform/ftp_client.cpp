@@ -1,0 +1,224 @@
+#include "platform/ftp_client.h"
+
+#include <curl/curl.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+#include <mutex>
+
+#include "platform/paths.h"
+
+namespace zelkit::platform {
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A CR or LF would end the FTP command early and start another one; a NUL cuts it short.
+bool hasCommandBreak(const QString& s) {
+    return s.contains(QChar('\r')) || s.contains(QChar('\n')) || s.contains(QChar('\0'));
+}
+
+// A remote path must name a file: an empty path or one ending in "/" would make libcurl
+// fetch a directory listing instead.
+bool isFilePath(const QString& remote) {
+    return !remote.isEmpty() && !remote.endsWith('/') && !hasCommandBreak(remote);
+}
+
+size_t writeToFile(char* data, size_t size, size_t count, void* user) {
+    auto* file = static_cast<QSaveFile*>(user);
+    const qint64 n = qint64(size * count);
+    return file->write(data, n) == n ? size_t(n) : 0;  // 0 stops libcurl with a write error
+}
+
+size_t readFromFile(char* buffer, size_t size, size_t count, void* user) {
+    auto* file = static_cast<QFile*>(user);
+    const qint64 n = file->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+struct SlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+struct FtpSession::Private {
+    CURL* easy = nullptr;
+    // "ftp://host:port" once connected; operations append the encoded path.
+    QByteArray origin;
+    bool connected = false;
+    int code = 0;
+
+    bool finish(CURLcode c) {
+        code = int(c);
+        return c == CURLE_OK;
+    }
+
+    // Puts the handle back into its plain state before each operation.
+    void resetTransfer() {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_READDATA, nullptr);
+    }
+
+    // The address of a remote path. A leading "/" is sent as "%2F" so that the server gets
+    // the full path as it is written (no directory changes are made: see connect()).
+    QByteArray urlFor(const QString& remote) const {
+        QString rest = remote;
+        QByteArray path = "/";
+        if (rest.startsWith('/')) {
+            path += "%2F";
+            rest.remove(0, 1);
+        }
+        return origin + path + QUrl::toPercentEncoding(rest, "/");
+    }
+};
+
+FtpSession::FtpSession() : d(std::make_unique<Private>()) {
+    initCurlOnce();
+    d->easy = curl_easy_init();
+}
+
+FtpSession::~FtpSession() {
+    if (d->easy) curl_easy_cleanup(d->easy);  // sends QUIT on a live connection
+}
+
+bool FtpSession::isOpen() const {
+    return d->easy != nullptr;
+}
+
+bool FtpSession::connect(const FtpLogin& login) {
+    if (!d->easy) return d->finish(CURLE_FAILED_INIT);
+    if (hasCommandBreak(login.user) || hasCommandBreak(login.password) ||
+        hasCommandBreak(login.host))
+        return d->finish(CURLE_BAD_FUNCTION_ARGUMENT);
+
+    // The host and port are checked and assembled by libcurl's own URL parser.
+    CURLU* u = curl_url();
+    if (!u) return d->finish(CURLE_OUT_OF_MEMORY);
+    const QByteArray host = login.host.toUtf8();
+    const QByteArray port = QByteArray::number(login.port == 0 ? 21 : login.port);
+    char* assembled = nullptr;
+    const bool built = curl_url_set(u, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+                       !host.isEmpty() &&
+                       curl_url_set(u, CURLUPART_HOST, host.constData(), 0) == CURLUE_OK &&
+                       curl_url_set(u, CURLUPART_PORT, port.constData(), 0) == CURLUE_OK &&
+                       curl_url_get(u, CURLUPART_URL, &assembled, 0) == CURLUE_OK;
+    QByteArray url = built ? QByteArray(assembled) : QByteArray();
+    curl_free(assembled);
+    curl_url_cleanup(u);
+    if (!built) return d->finish(CURLE_URL_MALFORMAT);
+    if (url.endsWith('/')) url.chop(1);
+    d->origin = url;
+
+    CURL* h = d->easy;
+    const QByteArray user = login.user.toUtf8();
+    const QByteArray password = login.password.toUtf8();
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROXY, "");  // never a proxy from the environment
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, login.connectTimeoutMs);
+    // Every command names the full path; the server's current folder is never changed.
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    d->resetTransfer();
+    // Logging in on the bare server address transfers nothing; the connection stays open
+    // in the handle for the operation that follows.
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    const QByteArray root = d->origin + "/";
+    curl_easy_setopt(h, CURLOPT_URL, root.constData());
+    d->connected = d->finish(curl_easy_perform(h));
+    return d->connected;
+}
+
+bool FtpSession::download(const QString& remotePath, const QString& localPath, bool ascii) {
+    if (!d->connected) return d->finish(CURLE_COULDNT_CONNECT);
+    if (!isFilePath(remotePath)) return d->finish(CURLE_URL_MALFORMAT);
+    if (localPath.isEmpty()) return d->finish(CURLE_WRITE_ERROR);
+
+    QSaveFile file(normalizePath(localPath));
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return d->finish(CURLE_WRITE_ERROR);
+
+    CURL* h = d->easy;
+    d->resetTransfer();
+    const QByteArray url = d->urlFor(remotePath);
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &file);
+    const CURLcode c = curl_easy_perform(h);
+    d->resetTransfer();
+    if (c != CURLE_OK) {
+        file.cancelWriting();
+        return d->finish(c);
+    }
+    return d->finish(file.commit() ? CURLE_OK : CURLE_WRITE_ERROR);
+}
+
+bool FtpSession::upload(const QString& localPath, const QString& remotePath, bool ascii) {
+    if (!d->connected) return d->finish(CURLE_COULDNT_CONNECT);
+    if (!isFilePath(remotePath)) return d->finish(CURLE_URL_MALFORMAT);
+
+    QFile file(normalizePath(localPath));
+    if (localPath.isEmpty() || !file.open(QIODevice::ReadOnly)) return d->finish(CURLE_READ_ERROR);
+
+    CURL* h = d->easy;
+    d->resetTransfer();
+    const QByteArray url = d->urlFor(remotePath);
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, readFromFile);
+    curl_easy_setopt(h, CURLOPT_READDATA, &file);
+    // No size is announced: in ASCII mode the bytes sent differ from the file's size.
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+    const CURLcode c = curl_easy_perform(h);
+    d->resetTransfer();
+    return d->finish(c);
+}
+
+bool FtpSession::remove(const QString& remotePath) {
+    if (!d->connected) return d->finish(CURLE_COULDNT_CONNECT);
+    if (!isFilePath(remotePath)) return d->finish(CURLE_URL_MALFORMAT);
+
+    const QByteArray command = "DELE " + remotePath.toUtf8();
+    std::unique_ptr<curl_slist, SlistDeleter> quote(
+        curl_slist_append(nullptr, command.constData()));
+    if (!quote) return d->finish(CURLE_OUT_OF_MEMORY);
+
+    CURL* h = d->easy;
+    d->resetTransfer();
+    const QByteArray root = d->origin + "/";
+    curl_easy_setopt(h, CURLOPT_URL, root.constData());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h, CURLOPT_QUOTE, quote.get());
+    const CURLcode c = curl_easy_perform(h);
+    d->resetTransfer();
+    return d->finish(c);
+}
+
+int FtpSession::lastCode() const {
+    return d->code;
+}
+
+QString FtpSession::lastError() const {
+    return d->code == 0 ? QString() : QString::fromUtf8(curl_easy_strerror(CURLcode(d->code)));
+}
+
+}  // namespace zelkit::platform

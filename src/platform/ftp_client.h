@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace zelkit::platform {
+
+// Where and as whom an FTP session logs in. Every value goes to libcurl as its own option:
+// credentials never become part of an address.
+struct FtpLogin {
+    // The server name or address, as given.
+    QString host;
+    // The server port; 0 means the FTP default port (21).
+    quint16 port = 0;
+    QString user;
+    QString password;
+    // Time limit for reaching the server and logging in, in milliseconds.
+    long connectTimeoutMs = 60'000;
+};
+
+// One FTP session over libcurl: connect() logs in on one control connection that the
+// following operations reuse; destroying the session says goodbye and closes it.
+class FtpSession {
+  public:
+    FtpSession();
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    // False when the session could not be created at all.
+    bool isOpen() const;
+    // Connects and logs in; false when the server cannot be reached or refuses the login.
+    // A CR, LF or NUL in the user or password fails without contacting the server.
+    bool connect(const FtpLogin& login);
+    // Fetches the remote file (a path on the server) into a temporary file beside
+    // `localPath` that replaces it only when the whole file arrived.
+    bool download(const QString& remotePath, const QString& localPath, bool ascii);
+    // Stores the local file under the remote path.
+    bool upload(const QString& localPath, const QString& remotePath, bool ascii);
+    // Deletes the remote file.
+    bool remove(const QString& remotePath);
+
+    // libcurl's error number of the last failed step (0 when it succeeded) and its plain text.
+    int lastCode() const;
+    QString lastError() const;
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace zelkit::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QLine>
+#include <memory>
+
+#include "frame/component.h"
+
+class QWidget;
+
+namespace zelkit {
+
+// An etched separator: a 1-pixel white line under a 2-pixel light grey one, horizontal or
+// vertical. Sizes and line end points are in twips (15 to a pixel).
+class zLine : public Component {
+  public:
+    zLine();
+    ~zLine() override;
+
+    bool Horizontal() const;
+    // Turns the control (2940 twips long, 60 across), announces the change and runs Resize.
+    void setHorizontal(bool horizontal);
+
+    void InitProperties() override;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+    // Lays both lines along the control 45 twips from its edge; a horizontal line is 105 high.
+    void Resize() override;
+
+    int Width() const;
+    int Height() const;
+    // Sizes the control (twips) and runs Resize.
+    void setSize(int widthTwips, int heightTwips);
+
+    // The grey line (drawn last) and the white line, from start to end point, in twips.
+    QLine Line1() const;
+    QLine Line2() const;
+
+    // The widget that draws the lines, created on first use. The control deletes it with
+    // itself unless its Qt parent did so first.
+    QWidget* widget(QWidget* parent = nullptr);
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace zelkit
