@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+
+#include "extract/zparser.h"
+#include "files/zconfigfile.h"
+#include "frame/component.h"
+#include "frame/event.h"
+#include "harvest/results_list.h"
+#include "tools/ztools.h"
+
+class QWidget;
+
+namespace zelkit {
+
+// Harvests items from search-engine result pages. An engine file names the
+// request URL template, the page tests and the four markers of the result area
+// and of each result; ProcessData walks a downloaded page with them, cleans
+// each result into a snippet and appends it to the results list.
+class zContentList : public Component {
+  public:
+    zContentList();
+    ~zContentList() override;
+
+    // Results list.
+    void AddItem(const QString& sItem);
+    void RemoveItem(int16_t intItem);
+    int16_t ListCount() const;
+    void ListIndex(int16_t intItem);
+    QString Text() const;
+    QVariant RemoveActiveItem();
+    QVariant Clear();
+    QVariant SaveResults(const QString& sFile);
+    QVariant LoadResults(const QString& sFile);
+    void Ordenar();
+    // Removes later copies of an item (ignoring case and surrounding blanks).
+    void RemoveDuplicates();
+    QString PickRandomItem();
+    QString PickRandomContent(const QString& sStartWith);
+    // Shuffles the results list in place.
+    void Randomize();
+
+    // Engine.
+    // Loads an engine file; all nine values are replaced (a missing file leaves them empty).
+    void LoadEngine(const QString& sFile);
+    // Sets the four markers directly; the other engine values stay.
+    void Reglas(const QString& sInicioArea, const QString& sFinArea, const QString& sInicioRegla,
+                const QString& sFinRegla);
+    // The request URL for a topic, an optional keyword and site, and a page
+    // (0 = the first page, no paging suffix). Page 32767 overflows "#BYPAGE#".
+    QVariant ConstructUrlToDownload(const QString& sMainTopic,
+                                    const QString& sOptAdditionalKeyword = {},
+                                    const QVariant& sOptDomainSpecific = {},
+                                    int16_t intOptPageNumber = 0);
+    // Whether the machine reports a connection to the internet.
+    bool IsConnected() const;
+    // "oddld.htm" in the folder that holds the library; "" when that is unknown.
+    QString GetFullPathOfDownloadedFile() const;
+
+    // Checks a downloaded page and harvests its results into the list.
+    void ProcessData(const QString& sCodigoHtml);
+    // True when the last ProcessData stopped on a problem.
+    bool ContentParserErrorFound() const { return contentParserErrorFound_; }
+
+    // The loaded engine value of a key ("INICIOAREA", "BASICURL", ...), "" when unset.
+    QString engineValue(const QString& key) const;
+
+    // The shared results list (lstResults and its operations).
+    ResultsList& results() { return *results_; }
+
+    // The control's surface with the list box filling it, created on the first call.
+    QWidget* widget(QWidget* parent = nullptr);
+    void Resize() override;
+
+    // Events, in interface order. ResearchComplete and OutputCode are declared
+    // and never raised.
+    Event<> Click;
+    Event<> DblClick;
+    Event<> ResearchComplete;
+    Event<> RghtClick;
+    Event<QString&> OutputCode;
+    Event<QString&> ExtractedLineWithoutFiltering;         // sLine
+    Event<QString&, const QString&, bool, const QString&>  // sElement, sValue,
+        ContentParserError;                                // blnMustBePresent, sSourceCode
+    Event<> MouseMove;
+    Event<const QString&, QString&> BeforeAddingItem;  // sItemValue, newValue
+
+  private:
+    void report(const QString& element, const QString& value, bool mustBePresent,
+                const QString& page);
+
+    std::unique_ptr<ResultsList> results_;
+    zConfigFile zConfigFile1_;
+    zParser zParser1_;
+    zTools zTools1_;
+    QString lblInicioArea_, lblFinArea_, lblInicioRegla_, lblFinRegla_, lblBasicUrl_, lblParamSite_,
+        lblParamPaging_, lblPageMustContain_, lblPageMustNotContain_;
+    bool contentParserErrorFound_ = false;
+    QString newValue_;
+    QPointer<QWidget> surface_;
+};
+
+}  // namespace zelkit
