@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QNetworkInterface>
 #include <QProcess>
-#include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,13 +76,85 @@ QString decodePage(const platform::HttpResponse& r) {
     return platform::decodeFile(body);
 }
 
-// Blanks (spaces) trimmed at both ends, then lower-cased character by character.
-QString duplicateKey(const QString& item) {
-    qsizetype from = 0, to = item.size();
-    while (from < to && item[from] == u' ') ++from;
-    while (to > from && item[to - 1] == u' ') --to;
-    return lowerSameLength(item.mid(from, to - from));
-}
+// The set of comparison keys seen so far: each key (the item with blanks trimmed at both ends,
+// lower-cased character by character) is written once into one growing buffer, and an
+// open-addressing table of indices finds it again, so a million items cost no allocation each.
+class KeySet {
+  public:
+    explicit KeySet(qsizetype expected) {
+        size_t cap = 16;
+        while (cap < size_t(expected) * 2) cap <<= 1;
+        slots_.assign(cap, 0);
+        entries_.reserve(size_t(expected));
+    }
+
+    // Adds the key of `item`; false when an equal key was already there.
+    bool insert(const QString& item) {
+        const QChar* s = item.constData();
+        qsizetype from = 0, to = item.size();
+        while (from < to && s[from] == u' ') ++from;
+        while (to > from && s[to - 1] == u' ') --to;
+        const size_t off = arena_.size();
+        arena_.resize(off + size_t(to - from));
+        char16_t* d = arena_.data() + off;
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t u = s[i].unicode();
+            *d++ =
+                u < 0x80 ? (u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u) : s[i].toLower().unicode();
+        }
+        const auto len = size_t(to - from);
+        const QStringView key(arena_.data() + off, qsizetype(len));
+        const size_t hash = spread(qHash(key, 0));
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const uint32_t slot = slots_[at];
+            if (slot == 0) {
+                entries_.push_back({off, len, hash});
+                slots_[at] = uint32_t(entries_.size());
+                if (entries_.size() * 2 > slots_.size()) grow();
+                return true;
+            }
+            const Entry& e = entries_[slot - 1];
+            if (e.hash == hash && e.len == len &&
+                std::equal(key.begin(), key.end(), arena_.data() + e.off)) {
+                arena_.resize(off);  // already known: forget the copy
+                return false;
+            }
+        }
+    }
+
+  private:
+    struct Entry {
+        size_t off, len, hash;
+    };
+
+    // Mixes every bit of the string hash into the low bits the table uses, so similar keys
+    // ("item000001", "item000002") do not pile up in neighbouring slots.
+    static size_t spread(size_t h) {
+        uint64_t x = h;
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        x *= 0xC4CEB9FE1A85EC53ull;
+        x ^= x >> 33;
+        return size_t(x);
+    }
+
+    void grow() {
+        std::vector<uint32_t> bigger(slots_.size() * 2, 0);
+        const size_t mask = bigger.size() - 1;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            size_t at = entries_[i].hash & mask;
+            while (bigger[at] != 0) at = (at + 1) & mask;
+            bigger[at] = uint32_t(i + 1);
+        }
+        slots_.swap(bigger);
+    }
+
+    std::vector<char16_t> arena_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_;
+};
 
 // Whole-name match with "*" (any run) and "?" (one character); other characters literal.
 bool wildcardMatch(QStringView pattern, QStringView name) {
@@ -150,18 +222,15 @@ QVariant zTools::FirstCharWordCapital(const QString& strSentence) {
 void zTools::RemoveDuplicates(ListModel& lstBox) {
     platform::ThrottledYield yield;
     const QStringList& items = lstBox.items();
-    QSet<QString> seen;
-    seen.reserve(items.size());
+    KeySet seen(items.size());
     std::vector<int> later;  // indices of the repeats, ascending
     QStringList kept;
     kept.reserve(items.size());
     for (int i = 0; i < int(items.size()); ++i) {
-        const qsizetype before = seen.size();
-        seen.insert(duplicateKey(items[i]));
-        if (seen.size() == before) {
-            later.push_back(i);
-        } else {
+        if (seen.insert(items[i])) {
             kept.push_back(items[i]);
+        } else {
+            later.push_back(i);
         }
         yield();
     }

@@ -1,0 +1,87 @@
+// zTools.RemoveDuplicates over 1,000,000 short lines (about half of them repeats that differ
+// only in capitals), beside a plain hash-set pass over the same strings as the floor.
+// `bench_dedupe --write-data FILE` writes the same lines to FILE (one a line, LF ends) for the
+// comparison with awk in dedupe_vs_awk.sh.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QSet>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+#include "frame/list_model.h"
+#include "tools/ztools.h"
+
+namespace {
+
+constexpr int kLines = 1'000'000;
+
+// Deterministic lines such as "keyword042517" or "Keyword042517".
+QStringList makeLines() {
+    QStringList lines;
+    lines.reserve(kLines);
+    uint64_t s = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < kLines; ++i) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        const unsigned key = unsigned(s >> 33) % 500'000;
+        const bool capital = (s >> 20) & 1;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%ceyword%06u", capital ? 'K' : 'k', key);
+        lines << QString::fromLatin1(buf);
+    }
+    return lines;
+}
+
+const QStringList& lines() {
+    static const QStringList l = makeLines();
+    return l;
+}
+
+void BM_RemoveDuplicates(benchmark::State& state) {
+    zelkit::zTools tools;
+    qsizetype kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zelkit::ListModel list;
+        list.setItems(lines());
+        state.ResumeTiming();
+        tools.RemoveDuplicates(list);
+        kept = list.ListCount();
+    }
+    state.counters["kept"] = double(kept);
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_RemoveDuplicates)->Unit(benchmark::kMillisecond);
+
+void BM_HashSetFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        QSet<QString> seen;
+        seen.reserve(kLines);
+        QStringList kept;
+        for (const QString& s : lines()) {
+            const qsizetype before = seen.size();
+            seen.insert(s.toLower());
+            if (seen.size() != before) kept << s;
+        }
+        benchmark::DoNotOptimize(kept);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_HashSetFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-data") == 0) {
+        QFile f(QString::fromLocal8Bit(argv[2]));
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+        f.write(lines().join('\n').toLatin1() + '\n');
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
