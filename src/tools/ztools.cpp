@@ -221,7 +221,8 @@ QVariant zTools::FirstCharWordCapital(const QString& strSentence) {
 
 void zTools::RemoveDuplicates(ListModel& lstBox) {
     platform::ThrottledYield yield;
-    const QStringList& items = lstBox.items();
+    // A snapshot: handlers that run during the yields may change the list itself.
+    const QStringList items = lstBox.items();
     KeySet seen(items.size());
     std::vector<int> later;  // indices of the repeats, ascending
     QStringList kept;

@@ -202,3 +202,39 @@ TEST(HttpClient, ProgressCallbackCanAbort) {
     EXPECT_EQ(r.curlCode, 42);
     EXPECT_GT(seen, 0);
 }
+
+TEST(HttpClient, DecodesTheEncodingTheCallerAskedFor) {
+    LocalServer srv;
+    std::string askedFor;
+    srv.server.Get("/z", [&](const httplib::Request& req, httplib::Response& res) {
+        askedFor = req.get_header_value("Accept-Encoding");
+        // qCompress gives a 4-byte length and then a zlib stream, which is HTTP's "deflate".
+        const QByteArray packed = qCompress(QByteArray("squeezed text"), 9).mid(4);
+        res.set_header("Content-Encoding", "deflate");
+        res.set_content(packed.toStdString(), "text/plain");
+    });
+    HttpRequest rq;
+    rq.url = srv.url("/z");
+    rq.headers = {{"Accept-Encoding", "deflate"}};
+    const HttpResponse r = httpRequest(rq);
+    EXPECT_EQ(askedFor, "deflate");
+    EXPECT_EQ(r.body, "squeezed text");
+}
+
+TEST(HttpClient, IgnoresProxyVariablesOfTheEnvironment) {
+    LocalServer srv;
+    srv.server.Get("/direct", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("direct", "text/plain");
+    });
+    const QByteArray saved = qgetenv("http_proxy");
+    qputenv("http_proxy", "http://127.0.0.1:1");
+    HttpRequest rq;
+    rq.url = srv.url("/direct");
+    const HttpResponse r = httpRequest(rq);
+    if (saved.isNull()) {
+        qunsetenv("http_proxy");
+    } else {
+        qputenv("http_proxy", saved);
+    }
+    EXPECT_EQ(r.body, "direct");
+}
