@@ -1,0 +1,45 @@
+#include "browser/browser.h"
+
+#include "browser/lite_browser.h"
+#include "frame/error.h"
+
+#if __has_include(<QWebEngineView>) && __has_include("browser/webengine_browser.h")
+#include "browser/webengine_browser.h"
+#define ZK_HAVE_WEBENGINE 1
+#endif
+
+namespace zelkit::platform {
+
+QStringList browserEngines() {
+#ifdef ZK_HAVE_WEBENGINE
+    return {QStringLiteral("lite"), QStringLiteral("webengine")};
+#else
+    return {QStringLiteral("lite")};
+#endif
+}
+
+bool webEngineUsable(QString* reason) {
+#ifdef ZK_HAVE_WEBENGINE
+    return webengine::usable(reason);
+#else
+    if (reason) *reason = QStringLiteral("this build has no Qt WebEngine");
+    return false;
+#endif
+}
+
+std::unique_ptr<Browser> createBrowser(const QString& engine) {
+    const QString e = engine.trimmed().toLower();
+    if (e.isEmpty() || e == "lite") return std::make_unique<lite::LiteBrowser>();
+    if (e == "webengine") {
+        QString reason;
+        if (!webEngineUsable(&reason))
+            throw Error(ErrorCode::InvalidArgument, "the webengine browser cannot run: " + reason);
+#ifdef ZK_HAVE_WEBENGINE
+        return std::make_unique<webengine::WebEngineBrowser>();
+#endif
+    }
+    throw Error(ErrorCode::InvalidArgument,
+                "unknown browser engine \"" + engine + "\" (lite or webengine)");
+}
+
+}  // namespace zelkit::platform

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "frame/event.h"
+
+class QWidget;
+
+namespace zelkit::platform {
+
+// The identity of a browser or of one of its frames, as completions report it. A completion
+// whose object equals Browser::Object() is the top-level document's.
+using BrowserObject = const void*;
+
+// The document loaded in a browser. Elements are addressed by their index in the All
+// collection (every element in tree order, 0 being the root element). Indexes out of range
+// raise the subscript-out-of-range error; a member an element does not have raises the
+// invalid-argument error.
+class BrowserDocument {
+  public:
+    virtual ~BrowserDocument() = default;
+
+    // documentElement.innerHTML: the markup inside the root element as the engine serialises it.
+    virtual QString innerHTML() = 0;
+
+    // The All collection: its length, and the index of the first element named `name` (by its
+    // name attribute, then by id), -1 when none.
+    virtual int allLength() = 0;
+    virtual int allByName(const QString& name) = 0;
+
+    // The links collection (a and area elements with an address), as All indexes.
+    virtual int linksLength() = 0;
+    virtual int link(int i) = 0;
+
+    // The forms collection and each form's elements (its listed controls in tree order).
+    virtual int formsLength() = 0;
+    virtual int formLength(int form) = 0;
+    virtual int formElement(int form, int i) = 0;
+
+    // Members of the element at All index `e`.
+    virtual QString tagName(int e) = 0;  // upper case for HTML elements
+    virtual QString name(int e) = 0;     // the name attribute, "" when absent
+    virtual QString value(int e) = 0;    // the current value as a script reads it, "" when none
+    virtual void setValue(int e, const QString& value) = 0;
+    virtual QString type(int e) = 0;  // "text", "submit", "select-one", ...; "" when none
+    virtual QString href(int e) = 0;  // a link's absolute address
+    virtual bool checked(int e) = 0;
+    // Clicks the element as a user would: links navigate, submit controls submit their form,
+    // check boxes and radio buttons toggle.
+    virtual void click(int e) = 0;
+
+    // Drop-down lists: entry count, an entry's text, and its selectedness. Raise the
+    // invalid-argument error on an element that is not a list.
+    virtual int optionsLength(int e) = 0;
+    virtual QString optionText(int e, int i) = 0;
+    virtual bool optionSelected(int e, int i) = 0;
+    virtual void setOptionSelected(int e, int i, bool selected) = 0;
+};
+
+// One element of a document, for readable call sites: doc.element(3).Name().
+class BrowserElement {
+  public:
+    BrowserElement(std::shared_ptr<BrowserDocument> doc, int index)
+        : doc_(std::move(doc)), index_(index) {}
+    int index() const { return index_; }
+    QString tagName() const { return doc_->tagName(index_); }
+    QString Name() const { return doc_->name(index_); }
+    QString Value() const { return doc_->value(index_); }
+    void setValue(const QString& v) const { doc_->setValue(index_, v); }
+    QString Type() const { return doc_->type(index_); }
+    QString href() const { return doc_->href(index_); }
+    void Click() const { doc_->click(index_); }
+    int length() const { return doc_->optionsLength(index_); }
+    QString optionText(int i) const { return doc_->optionText(index_, i); }
+    void setOptionSelected(int i, bool s) const { doc_->setOptionSelected(index_, i, s); }
+
+  private:
+    std::shared_ptr<BrowserDocument> doc_;
+    int index_;
+};
+
+// An embedded web browser. Navigation is asynchronous: Navigate2 returns at once and the page
+// completes while the caller lets pending events run (platform::yieldEvents); completions and
+// new-window requests arrive as events then.
+class Browser {
+  public:
+    virtual ~Browser() = default;
+
+    // "lite" or "webengine".
+    virtual QString engineName() const = 0;
+
+    // Starts loading `url`. `flags` bit 1 asks for a new window; `targetFrame` "_blank" too.
+    // `postData`, when not empty, is sent as a POST body. `headers` is a block of "Name:Value"
+    // lines (CR LF or LF between them) sent as they stand.
+    virtual void Navigate2(const QString& url, int flags = 0, const QString& targetFrame = {},
+                           const QByteArray& postData = {}, const QString& headers = {}) = 0;
+    // Stops loading; no completion follows.
+    virtual void Stop() = 0;
+    // True while a navigation is loading.
+    virtual bool Busy() = 0;
+    // The current address ("" before the first navigation).
+    virtual QString LocationURL() = 0;
+    // When true the browser shows none of its own dialogs.
+    virtual bool Silent() const { return silent_; }
+    virtual void setSilent(bool silent) { silent_ = silent; }
+    // The browser's own automation object, compared with the object of completions.
+    BrowserObject Object() const { return this; }
+    // The current document; nullptr before the first page.
+    virtual std::shared_ptr<BrowserDocument> Document() = 0;
+    // The surface that shows the page, created on first call (nullptr when the engine has none).
+    virtual QWidget* view(QWidget* parent) = 0;
+
+    // The time a navigation may take before the engine gives up on it, in milliseconds.
+    int timeLimitMs() const { return timeLimitMs_; }
+    void setTimeLimitMs(int ms) { timeLimitMs_ = ms; }
+
+    // Raised when a document finishes: frames first (with their own object), then the
+    // top-level document (with Object()). A failed navigation completes with the engine's
+    // error page (platform/browser_error_page.h).
+    Event<BrowserObject, const QString&> DocumentComplete;
+    // Raised before a new window would open (a pop-up, a link or form with a new-window
+    // target), with its address. Setting `cancel` refuses it; otherwise the address is loaded
+    // in this browser.
+    Event<const QString&, bool&> NewWindow2;
+
+  private:
+    bool silent_ = false;
+    int timeLimitMs_ = 30'000;
+};
+
+// The engines this build offers.
+QStringList browserEngines();
+// A new browser of the named engine; an unknown or unavailable engine raises the
+// invalid-argument error with the reason.
+std::unique_ptr<Browser> createBrowser(const QString& engine = QStringLiteral("lite"));
+// Whether the webengine engine can run in this process; `reason` says why not.
+bool webEngineUsable(QString* reason = nullptr);
+
+}  // namespace zelkit::platform

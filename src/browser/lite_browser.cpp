@@ -1,0 +1,405 @@
+#include "browser/lite_browser.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include "browser/lite_dom.h"
+#include "browser/lite_transfer.h"
+#include "frame/error.h"
+#include "platform/browser_error_page.h"
+#include "platform/codepage.h"
+
+namespace zelkit::lite {
+
+namespace {
+
+QString charsetFromLabel(QByteArray label) {
+    label = label.trimmed().toLower();
+    if (label.startsWith('"') || label.startsWith('\'')) label = label.mid(1);
+    while (label.endsWith('"') || label.endsWith('\'')) label.chop(1);
+    if (label.isEmpty()) return {};
+    static const QList<QByteArray> kLatin = {"iso-8859-1", "iso8859-1", "latin1", "l1",
+                                             "us-ascii",   "ascii",     "cp1252", "windows-1252",
+                                             "x-cp1252",   "iso_8859-1"};
+    if (kLatin.contains(label)) return QStringLiteral("windows-1252");
+    if (label == "utf8" || label == "unicode-1-1-utf-8") return QStringLiteral("utf-8");
+    // A page that claims UTF-16 in its own bytes cannot be UTF-16 (it was readable as ASCII).
+    if (label.startsWith("utf-16")) return QStringLiteral("utf-8");
+    return QString::fromLatin1(label);
+}
+
+QString charsetOfContentType(const QByteArray& contentType) {
+    static const QRegularExpression re(QStringLiteral("charset\\s*=\\s*([^;\\s]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(QString::fromLatin1(contentType));
+    return m.hasMatch() ? charsetFromLabel(m.captured(1).toLatin1()) : QString();
+}
+
+QString charsetOfMeta(const QByteArray& body) {
+    static const QRegularExpression re(
+        QStringLiteral("<meta[^>]*?charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_\\-:.]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(QString::fromLatin1(body.left(1024)));
+    return m.hasMatch() ? charsetFromLabel(m.captured(1).toLatin1()) : QString();
+}
+
+bool decodeAs(const QString& charset, const QByteArray& bytes, QString* out) {
+    if (charset == "windows-1252") {
+        *out = platform::fromWindows1252(bytes);
+        return true;
+    }
+    QStringDecoder decoder(charset.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid()) return false;
+    *out = decoder.decode(bytes);
+    return true;
+}
+
+bool isHtmlType(const QByteArray& contentType) {
+    const QByteArray t = contentType.toLower();
+    return t.isEmpty() || t.contains("html") || t.contains("xml");
+}
+
+bool isTextType(const QByteArray& contentType) {
+    const QByteArray t = contentType.toLower();
+    return t.startsWith("text/") || t.contains("json") || t.contains("javascript");
+}
+
+std::vector<QByteArray> headerLines(const QString& block) {
+    std::vector<QByteArray> out;
+    const auto lines = block.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty()) out.push_back(line.toUtf8());
+    return out;
+}
+
+bool hasHeader(const std::vector<QByteArray>& lines, const QByteArray& name) {
+    for (const QByteArray& l : lines)
+        if (l.toLower().startsWith(name + ':')) return true;
+    return false;
+}
+
+// Addresses typed without a scheme ("www.example.com") are web addresses.
+QString withScheme(const QString& url) {
+    const QString u = url.trimmed();
+    if (u.isEmpty() || u.contains(QLatin1String("://")) ||
+        u.startsWith(QLatin1String("about:"), Qt::CaseInsensitive) ||
+        u.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
+        return u;
+    return QStringLiteral("http://") + u;
+}
+
+bool opensNewWindow(int flags, const QString& target) {
+    if (flags & 1) return true;
+    const QString t = target.trimmed().toLower();
+    return !(t.isEmpty() || t == "_self" || t == "_top" || t == "_parent");
+}
+
+}  // namespace
+
+QString decodePage(const QByteArray& body, const QByteArray& contentType, QString* charset) {
+    QString cs, text;
+    QByteArray bytes = body;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        cs = "utf-8";
+        bytes = bytes.mid(3);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        cs = "utf-16be";
+        bytes = bytes.mid(2);
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        cs = "utf-16le";
+        bytes = bytes.mid(2);
+    }
+    if (cs.isEmpty()) cs = charsetOfContentType(contentType);
+    if (cs.isEmpty() && isHtmlType(contentType)) cs = charsetOfMeta(bytes);
+    if (!cs.isEmpty() && decodeAs(cs, bytes, &text)) {
+        if (charset) *charset = cs;
+        return text;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (charset) *charset = "utf-8";
+        return text;
+    }
+    if (charset) *charset = "windows-1252";
+    return platform::fromWindows1252(bytes);
+}
+
+// The browser's state, shared with the documents it handed out so that a click on a document
+// still reaches the browser, and does nothing once the browser is gone.
+struct LiteBrowser::Private {
+    LiteBrowser* owner = nullptr;
+    QObject context;  // queued work dies with the browser's state
+    TransferSet transfers;
+    std::shared_ptr<Dom> dom;
+    QString location;
+    bool busy = false;
+    int generation = 0;
+    int mainTransfer = 0;
+    int framesPending = 0;
+    QString pendingUrl;
+    std::vector<std::unique_ptr<char>> frameTokens;  // identities of frames' completions
+    QPointer<QTextEdit> view;
+
+    void begin(const QString& url, const QByteArray& method, const QByteArray& body,
+               std::vector<QByteArray> lines);
+    void mainDone(int gen, const QString& requested, const TransferResult& r);
+    void commit(std::shared_ptr<Dom> newDom);
+    void complete(int gen, platform::BrowserObject object, const QString& url, bool top);
+    void follow(const NavigationRequest& req, const QString& referer);
+    void showInView();
+};
+
+namespace {
+
+class LiteDocument : public platform::BrowserDocument {
+  public:
+    LiteDocument(std::shared_ptr<Dom> dom, std::weak_ptr<LiteBrowser::Private> browser)
+        : dom_(std::move(dom)), browser_(std::move(browser)) {}
+
+    QString innerHTML() override { return serializeChildren(dom_->root()); }
+    int allLength() override { return int(dom_->all().size()); }
+    int allByName(const QString& name) override {
+        const auto& all = dom_->all();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]->attr("name") == name) return int(i);
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]->attr("id") == name) return int(i);
+        return -1;
+    }
+    int linksLength() override { return int(dom_->links().size()); }
+    int link(int i) override { return indexIn(dom_->links(), i); }
+    int formsLength() override { return int(dom_->forms().size()); }
+    int formLength(int form) override {
+        return int(dom_->formElements(at(dom_->forms(), form)).size());
+    }
+    int formElement(int form, int i) override {
+        return indexIn(dom_->formElements(at(dom_->forms(), form)), i);
+    }
+    QString tagName(int e) override {
+        Node* n = node(e);
+        return n->html ? n->tag.toUpper() : n->tag;
+    }
+    QString name(int e) override { return node(e)->attr("name"); }
+    QString value(int e) override { return controlValue(node(e)); }
+    void setValue(int e, const QString& v) override { setControlValue(node(e), v); }
+    QString type(int e) override { return controlType(node(e)); }
+    QString href(int e) override {
+        Node* n = node(e);
+        return n->hasAttr("href") ? dom_->resolve(n->attr("href")) : QString();
+    }
+    bool checked(int e) override { return isChecked(node(e)); }
+    void click(int e) override {
+        const NavigationRequest req = dom_->click(node(e));
+        if (!req.valid) return;
+        if (auto b = browser_.lock()) b->follow(req, dom_->url());
+    }
+    int optionsLength(int e) override { return int(selectOptions(list(e)).size()); }
+    QString optionText(int e, int i) override {
+        return lite::optionText(at(selectOptions(list(e)), i));
+    }
+    bool optionSelected(int e, int i) override {
+        return lite::optionSelected(at(selectOptions(list(e)), i));
+    }
+    void setOptionSelected(int e, int i, bool s) override {
+        lite::setOptionSelected(at(selectOptions(list(e)), i), s);
+    }
+
+  private:
+    static Node* at(const std::vector<Node*>& v, int i) {
+        if (i < 0 || size_t(i) >= v.size()) throw Error(ErrorCode::SubscriptOutOfRange);
+        return v[size_t(i)];
+    }
+    int indexIn(const std::vector<Node*>& v, int i) const { return dom_->indexOf(at(v, i)); }
+    Node* node(int e) const { return at(dom_->all(), e); }
+    Node* list(int e) const {
+        Node* n = node(e);
+        if (!n->is("select"))
+            throw Error(ErrorCode::InvalidArgument, "the element is not a drop-down list");
+        return n;
+    }
+
+    std::shared_ptr<Dom> dom_;
+    std::weak_ptr<LiteBrowser::Private> browser_;
+};
+
+}  // namespace
+
+void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method,
+                                 const QByteArray& body, std::vector<QByteArray> lines) {
+    transfers.cancelAll();
+    const int gen = ++generation;
+    busy = true;
+    framesPending = 0;
+    const QString url = withScheme(rawUrl);
+    pendingUrl = url;
+    if (url.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0 || url.isEmpty()) {
+        QTimer::singleShot(0, &context, [this, gen] {
+            if (gen != generation) return;
+            commit(std::make_shared<Dom>(QString(), QStringLiteral("about:blank"), "utf-8"));
+            complete(gen, owner->Object(), QStringLiteral("about:blank"), true);
+        });
+        return;
+    }
+    const QUrl parsed(url);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != "http" && scheme != "https")) {
+        QTimer::singleShot(0, &context, [this, gen, url] {
+            if (gen != generation) return;
+            TransferResult r;
+            r.curlCode = 1;
+            r.error = QStringLiteral("Only web addresses (http, https) can be opened");
+            mainDone(gen, url, r);
+        });
+        return;
+    }
+    TransferRequest req;
+    req.url = url;
+    req.method = method;
+    req.body = body;
+    if (method == "POST" && !hasHeader(lines, "content-type"))
+        lines.push_back("Content-Type: application/x-www-form-urlencoded");
+    req.headerLines = std::move(lines);
+    req.timeLimitMs = owner->timeLimitMs();
+    mainTransfer =
+        transfers.start(req, [this, gen, url](const TransferResult& r) { mainDone(gen, url, r); });
+}
+
+void LiteBrowser::Private::mainDone(int gen, const QString& requested, const TransferResult& r) {
+    if (gen != generation) return;
+    mainTransfer = 0;
+    std::shared_ptr<Dom> newDom;
+    if (r.curlCode != 0) {
+        newDom = std::make_shared<Dom>(platform::browserErrorPage(requested, r.error), requested,
+                                       "utf-8");
+    } else {
+        QString charset;
+        QString text = decodePage(r.body, r.contentType, &charset);
+        if (!isHtmlType(r.contentType)) {
+            text = isTextType(r.contentType) ? "<html><head></head><body><pre>" +
+                                                   text.toHtmlEscaped() + "</pre></body></html>"
+                                             : QString();
+        }
+        newDom = std::make_shared<Dom>(text, r.effectiveUrl.isEmpty() ? requested : r.effectiveUrl,
+                                       charset);
+    }
+    commit(newDom);
+    // Frames load after their page and complete before it, each with its own identity.
+    const QStringList frames = r.curlCode == 0 ? dom->frameAddresses() : QStringList();
+    frameTokens.clear();
+    constexpr int kMaxFrames = 16;
+    for (const QString& f : frames.mid(0, kMaxFrames)) {
+        frameTokens.push_back(std::make_unique<char>());
+        const platform::BrowserObject object = frameTokens.back().get();
+        TransferRequest fr;
+        fr.url = f;
+        fr.timeLimitMs = owner->timeLimitMs();
+        fr.headerLines.push_back("Referer: " + dom->url().toUtf8());
+        ++framesPending;
+        transfers.start(fr, [this, gen, object, f](const TransferResult&) {
+            if (gen != generation) return;
+            --framesPending;
+            complete(gen, object, f, false);
+            if (framesPending == 0) complete(gen, owner->Object(), location, true);
+        });
+    }
+    if (framesPending == 0) complete(gen, owner->Object(), location, true);
+}
+
+void LiteBrowser::Private::commit(std::shared_ptr<Dom> newDom) {
+    dom = std::move(newDom);
+    location = dom->url();
+    showInView();
+}
+
+// Completions are raised from a timer of their own, never from inside libcurl's callbacks, so
+// handlers may yield, navigate or stop freely.
+void LiteBrowser::Private::complete(int gen, platform::BrowserObject object, const QString& url,
+                                    bool top) {
+    QTimer::singleShot(0, &context, [this, gen, object, url, top] {
+        if (gen != generation || !owner) return;
+        if (top) busy = false;
+        owner->DocumentComplete(object, url);
+    });
+}
+
+void LiteBrowser::Private::follow(const NavigationRequest& req, const QString& referer) {
+    if (opensNewWindow(0, req.target)) {
+        // A target that names one of the page's own frames stays inside the page, which this
+        // engine does not show apart: nothing to do.
+        if (dom) {
+            for (Node* e : dom->all())
+                if ((e->is("frame") || e->is("iframe")) && e->attr("name") == req.target) return;
+        }
+        bool cancel = false;
+        owner->NewWindow2(req.url, cancel);
+        if (cancel) return;
+    }
+    std::vector<QByteArray> lines;
+    if (referer.startsWith("http")) lines.push_back("Referer: " + referer.toUtf8());
+    if (!req.contentType.isEmpty()) lines.push_back("Content-Type: " + req.contentType);
+    begin(req.url, req.method, req.body, std::move(lines));
+}
+
+void LiteBrowser::Private::showInView() {
+    if (view && dom) view->setHtml(serializeChildren(dom->root()));
+}
+
+LiteBrowser::LiteBrowser() : d(std::make_shared<Private>()) {
+    d->owner = this;
+}
+
+LiteBrowser::~LiteBrowser() {
+    d->transfers.cancelAll();
+    ++d->generation;  // completions still queued find a newer navigation and do nothing
+    d->owner = nullptr;
+    delete d->view.data();
+}
+
+void LiteBrowser::Navigate2(const QString& url, int flags, const QString& targetFrame,
+                            const QByteArray& postData, const QString& headers) {
+    if (opensNewWindow(flags, targetFrame)) {
+        bool cancel = false;
+        NewWindow2(withScheme(url), cancel);
+        if (cancel) return;
+    }
+    d->begin(url, postData.isEmpty() ? QByteArray("GET") : QByteArray("POST"), postData,
+             headerLines(headers));
+}
+
+void LiteBrowser::Stop() {
+    d->transfers.cancelAll();
+    ++d->generation;
+    d->busy = false;
+}
+
+bool LiteBrowser::Busy() {
+    return d->busy;
+}
+
+QString LiteBrowser::LocationURL() {
+    return d->location;
+}
+
+std::shared_ptr<platform::BrowserDocument> LiteBrowser::Document() {
+    if (!d->dom) return nullptr;
+    return std::make_shared<LiteDocument>(d->dom, d);
+}
+
+QWidget* LiteBrowser::view(QWidget* parent) {
+    if (!d->view) {
+        if (!parent) return nullptr;
+        d->view = new QTextEdit(parent);
+        d->view->setReadOnly(true);
+        d->showInView();
+    } else if (parent && d->view->parentWidget() != parent) {
+        d->view->setParent(parent);
+    }
+    return d->view;
+}
+
+}  // namespace zelkit::lite

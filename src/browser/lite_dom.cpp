@@ -1,0 +1,746 @@
+#include "browser/lite_dom.h"
+
+#include <gumbo.h>
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+#include <functional>
+
+#include "frame/error.h"
+
+namespace zelkit::lite {
+
+bool Node::hasAttr(const QString& name) const {
+    for (const auto& a : attrs)
+        if (a.first == name) return true;
+    return false;
+}
+
+QString Node::attr(const QString& name) const {
+    for (const auto& a : attrs)
+        if (a.first == name) return a.second;
+    return {};
+}
+
+void Node::setAttr(const QString& name, const QString& v) {
+    for (auto& a : attrs) {
+        if (a.first == name) {
+            a.second = v;
+            return;
+        }
+    }
+    attrs.emplace_back(name, v);
+}
+
+namespace {
+
+QString fromUtf8(const char* s) {
+    return QString::fromUtf8(s ? s : "");
+}
+
+// The element name gumbo knows, or the name as written for elements it does not know.
+QString gumboTagName(const GumboElement& el) {
+    if (el.tag != GUMBO_TAG_UNKNOWN) return fromUtf8(gumbo_normalized_tagname(el.tag));
+    GumboStringPiece piece = el.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    QString name = QString::fromUtf8(piece.data, qsizetype(piece.length));
+    const qsizetype end = name.indexOf(QRegularExpression(QStringLiteral("[\\s/>]")));
+    if (end >= 0) name.truncate(end);
+    return name.toLower();
+}
+
+std::unique_ptr<Node> convert(const GumboNode* g, Node* parent) {
+    auto n = std::make_unique<Node>();
+    n->parent = parent;
+    switch (g->type) {
+        case GUMBO_NODE_DOCUMENT: {
+            n->kind = Node::Document;
+            const GumboDocument& d = g->v.document;
+            if (d.has_doctype) {
+                auto dt = std::make_unique<Node>();
+                dt->kind = Node::Doctype;
+                dt->data = fromUtf8(d.name);
+                dt->parent = n.get();
+                n->children.push_back(std::move(dt));
+            }
+            for (unsigned i = 0; i < d.children.length; ++i)
+                n->children.push_back(
+                    convert(static_cast<const GumboNode*>(d.children.data[i]), n.get()));
+            break;
+        }
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            const GumboElement& el = g->v.element;
+            n->kind = Node::Element;
+            n->html = el.tag_namespace == GUMBO_NAMESPACE_HTML;
+            n->tag = gumboTagName(el);
+            if (!n->html && el.tag_namespace == GUMBO_NAMESPACE_SVG) {
+                const char* fixed = gumbo_normalize_svg_tagname(&el.original_tag);
+                if (fixed) n->tag = fromUtf8(fixed);
+            }
+            for (unsigned i = 0; i < el.attributes.length; ++i) {
+                const auto* a = static_cast<const GumboAttribute*>(el.attributes.data[i]);
+                n->attrs.emplace_back(fromUtf8(a->name), fromUtf8(a->value));
+            }
+            for (unsigned i = 0; i < el.children.length; ++i)
+                n->children.push_back(
+                    convert(static_cast<const GumboNode*>(el.children.data[i]), n.get()));
+            break;
+        }
+        case GUMBO_NODE_COMMENT:
+            n->kind = Node::Comment;
+            n->data = fromUtf8(g->v.text.text);
+            break;
+        default:  // text, white space, CDATA
+            n->kind = Node::Text;
+            n->data = fromUtf8(g->v.text.text);
+            break;
+    }
+    return n;
+}
+
+bool isVoid(const Node* n) {
+    static const QSet<QString> kVoid = {"area",  "base",  "basefont", "bgsound", "br",    "col",
+                                        "embed", "frame", "hr",       "img",     "input", "keygen",
+                                        "link",  "meta",  "param",    "source",  "track", "wbr"};
+    return n->html && kVoid.contains(n->tag);
+}
+
+bool isRawTextParent(const Node* n) {
+    static const QSet<QString> kRaw = {"style",   "script",   "xmp",       "iframe",
+                                       "noembed", "noframes", "plaintext", "noscript"};
+    return n && n->kind == Node::Element && n->html && kRaw.contains(n->tag);
+}
+
+void escapeInto(QString& out, const QString& text, bool attributeMode) {
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case 0xA0:
+                out += QLatin1String("&nbsp;");
+                break;
+            case '"':
+                if (attributeMode)
+                    out += QLatin1String("&quot;");
+                else
+                    out += c;
+                break;
+            case '<':
+                if (!attributeMode)
+                    out += QLatin1String("&lt;");
+                else
+                    out += c;
+                break;
+            case '>':
+                if (!attributeMode)
+                    out += QLatin1String("&gt;");
+                else
+                    out += c;
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+void serializeNode(QString& out, const Node* n);
+
+void serializeChildrenInto(QString& out, const Node* n) {
+    for (const auto& c : n->children) serializeNode(out, c.get());
+}
+
+void serializeNode(QString& out, const Node* n) {
+    switch (n->kind) {
+        case Node::Element:
+            out += '<';
+            out += n->tag;
+            for (const auto& a : n->attrs) {
+                out += ' ';
+                out += a.first;
+                out += QLatin1String("=\"");
+                escapeInto(out, a.second, true);
+                out += '"';
+            }
+            out += '>';
+            if (isVoid(n)) return;
+            serializeChildrenInto(out, n);
+            out += QLatin1String("</");
+            out += n->tag;
+            out += '>';
+            break;
+        case Node::Text:
+            if (isRawTextParent(n->parent))
+                out += n->data;
+            else
+                escapeInto(out, n->data, false);
+            break;
+        case Node::Comment:
+            out += QLatin1String("<!--");
+            out += n->data;
+            out += QLatin1String("-->");
+            break;
+        case Node::Doctype:
+            out += QLatin1String("<!DOCTYPE ");
+            out += n->data;
+            out += '>';
+            break;
+        case Node::Document:
+            serializeChildrenInto(out, n);
+            break;
+    }
+}
+
+void textInto(QString& out, const Node* n) {
+    for (const auto& c : n->children) {
+        if (c->kind == Node::Text)
+            out += c->data;
+        else if (c->kind == Node::Element)
+            textInto(out, c.get());
+    }
+}
+
+bool isAsciiSpace(QChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+QString stripAndCollapse(const QString& s) {
+    QString out;
+    bool pendingSpace = false;
+    for (const QChar c : s) {
+        if (isAsciiSpace(c)) {
+            pendingSpace = !out.isEmpty();
+        } else {
+            if (pendingSpace) out += ' ';
+            pendingSpace = false;
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString inputType(const Node* e) {
+    static const QSet<QString> kTypes = {
+        "hidden",         "text",  "search", "tel",      "url",   "email",
+        "password",       "date",  "month",  "week",     "time",  "number",
+        "datetime-local", "range", "color",  "checkbox", "radio", "file",
+        "submit",         "image", "reset",  "button"};
+    const QString t = e->attr("type").trimmed().toLower();
+    return kTypes.contains(t) ? t : QStringLiteral("text");
+}
+
+bool isCheckable(const Node* e) {
+    if (!e->is("input")) return false;
+    const QString t = inputType(e);
+    return t == "checkbox" || t == "radio";
+}
+
+bool isSubmitButton(const Node* e) {
+    if (e->is("input")) {
+        const QString t = inputType(e);
+        return t == "submit" || t == "image";
+    }
+    return e->is("button") && controlType(e) == "submit";
+}
+
+bool isButtonLike(const Node* e) {
+    if (e->is("button")) return true;
+    if (!e->is("input")) return false;
+    const QString t = inputType(e);
+    return t == "submit" || t == "reset" || t == "button" || t == "image";
+}
+
+Node* ancestor(const Node* n, const char* tag) {
+    for (Node* p = n->parent; p; p = p->parent)
+        if (p->is(tag)) return p;
+    return nullptr;
+}
+
+QString normalizeNewlines(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '\r') {
+            out += QLatin1String("\r\n");
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray multipartName(const QString& s) {
+    QByteArray b = s.toUtf8();
+    b.replace("\"", "%22");
+    b.replace("\r", "%0D");
+    b.replace("\n", "%0A");
+    return b;
+}
+
+// Selected options of a select-one list: at most one, the first enabled option when none is.
+void normalizeSelection(Node* select) {
+    if (select->hasAttr("multiple")) return;
+    auto options = selectOptions(select);
+    Node* last = nullptr;
+    for (Node* o : options)
+        if (o->selectedness) last = o;
+    for (Node* o : options) o->selectedness = (o == last);
+    const bool listBox = select->attr("size").toInt() > 1;
+    if (!last && !listBox) {
+        for (Node* o : options) {
+            if (!isDisabled(o)) {
+                o->selectedness = true;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Dom::Dom(const QString& html, const QString& url, const QString& charset)
+    : url_(url), charset_(charset) {
+    const QByteArray utf8 = html.toUtf8();
+    GumboOutput* output =
+        gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size()));
+    document_ = convert(output->document, nullptr);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    index(document_.get());
+    for (Node* e : all_) {
+        if (e->is("input")) e->checkedness = e->hasAttr("checked");
+        if (e->is("option")) e->selectedness = e->hasAttr("selected");
+    }
+    for (Node* e : all_)
+        if (e->is("select")) normalizeSelection(e);
+}
+
+void Dom::index(Node* n) {
+    if (n->kind == Node::Element) all_.push_back(n);
+    for (auto& c : n->children) index(c.get());
+}
+
+int Dom::indexOf(const Node* n) const {
+    for (size_t i = 0; i < all_.size(); ++i)
+        if (all_[i] == n) return int(i);
+    return -1;
+}
+
+QString Dom::baseUrl() const {
+    for (Node* e : all_) {
+        if (e->is("base") && e->hasAttr("href")) {
+            const QUrl b = QUrl(url_).resolved(QUrl(e->attr("href").trimmed()));
+            if (b.isValid()) return b.toString();
+        }
+    }
+    return url_;
+}
+
+QString Dom::resolve(const QString& reference) const {
+    const QUrl ref(reference.trimmed());
+    if (!ref.isValid()) return reference;
+    return QUrl(baseUrl()).resolved(ref).toString(QUrl::FullyEncoded);
+}
+
+std::vector<Node*> Dom::links() const {
+    std::vector<Node*> out;
+    for (Node* e : all_)
+        if ((e->is("a") || e->is("area")) && e->hasAttr("href")) out.push_back(e);
+    return out;
+}
+
+std::vector<Node*> Dom::forms() const {
+    std::vector<Node*> out;
+    for (Node* e : all_)
+        if (e->is("form")) out.push_back(e);
+    return out;
+}
+
+Node* Dom::formOwner(const Node* control) const {
+    if (control->hasAttr("form")) {
+        const QString id = control->attr("form");
+        for (Node* e : all_)
+            if (e->attr("id") == id) return e->is("form") ? e : nullptr;
+        return nullptr;
+    }
+    return ancestor(control, "form");
+}
+
+std::vector<Node*> Dom::formElements(const Node* form) const {
+    static const QSet<QString> kListed = {"button", "fieldset", "input",   "object",
+                                          "output", "select",   "textarea"};
+    std::vector<Node*> out;
+    for (Node* e : all_) {
+        if (!e->html || !kListed.contains(e->tag)) continue;
+        if (e->is("input") && inputType(e) == "image") continue;
+        if (formOwner(e) == form) out.push_back(e);
+    }
+    return out;
+}
+
+QStringList Dom::frameAddresses() const {
+    QStringList out;
+    for (Node* e : all_) {
+        if ((e->is("frame") || e->is("iframe")) && !e->attr("src").trimmed().isEmpty()) {
+            const QString u = resolve(e->attr("src"));
+            if (u.startsWith("http://") || u.startsWith("https://")) out << u;
+        }
+    }
+    return out;
+}
+
+NavigationRequest Dom::click(Node* e) {
+    NavigationRequest none;
+    if (isDisabled(e) && (isButtonLike(e) || e->is("input"))) return none;
+    if (isCheckable(e)) {
+        if (inputType(e) == "checkbox") {
+            e->checkedness = !e->checkedness;
+        } else {
+            e->checkedness = true;
+            const QString name = e->attr("name");
+            const Node* owner = formOwner(e);
+            if (!name.isEmpty()) {
+                for (Node* o : all_) {
+                    if (o != e && o->is("input") && inputType(o) == "radio" &&
+                        o->attr("name") == name && formOwner(o) == owner)
+                        o->checkedness = false;
+                }
+            }
+        }
+        e->dirtyChecked = true;
+        return none;
+    }
+    if (isSubmitButton(e)) {
+        if (Node* form = formOwner(e)) return submit(form, e);
+        return none;
+    }
+    if ((e->is("input") && inputType(e) == "reset") ||
+        (e->is("button") && controlType(e) == "reset")) {
+        if (Node* form = formOwner(e)) resetForm(form);
+        return none;
+    }
+    if ((e->is("a") || e->is("area")) && e->hasAttr("href")) {
+        const QString href = resolve(e->attr("href"));
+        if (href.startsWith("javascript:", Qt::CaseInsensitive)) return none;
+        NavigationRequest r;
+        r.url = href;
+        r.target = e->attr("target");
+        r.valid = true;
+        return r;
+    }
+    return none;
+}
+
+NavigationRequest Dom::submit(Node* form, Node* submitter) {
+    NavigationRequest r;
+    auto pick = [&](const char* formAttr, const char* submitterAttr) {
+        if (submitter && submitter->hasAttr(submitterAttr)) return submitter->attr(submitterAttr);
+        return form->attr(formAttr);
+    };
+    QString action = pick("action", "formaction").trimmed();
+    const QString actionUrl = action.isEmpty() ? url_ : resolve(action);
+    if (actionUrl.startsWith("javascript:", Qt::CaseInsensitive)) return r;
+    const QString method = pick("method", "formmethod").trimmed().toLower();
+    if (method == "dialog") return r;
+    const QString enctype = pick("enctype", "formenctype").trimmed().toLower();
+    r.target = pick("target", "formtarget");
+    const auto entries = formEntries(*this, form, submitter);
+    if (method != "post") {
+        QUrl u(actionUrl);
+        const QString fragment = u.fragment(QUrl::FullyEncoded);
+        u.setQuery(QString());
+        u.setFragment(QString());
+        QString s = u.toString(QUrl::FullyEncoded);
+        s += '?' + QString::fromLatin1(urlEncodeEntries(entries));
+        if (!fragment.isEmpty()) s += '#' + fragment;
+        r.url = s;
+    } else {
+        r.url = actionUrl;
+        r.method = "POST";
+        if (enctype == "multipart/form-data") {
+            const QByteArray boundary =
+                "----ZelkitFormBoundary" +
+                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+            QByteArray body;
+            for (const FormEntry& en : entries) {
+                body += "--" + boundary + "\r\n";
+                body += "Content-Disposition: form-data; name=\"" + multipartName(en.name) + '"';
+                if (en.isFile) {
+                    body += "; filename=\"" + multipartName(en.value) +
+                            "\"\r\nContent-Type: application/octet-stream\r\n\r\n\r\n";
+                } else {
+                    body += "\r\n\r\n" + normalizeNewlines(en.value).toUtf8() + "\r\n";
+                }
+            }
+            body += "--" + boundary + "--\r\n";
+            r.body = body;
+            r.contentType = "multipart/form-data; boundary=" + boundary;
+        } else if (enctype == "text/plain") {
+            QByteArray body;
+            for (const FormEntry& en : entries)
+                body += normalizeNewlines(en.name).toUtf8() + '=' +
+                        normalizeNewlines(en.value).toUtf8() + "\r\n";
+            r.body = body;
+            r.contentType = "text/plain";
+        } else {
+            r.body = urlEncodeEntries(entries);
+            r.contentType = "application/x-www-form-urlencoded";
+        }
+    }
+    r.valid = true;
+    return r;
+}
+
+void Dom::resetForm(Node* form) {
+    for (Node* e : formElements(form)) {
+        e->dirtyValue = false;
+        e->value.clear();
+        if (e->is("input")) {
+            e->dirtyChecked = false;
+            e->checkedness = e->hasAttr("checked");
+        }
+        if (e->is("select")) {
+            for (Node* o : selectOptions(e)) o->selectedness = o->hasAttr("selected");
+            normalizeSelection(e);
+        }
+    }
+}
+
+QString serializeChildren(const Node* n) {
+    QString out;
+    if (n) serializeChildrenInto(out, n);
+    return out;
+}
+
+QString textContent(const Node* n) {
+    QString out;
+    if (n) textInto(out, n);
+    return out;
+}
+
+QString controlType(const Node* e) {
+    if (e->is("input")) return inputType(e);
+    if (e->is("button")) {
+        const QString t = e->attr("type").trimmed().toLower();
+        return (t == "reset" || t == "button") ? t : QStringLiteral("submit");
+    }
+    if (e->is("select"))
+        return e->hasAttr("multiple") ? QStringLiteral("select-multiple")
+                                      : QStringLiteral("select-one");
+    if (e->is("textarea")) return QStringLiteral("textarea");
+    if (e->is("fieldset")) return QStringLiteral("fieldset");
+    if (e->is("output")) return QStringLiteral("output");
+    return e->attr("type");
+}
+
+QString controlValue(const Node* e) {
+    if (e->is("input")) {
+        const QString t = inputType(e);
+        if (t == "checkbox" || t == "radio")
+            return e->hasAttr("value") ? e->attr("value") : QStringLiteral("on");
+        if (t == "file") return e->dirtyValue ? e->value : QString();
+        if (t == "hidden" || t == "submit" || t == "image" || t == "reset" || t == "button")
+            return e->attr("value");
+        QString v = e->dirtyValue ? e->value : e->attr("value");
+        v.remove('\r');
+        v.remove('\n');
+        return v;
+    }
+    if (e->is("textarea")) return e->dirtyValue ? e->value : textContent(e);
+    if (e->is("select")) {
+        for (const Node* o : selectOptions(e))
+            if (o->selectedness) return optionValue(o);
+        return {};
+    }
+    if (e->is("option")) return optionValue(e);
+    if (e->is("button") || e->is("param") || e->is("data")) return e->attr("value");
+    if (e->is("output")) return textContent(e);
+    return {};
+}
+
+void setControlValue(Node* e, const QString& v) {
+    if (e->is("input")) {
+        const QString t = inputType(e);
+        if (t == "file") {
+            if (!v.isEmpty())
+                throw Error(ErrorCode::InvalidArgument, "a file field's value can only be cleared");
+            e->dirtyValue = false;
+            return;
+        }
+        if (t == "checkbox" || t == "radio" || t == "hidden" || t == "submit" || t == "image" ||
+            t == "reset" || t == "button") {
+            e->setAttr("value", v);
+            return;
+        }
+        e->value = v;
+        e->value.remove('\r');
+        e->value.remove('\n');
+        e->dirtyValue = true;
+        return;
+    }
+    if (e->is("textarea")) {
+        e->value = v;
+        e->dirtyValue = true;
+        return;
+    }
+    if (e->is("select")) {
+        bool found = false;
+        for (Node* o : selectOptions(e)) {
+            o->selectedness = !found && optionValue(o) == v;
+            if (o->selectedness) found = true;
+        }
+        return;
+    }
+    if (e->is("option") || e->is("button") || e->is("param") || e->is("data")) {
+        e->setAttr("value", v);
+        return;
+    }
+    if (e->is("output")) {
+        e->children.clear();
+        auto t = std::make_unique<Node>();
+        t->kind = Node::Text;
+        t->data = v;
+        t->parent = e;
+        e->children.push_back(std::move(t));
+    }
+}
+
+bool isChecked(const Node* e) {
+    return isCheckable(e) && e->checkedness;
+}
+
+std::vector<Node*> selectOptions(const Node* select) {
+    std::vector<Node*> out;
+    for (const auto& c : select->children) {
+        if (c->is("option")) {
+            out.push_back(c.get());
+        } else if (c->is("optgroup")) {
+            for (const auto& g : c->children)
+                if (g->is("option")) out.push_back(g.get());
+        }
+    }
+    return out;
+}
+
+QString optionText(const Node* option) {
+    QString raw;
+    std::function<void(const Node*)> walk = [&](const Node* n) {
+        for (const auto& c : n->children) {
+            if (c->kind == Node::Text)
+                raw += c->data;
+            else if (c->kind == Node::Element && !c->is("script"))
+                walk(c.get());
+        }
+    };
+    walk(option);
+    return stripAndCollapse(raw);
+}
+
+QString optionValue(const Node* option) {
+    return option->hasAttr("value") ? option->attr("value") : optionText(option);
+}
+
+bool optionSelected(const Node* option) {
+    return option->selectedness;
+}
+
+void setOptionSelected(Node* option, bool selected) {
+    Node* select = option->parent;
+    if (select && select->is("optgroup")) select = select->parent;
+    if (selected && select && select->is("select") && !select->hasAttr("multiple")) {
+        for (Node* o : selectOptions(select)) o->selectedness = false;
+    }
+    option->selectedness = selected;
+    if (select && select->is("select")) normalizeSelection(select);
+}
+
+bool isDisabled(const Node* e) {
+    if (e->hasAttr("disabled")) return true;
+    if (e->is("option")) {
+        const Node* p = e->parent;
+        return p && p->is("optgroup") && p->hasAttr("disabled");
+    }
+    for (const Node* p = e->parent; p; p = p->parent) {
+        if (p->is("fieldset") && p->hasAttr("disabled")) {
+            // Controls inside the fieldset's first legend stay enabled.
+            for (const auto& c : p->children) {
+                if (c->is("legend")) {
+                    for (const Node* q = e->parent; q; q = q->parent)
+                        if (q == c.get()) return false;
+                    break;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<FormEntry> formEntries(const Dom& dom, const Node* form, const Node* submitter) {
+    std::vector<FormEntry> out;
+    for (const Node* e : dom.all()) {
+        if (!e->html) continue;
+        const bool control =
+            e->is("input") || e->is("button") || e->is("select") || e->is("textarea");
+        if (!control || dom.formOwner(e) != form) continue;
+        if (ancestor(e, "datalist") || isDisabled(e)) continue;
+        if (isButtonLike(e) && e != submitter) continue;
+        if (isCheckable(e) && !e->checkedness) continue;
+        const QString name = e->attr("name");
+        if (e->is("input") && inputType(e) == "image") {
+            const QString prefix = name.isEmpty() ? QString() : name + '.';
+            out.push_back({prefix + "x", "0"});
+            out.push_back({prefix + "y", "0"});
+            continue;
+        }
+        if (name.isEmpty()) continue;
+        if (e->is("select")) {
+            for (const Node* o : selectOptions(e))
+                if (o->selectedness && !isDisabled(o)) out.push_back({name, optionValue(o)});
+            continue;
+        }
+        if (e->is("input") && inputType(e) == "file") {
+            out.push_back({name, controlValue(e), true});
+            continue;
+        }
+        if (e->is("textarea")) {
+            out.push_back({name, normalizeNewlines(controlValue(e))});
+            continue;
+        }
+        out.push_back({name, controlValue(e)});
+    }
+    return out;
+}
+
+QByteArray urlEncodeEntries(const std::vector<FormEntry>& entries) {
+    auto encode = [](const QString& s) {
+        QByteArray out;
+        for (const char c : normalizeNewlines(s).toUtf8()) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                u == '*' || u == '-' || u == '.' || u == '_') {
+                out += c;
+            } else if (u == ' ') {
+                out += '+';
+            } else {
+                out += '%';
+                out += QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+            }
+        }
+        return out;
+    };
+    QByteArray out;
+    for (const FormEntry& e : entries) {
+        if (!out.isEmpty()) out += '&';
+        out += encode(e.name) + '=' + encode(e.value);
+    }
+    return out;
+}
+
+}  // namespace zelkit::lite

@@ -1,0 +1,235 @@
+#include "browser/lite_transfer.h"
+
+#include <curl/curl.h>
+
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <map>
+#include <mutex>
+
+#include "platform/http_client.h"
+
+namespace zelkit::lite {
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Running {
+    int id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    TransferResult result;
+    TransferSet::Done done;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<Running*>(user);
+    r->result.body.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<Running*>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        r->result.contentType.clear();  // a redirect or 100 Continue: the last response counts
+    } else if (line.toLower().startsWith("content-type:")) {
+        r->result.contentType = line.mid(13).trimmed();
+    }
+    return size * count;
+}
+
+// The Qt watchers of one libcurl socket.
+struct SocketWatch {
+    QPointer<QSocketNotifier> read, write;
+};
+
+}  // namespace
+
+struct TransferSet::Private {
+    CURLM* multi = nullptr;
+    CURLSH* share = nullptr;
+    std::map<int, std::unique_ptr<Running>> running;
+    std::map<curl_socket_t, SocketWatch> sockets;
+    QTimer timer;
+    int lastId = 0;
+
+    void release(Running* r) {
+        curl_multi_remove_handle(multi, r->easy);
+        curl_easy_cleanup(r->easy);
+        curl_slist_free_all(r->headers);
+    }
+
+    static void drop(QPointer<QSocketNotifier>& n) {
+        if (!n) return;
+        n->setEnabled(false);
+        n->deleteLater();  // may be inside its own activation
+        n = nullptr;
+    }
+
+    void watch(curl_socket_t s, int what) {
+        SocketWatch& w = sockets[s];
+        if (what == CURL_POLL_REMOVE) {
+            drop(w.read);
+            drop(w.write);
+            sockets.erase(s);
+            return;
+        }
+        const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+        const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+        if (wantRead && !w.read) {
+            w.read = new QSocketNotifier(qintptr(s), QSocketNotifier::Read);
+            QObject::connect(w.read, &QSocketNotifier::activated,
+                             [this, s] { act(s, CURL_CSELECT_IN); });
+        } else if (!wantRead) {
+            drop(w.read);
+        }
+        if (wantWrite && !w.write) {
+            w.write = new QSocketNotifier(qintptr(s), QSocketNotifier::Write);
+            QObject::connect(w.write, &QSocketNotifier::activated,
+                             [this, s] { act(s, CURL_CSELECT_OUT); });
+        } else if (!wantWrite) {
+            drop(w.write);
+        }
+    }
+
+    void act(curl_socket_t s, int mask) {
+        int stillRunning = 0;
+        curl_multi_socket_action(multi, s, mask, &stillRunning);
+        finish();
+    }
+
+    // Hands every finished transfer to its completion, after the bookkeeping, so completions
+    // may start or cancel transfers.
+    void finish() {
+        std::vector<std::unique_ptr<Running>> finished;
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Running* r = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
+            if (!r) continue;
+            r->result.curlCode = int(msg->data.result);
+            if (msg->data.result != CURLE_OK)
+                r->result.error = QString::fromUtf8(curl_easy_strerror(msg->data.result));
+            curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &r->result.status);
+            char* effective = nullptr;
+            curl_easy_getinfo(r->easy, CURLINFO_EFFECTIVE_URL, &effective);
+            if (effective) r->result.effectiveUrl = QString::fromUtf8(effective);
+            auto it = running.find(r->id);
+            if (it == running.end()) continue;
+            release(r);
+            finished.push_back(std::move(it->second));
+            running.erase(it);
+        }
+        for (auto& r : finished) r->done(r->result);
+    }
+
+    static int onSocket(CURL*, curl_socket_t s, int what, void* user, void*) {
+        static_cast<Private*>(user)->watch(s, what);
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long timeoutMs, void* user) {
+        auto* p = static_cast<Private*>(user);
+        if (timeoutMs < 0)
+            p->timer.stop();
+        else
+            p->timer.start(int(timeoutMs));
+        return 0;
+    }
+};
+
+TransferSet::TransferSet() : d(std::make_unique<Private>()) {
+    initCurlOnce();
+    d->multi = curl_multi_init();
+    d->share = curl_share_init();
+    curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
+    curl_multi_setopt(d->multi, CURLMOPT_SOCKETDATA, d.get());
+    curl_multi_setopt(d->multi, CURLMOPT_TIMERFUNCTION, &Private::onTimer);
+    curl_multi_setopt(d->multi, CURLMOPT_TIMERDATA, d.get());
+    d->timer.setSingleShot(true);
+    QObject::connect(&d->timer, &QTimer::timeout,
+                     [p = d.get()] { p->act(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+TransferSet::~TransferSet() {
+    cancelAll();
+    curl_multi_cleanup(d->multi);
+    curl_share_cleanup(d->share);
+    for (auto& [s, w] : d->sockets) {
+        delete w.read.data();
+        delete w.write.data();
+    }
+}
+
+int TransferSet::start(const TransferRequest& request, Done done) {
+    auto r = std::make_unique<Running>();
+    r->id = ++d->lastId;
+    r->done = std::move(done);
+    CURL* h = curl_easy_init();
+    r->easy = h;
+    const QByteArray url = platform::encodeUrl(request.url);
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 20L);
+    curl_easy_setopt(h, CURLOPT_AUTOREFERER, 1L);
+    curl_easy_setopt(h, CURLOPT_SHARE, d->share);
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookies on, kept in memory only
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(h, CURLOPT_USERAGENT,
+                     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                     "Zelkit/1.0");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.timeLimitMs);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(request.timeLimitMs, 15'000L));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, r.get());
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, r.get());
+    for (const QByteArray& line : request.headerLines) {
+        // A line break inside a line would smuggle extra headers in; such lines are dropped.
+        if (line.contains('\r') || line.contains('\n') || line.contains('\0')) continue;
+        r->headers = curl_slist_append(r->headers, line.constData());
+    }
+    if (r->headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, r->headers);
+    if (request.method == "POST") {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+    } else if (request.method != "GET") {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
+    }
+    curl_easy_setopt(h, CURLOPT_PRIVATE, r.get());
+    const int id = r->id;
+    d->running.emplace(id, std::move(r));
+    curl_multi_add_handle(d->multi, h);
+    return id;
+}
+
+void TransferSet::cancel(int id) {
+    auto it = d->running.find(id);
+    if (it == d->running.end()) return;
+    d->release(it->second.get());
+    d->running.erase(it);
+}
+
+void TransferSet::cancelAll() {
+    for (auto& [id, r] : d->running) d->release(r.get());
+    d->running.clear();
+}
+
+bool TransferSet::active() const {
+    return !d->running.empty();
+}
+
+}  // namespace zelkit::lite

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zelkit::lite {
+
+// One request of the lite engine.
+struct TransferRequest {
+    QString url;
+    QByteArray method = "GET";
+    QByteArray body;
+    // Lines sent as they stand ("Name: value").
+    std::vector<QByteArray> headerLines;
+    long timeLimitMs = 30'000;
+};
+
+// What came back; curlCode 0 when the exchange completed (whatever the status).
+struct TransferResult {
+    int curlCode = 0;
+    QString error;
+    long status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QString effectiveUrl;
+};
+
+// Transfers that run side by side on one libcurl multi handle, with one cookie jar for all of
+// them. Nothing blocks: the transfers move on while the thread lets pending events run (libcurl's
+// sockets and timer are watched by the Qt event dispatcher), so a process needs a Qt application
+// object for them to progress.
+class TransferSet {
+  public:
+    using Done = std::function<void(const TransferResult&)>;
+
+    TransferSet();
+    ~TransferSet();
+    TransferSet(const TransferSet&) = delete;
+    TransferSet& operator=(const TransferSet&) = delete;
+
+    // Starts a transfer; returns its id (never 0).
+    int start(const TransferRequest& request, Done done);
+    // Abandons a transfer; its completion is never called.
+    void cancel(int id);
+    void cancelAll();
+    bool active() const;
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace zelkit::lite

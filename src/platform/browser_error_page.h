@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace zelkit::platform {
+
+// The host that every navigation-error page of the library's browsers links to. Page checks
+// that look for a browser's own error page search for this name, so it lives in one place.
+inline constexpr char kBrowserErrorHost[] = "errors.zelkit.invalid";
+
+// The small page a browser engine shows when a navigation fails: it names the address and the
+// reason, links to kBrowserErrorHost, and stays between 100 and 499 characters long.
+QString browserErrorPage(const QString& url, const QString& reason);
+
+}  // namespace zelkit::platform

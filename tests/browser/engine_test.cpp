@@ -1,0 +1,309 @@
+// The browser interface, run against every engine on pages of a loopback site.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "browser/browser.h"
+#include "engine_env.h"
+#include "frame/error.h"
+#include "platform/browser_error_page.h"
+#include "test_site.h"
+
+using zelkit::platform::Browser;
+using zelkit::platform::BrowserDocument;
+using zelkit::platform::BrowserObject;
+using zktest::Fields;
+
+namespace {
+
+// Qt WebEngine keeps its runtime and cache files in these folders; tests use temporary ones.
+class BrowserEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", cache_.path().toLocal8Bit());
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
+  private:
+    QTemporaryDir runtime_, cache_;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new BrowserEnvironment);
+
+class EngineTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    static void SetUpTestSuite() { site_ = new zktest::TestSite; }
+    static void TearDownTestSuite() {
+        delete site_;
+        site_ = nullptr;
+    }
+    void SetUp() override {
+        ZK_REQUIRE_ENGINE(GetParam());
+        browser_ = zelkit::platform::createBrowser(QString::fromStdString(GetParam()));
+        browser_->DocumentComplete.connect(
+            [this](BrowserObject o, const QString& url) { completions_.emplace_back(o, url); });
+        site_->clearSubmissions();
+    }
+
+    // Navigates and waits for the top-level completion.
+    void load(const QString& path, const QByteArray& post = {}, const QString& headers = {}) {
+        completions_.clear();
+        browser_->Navigate2(path.startsWith("http") ? path : site_->url(path), 0, {}, post,
+                            headers);
+        ASSERT_TRUE(waitTop()) << "no completion for " << path.toStdString();
+    }
+    bool waitTop() {
+        return zktest::waitUntil([this] {
+            for (const auto& c : completions_)
+                if (c.first == browser_->Object()) return true;
+            return false;
+        });
+    }
+    std::shared_ptr<BrowserDocument> doc() { return browser_->Document(); }
+    // The All index of the element of form `f` named `name`.
+    int field(int f, const QString& name) {
+        auto d = doc();
+        for (int i = 0; i < d->formLength(f); ++i)
+            if (d->name(d->formElement(f, i)) == name) return d->formElement(f, i);
+        ADD_FAILURE() << "no field " << name.toStdString();
+        return -1;
+    }
+    // Clicks and waits for the submission to reach the site.
+    zktest::Submission clickAndReceive(int element) {
+        completions_.clear();
+        doc()->click(element);
+        EXPECT_TRUE(waitTop());
+        const auto s = site_->submissions();
+        if (s.empty()) return {};
+        return s.back();
+    }
+
+    static zktest::TestSite* site_;
+    std::unique_ptr<Browser> browser_;
+    std::vector<std::pair<BrowserObject, QString>> completions_;
+};
+zktest::TestSite* EngineTest::site_ = nullptr;
+
+TEST_P(EngineTest, NavigationIsAsynchronousAndCompletesTheTopDocument) {
+    browser_->Navigate2(site_->url("/target.html"));
+    EXPECT_TRUE(completions_.empty());
+    ASSERT_TRUE(waitTop());
+    EXPECT_FALSE(browser_->Busy());
+    EXPECT_EQ(completions_.back().second, site_->url("/target.html"));
+    EXPECT_EQ(browser_->LocationURL(), site_->url("/target.html"));
+    const QString html = doc()->innerHTML();
+    EXPECT_TRUE(html.startsWith("<head>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<p id=\"t\">Target page reached</p>")) << html.toStdString();
+}
+
+TEST_P(EngineTest, FormsElementsAndTheirMembers) {
+    load("/form.html");
+    auto d = doc();
+    ASSERT_EQ(d->formsLength(), 4);
+    QStringList names, types;
+    for (int i = 0; i < d->formLength(1); ++i) {
+        names << d->name(d->formElement(1, i));
+        types << d->type(d->formElement(1, i));
+    }
+    EXPECT_EQ(names.join(","),
+              "token,name,email,message,news,terms,size,size,country,off,send,"
+              "other,plain");
+    EXPECT_EQ(types.join(","),
+              "hidden,text,email,textarea,checkbox,checkbox,radio,radio,"
+              "select-one,text,submit,submit,button");
+    EXPECT_EQ(d->value(field(1, "message")), "Hello\nthere");
+    EXPECT_EQ(d->value(field(1, "news")), "yes");
+    EXPECT_EQ(d->value(field(1, "other")), "\"Other\"");
+    EXPECT_EQ(d->tagName(field(1, "country")), "SELECT");
+    const int country = field(1, "country");
+    ASSERT_EQ(d->optionsLength(country), 3);
+    EXPECT_EQ(d->optionText(country, 1), "United Kingdom");
+    EXPECT_TRUE(d->optionSelected(country, 0));
+    d->setOptionSelected(country, 2, true);
+    EXPECT_FALSE(d->optionSelected(country, 0));
+    EXPECT_EQ(d->value(country), "fr");
+    EXPECT_EQ(d->tagName(0), "HTML");
+    EXPECT_EQ(d->allByName("country"), country);
+    EXPECT_EQ(d->allByName("nothing"), -1);
+    EXPECT_THROW(d->formLength(9), zelkit::Error);
+    EXPECT_THROW(d->optionsLength(field(1, "name")), zelkit::Error);
+}
+
+TEST_P(EngineTest, SubmittingSendsTheSuccessfulControlsInTreeOrder) {
+    load("/form.html");
+    auto d = doc();
+    d->setValue(field(1, "name"), "Ann Lee");
+    d->setValue(field(1, "email"), "ann@example.test");
+    d->click(field(1, "news"));      // toggles on
+    d->click(field(1, "terms"));     // toggles off
+    d->click(d->formElement(1, 7));  // the second radio button
+    EXPECT_TRUE(d->checked(field(1, "news")));
+    d->setOptionSelected(field(1, "country"), 1, true);
+    const auto s = clickAndReceive(field(1, "send"));
+    EXPECT_EQ(s.method, "POST");
+    EXPECT_EQ(s.contentType, "application/x-www-form-urlencoded");
+    const Fields expected = {{"token", "abc"},
+                             {"name", "Ann Lee"},
+                             {"email", "ann@example.test"},
+                             {"message", "Hello\r\nthere"},
+                             {"news", "yes"},
+                             {"size", "l"},
+                             {"country", "uk"},
+                             {"send", "Send"}};
+    EXPECT_EQ(s.fields, expected);
+    EXPECT_EQ(browser_->LocationURL(), site_->url("/submit"));
+    EXPECT_TRUE(doc()->innerHTML().contains("<li>name=Ann Lee</li>"));
+}
+
+TEST_P(EngineTest, GetAndMultipartSubmissions) {
+    load("/form.html");
+    auto s = clickAndReceive(field(0, "go"));
+    EXPECT_EQ(s.method, "GET");
+    EXPECT_EQ(s.fields, (Fields{{"q", "start"}, {"go", "Search"}}));
+    EXPECT_EQ(browser_->LocationURL(), site_->url("/submit?q=start&go=Search"));
+
+    load("/form.html");
+    s = clickAndReceive(doc()->formElement(2, 1));
+    EXPECT_EQ(s.method, "POST");
+    EXPECT_EQ(s.contentType.rfind("multipart/form-data; boundary=", 0), 0u);
+    EXPECT_EQ(s.fields, (Fields{{"a", "1 2"}}));
+}
+
+TEST_P(EngineTest, PostDataAndHeaderBlockOfNavigate2) {
+    load("/submit", "x=1&y=two+words");
+    ASSERT_FALSE(site_->submissions().empty());
+    EXPECT_EQ(site_->submissions().back().method, "POST");
+    EXPECT_EQ(site_->submissions().back().fields, (Fields{{"x", "1"}, {"y", "two words"}}));
+
+    load("/echo-headers", {}, "User-Agent:ZkAgent/2.0\r\nX-Test:yes\r\n");
+    const QString html = doc()->innerHTML();
+    EXPECT_TRUE(html.contains("<p id=\"ua\">ZkAgent/2.0</p>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<p id=\"x\">yes</p>")) << html.toStdString();
+}
+
+TEST_P(EngineTest, RedirectsAndCookiesStayWithTheBrowser) {
+    load("/set-cookie");
+    EXPECT_EQ(browser_->LocationURL(), site_->url("/echo-headers"));
+    EXPECT_TRUE(doc()->innerHTML().contains("<p id=\"c\">session=s123</p>"))
+        << doc()->innerHTML().toStdString();
+    load("/echo-headers");
+    EXPECT_TRUE(doc()->innerHTML().contains("session=s123"));
+
+    auto other = zelkit::platform::createBrowser(QString::fromStdString(GetParam()));
+    bool done = false;
+    other->DocumentComplete.connect([&](BrowserObject o, const QString&) {
+        if (o == other->Object()) done = true;
+    });
+    other->Navigate2(site_->url("/echo-headers"));
+    ASSERT_TRUE(zktest::waitUntil([&] { return done; }));
+    EXPECT_FALSE(other->Document()->innerHTML().contains("session=s123"));
+}
+
+TEST_P(EngineTest, CharsetFromHeaderMetaOrBytes) {
+    const std::vector<std::pair<QString, QString>> rows = {
+        {"/latin1", QString::fromUtf8("café crème")},
+        {"/meta-charset", QString::fromUtf8("naïve")},
+        {"/header-charset", QString::fromUtf8("Ã©")},
+        {"/utf8", QString::fromUtf8("été")},
+    };
+    for (const auto& [path, text] : rows) {
+        load(path);
+        EXPECT_TRUE(doc()->innerHTML().contains(text))
+            << path.toStdString() << ": " << doc()->innerHTML().toStdString();
+    }
+}
+
+TEST_P(EngineTest, LinksAreAbsoluteAndClickingOneNavigates) {
+    load("/links.html");
+    auto d = doc();
+    QStringList hrefs;
+    for (int i = 0; i < d->linksLength(); ++i) hrefs << d->href(d->link(i));
+    ASSERT_EQ(hrefs.size(), 10);
+    EXPECT_EQ(hrefs[0], "http://example.test/one");
+    EXPECT_EQ(hrefs[1], "http://example.test/two");
+    EXPECT_EQ(hrefs[2], site_->url("/local.html"));
+    EXPECT_EQ(hrefs[3], "ftp://files.example.test/x");
+    completions_.clear();
+    d->click(d->link(8));
+    ASSERT_TRUE(waitTop());
+    EXPECT_EQ(browser_->LocationURL(), site_->url("/target.html"));
+}
+
+TEST_P(EngineTest, NewWindowsAskFirstAndCanBeRefused) {
+    QStringList asked;
+    bool refuse = true;
+    browser_->NewWindow2.connect([&](const QString& url, bool& cancel) {
+        asked << url;
+        cancel = refuse;
+    });
+    load("/popup.html");
+    auto d = doc();
+    d->click(d->link(0));
+    d->click(d->formElement(0, 1));
+    zktest::waitUntil([&] { return asked.size() >= 2; }, 5000);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], site_->url("/target.html"));
+    EXPECT_TRUE(asked[1].startsWith(site_->url("/submit"))) << asked[1].toStdString();
+    for (int i = 0; i < 20; ++i) zelkit::platform::yieldEvents();
+    EXPECT_EQ(browser_->LocationURL(), site_->url("/popup.html"));
+    EXPECT_TRUE(site_->submissions().empty());
+
+    refuse = false;
+    completions_.clear();
+    d->click(d->link(0));
+    ASSERT_TRUE(zktest::waitUntil([&] {
+        return browser_->LocationURL() == site_->url("/target.html") &&
+               doc()->innerHTML().contains("Target page reached");
+    }));
+}
+
+TEST_P(EngineTest, FramesCompleteWithTheirOwnObjectBeforeTheTop) {
+    load("/frames.html");
+    ASSERT_EQ(completions_.size(), 3u);
+    EXPECT_NE(completions_[0].first, browser_->Object());
+    EXPECT_NE(completions_[1].first, browser_->Object());
+    EXPECT_NE(completions_[0].first, completions_[1].first);
+    EXPECT_TRUE(completions_[0].second.startsWith(site_->url("/frame-inner.html")));
+    EXPECT_EQ(completions_[2].first, browser_->Object());
+    EXPECT_EQ(completions_[2].second, site_->url("/frames.html"));
+}
+
+TEST_P(EngineTest, AFailedNavigationShowsTheEngineErrorPage) {
+    const int port = zktest::closedPort();
+    load(QStringLiteral("http://127.0.0.1:%1/nothing").arg(port));
+    const QString html = doc()->innerHTML();
+    EXPECT_TRUE(html.contains(zelkit::platform::kBrowserErrorHost)) << html.toStdString();
+    EXPECT_GE(html.size(), 100);
+    EXPECT_LT(html.size(), 500);
+    EXPECT_EQ(browser_->LocationURL(), QStringLiteral("http://127.0.0.1:%1/nothing").arg(port));
+}
+
+TEST_P(EngineTest, ALoadThatNeverEndsIsCutByTheTimeLimit) {
+    browser_->setTimeLimitMs(400);
+    // The lite engine loads no images, so its stalled load is the page itself.
+    load(GetParam() == "lite" ? "/slow" : "/stalled-image.html");
+    EXPECT_FALSE(browser_->Busy());
+    if (GetParam() == "lite")
+        EXPECT_TRUE(doc()->innerHTML().contains(zelkit::platform::kBrowserErrorHost));
+    else
+        EXPECT_TRUE(doc()->innerHTML().contains("Text is here"));
+}
+
+TEST_P(EngineTest, StopEndsTheLoadWithoutACompletion) {
+    browser_->Navigate2(site_->url("/slow"));
+    EXPECT_TRUE(browser_->Busy());
+    browser_->Stop();
+    EXPECT_FALSE(browser_->Busy());
+    for (int i = 0; i < 50; ++i) zelkit::platform::yieldEvents();
+    EXPECT_TRUE(completions_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::ValuesIn(zktest::browserEngineNames()),
+                         [](const auto& info) { return info.param; });
+
+TEST(BrowserFactory, UnknownEngineIsRefused) {
+    EXPECT_THROW(zelkit::platform::createBrowser("netscape"), zelkit::Error);
+    EXPECT_TRUE(zelkit::platform::browserEngines().contains("lite"));
+}
+
+}  // namespace

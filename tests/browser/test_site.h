@@ -1,0 +1,188 @@
+#pragma once
+
+// A small web site on 127.0.0.1 for the browser tests: the pages under
+// tests/fixtures/browser plus a few dynamic addresses that record what reached the server.
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/yield.h"
+#include "support/temp_dir.h"
+
+namespace zktest {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// One request that reached /submit.
+struct Submission {
+    std::string method, contentType;
+    Fields fields;
+};
+
+inline Fields parseUrlEncoded(const std::string& s) {
+    Fields out;
+    size_t pos = 0;
+    while (pos <= s.size() && !s.empty()) {
+        size_t amp = s.find('&', pos);
+        if (amp == std::string::npos) amp = s.size();
+        const std::string pair = s.substr(pos, amp - pos);
+        const size_t eq = pair.find('=');
+        auto decode = [](std::string v) {
+            for (char& c : v)
+                if (c == '+') c = ' ';
+            return httplib::detail::decode_url(v, false);
+        };
+        if (!pair.empty())
+            out.emplace_back(decode(pair.substr(0, eq)),
+                             eq == std::string::npos ? "" : decode(pair.substr(eq + 1)));
+        pos = amp + 1;
+        if (amp == s.size()) break;
+    }
+    return out;
+}
+
+class TestSite {
+  public:
+    TestSite() {
+        for (const char* name : {"form.html", "links.html", "popup.html", "frames.html",
+                                 "target.html", "frame-inner.html"}) {
+            QFile f(fixture(QStringLiteral("browser/") + name));
+            f.open(QIODevice::ReadOnly);
+            const std::string body = f.readAll().toStdString();
+            server_.Get(std::string("/") + name,
+                        [body](const httplib::Request&, httplib::Response& res) {
+                            res.set_content(body, "text/html");
+                        });
+        }
+        auto submit = [this](const httplib::Request& req, httplib::Response& res) {
+            Submission s;
+            s.method = req.method;
+            s.contentType = req.get_header_value("Content-Type");
+            if (req.method == "GET") {
+                const size_t q = req.target.find('?');
+                if (q != std::string::npos) s.fields = parseUrlEncoded(req.target.substr(q + 1));
+            } else if (s.contentType.rfind("multipart/form-data", 0) == 0) {
+                for (const auto& [name, file] : req.files)
+                    s.fields.emplace_back(name, file.content);
+            } else {
+                s.fields = parseUrlEncoded(req.body);
+            }
+            std::string list;
+            for (const auto& [n, v] : s.fields) list += "<li>" + n + "=" + v + "</li>";
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                submissions_.push_back(s);
+            }
+            res.set_content("<html><head><title>Received</title></head><body><p id=\"m\">" +
+                                req.method + "</p><ul>" + list + "</ul></body></html>",
+                            "text/html");
+        };
+        server_.Get("/submit", submit);
+        server_.Post("/submit", submit);
+        server_.Get("/echo-headers", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("<html><body><p id=\"ua\">" + req.get_header_value("User-Agent") +
+                                "</p><p id=\"x\">" + req.get_header_value("X-Test") +
+                                "</p><p id=\"c\">" + req.get_header_value("Cookie") +
+                                "</p></body></html>",
+                            "text/html");
+        });
+        server_.Get("/set-cookie", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "session=s123; Path=/");
+            res.set_redirect("/echo-headers");
+        });
+        server_.Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body><p>caf\xe9 cr\xe8me</p></body></html>", "text/html");
+        });
+        server_.Get("/meta-charset", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<html><head><meta charset=\"windows-1252\"></head><body><p>na\xefve</p>"
+                "</body></html>",
+                "text/html");
+        });
+        server_.Get("/header-charset", [](const httplib::Request&, httplib::Response& res) {
+            // Declared as Latin-1 by the header, though the bytes would also be valid UTF-8.
+            res.set_content("<html><body><p>\xc3\xa9</p></body></html>",
+                            "text/html; charset=iso-8859-1");
+        });
+        server_.Get("/utf8", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body><p>\xc3\xa9t\xc3\xa9</p></body></html>", "text/html");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            // Answers only after a long while (or when the site stops), to trip time limits.
+            for (int i = 0; i < 300 && !stopping_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.set_content("<html><body>late</body></html>", "text/html");
+        });
+        server_.Get("/stalled-image.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body><p>Text is here</p><img src=\"/slow\"></body></html>",
+                            "text/html");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~TestSite() {
+        stopping_ = true;
+        server_.stop();
+        thread_.join();
+    }
+
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    }
+
+    std::vector<Submission> submissions() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return submissions_;
+    }
+    void clearSubmissions() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        submissions_.clear();
+    }
+
+  private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::vector<Submission> submissions_;
+};
+
+// A loopback port that nobody listens on.
+inline int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Lets events run until `done` holds or `ms` of real time passed; returns `done()`.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        zelkit::platform::yieldEvents();
+    }
+    return true;
+}
+
+}  // namespace zktest
