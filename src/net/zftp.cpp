@@ -12,6 +12,7 @@
 #include "net/stored_secret.h"
 #include "platform/ftp_client.h"
 #include "platform/yield.h"
+#include "widgets/platform_colour.h"
 #include "widgets/zprogressbar.h"
 
 namespace zelkit {
@@ -22,8 +23,8 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kHeight = 1410;
-constexpr uint32_t kButtonFace = 0x8000000F;
-constexpr uint32_t kButtonText = 0x80000012;
+constexpr uint32_t kButtonFace = colour::kButtonFace;
+constexpr uint32_t kButtonText = colour::kButtonText;
 
 int toPixels(int twips) {
     return twips > 0 ? twips / kTwipsPerPixel : 0;
@@ -45,26 +46,7 @@ uint32_t readColour(const QVariant& stored) {
         if (!ok) throw Error(ErrorCode::TypeMismatch, stored.toString());
         return v;
     }
-    return uint32_t(variantToInteger(stored));
-}
-
-// Red in the lowest byte; the highest bit names a system colour by its low byte.
-QColor toQColor(uint32_t colour, const QPalette& palette) {
-    if (colour & 0x80000000u) {
-        switch (colour & 0xFF) {
-            case 0x05:
-                return palette.color(QPalette::Base);
-            case 0x08:
-                return palette.color(QPalette::Text);
-            case 0x0F:
-                return palette.color(QPalette::Button);
-            case 0x12:
-                return palette.color(QPalette::ButtonText);
-            default:
-                return palette.color(QPalette::Window);
-        }
-    }
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    return uint32_t(variantToInteger(stored) & 0xFFFFFFFF);
 }
 
 // The control's surface; passes the host's sizing back to the control.
@@ -240,10 +222,10 @@ struct zFTP::Private {
     void applyLook() {
         if (!surface) return;
         QPalette back = surface->palette();
-        back.setColor(QPalette::Window, toQColor(backColour, surface->palette()));
+        back.setColor(QPalette::Window, platformColour(backColour));
         surface->setPalette(back);
         QPalette text = label->palette();
-        text.setColor(QPalette::WindowText, toQColor(fontColour, label->palette()));
+        text.setColor(QPalette::WindowText, platformColour(fontColour));
         label->setPalette(text);
         cancel->setText(cancelText);
         cancel->setEnabled(cancelEnabled);
