@@ -88,45 +88,61 @@ class KeySet {
         entries_.reserve(size_t(expected));
     }
 
-    // Adds the key of `item`; false when an equal key was already there.
-    bool insert(const QString& item) {
-        const QChar* s = item.constData();
-        qsizetype from = 0, to = item.size();
-        while (from < to && s[from] == u' ') ++from;
-        while (to > from && s[to - 1] == u' ') --to;
-        const size_t off = arena_.size();
-        arena_.resize(off + size_t(to - from));
-        char16_t* d = arena_.data() + off;
-        for (qsizetype i = from; i < to; ++i) {
-            const char16_t u = s[i].unicode();
-            *d++ =
-                u < 0x80 ? (u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u) : s[i].toLower().unicode();
-        }
-        const auto len = size_t(to - from);
-        const QStringView key(arena_.data() + off, qsizetype(len));
-        const size_t hash = spread(qHash(key, 0));
+    static constexpr int kBatch = 16;
+
+    // Adds the keys of n (at most kBatch) items in order; fresh[k] is false when an equal key
+    // was already there. The table slots of the whole batch are fetched ahead, so the waits
+    // for memory overlap instead of adding up.
+    void insertBatch(const QString* items, int n, bool* fresh) {
+        Pending pending[kBatch];
+        scratch_.clear();
         const size_t mask = slots_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            const uint32_t slot = slots_[at];
-            if (slot == 0) {
-                entries_.push_back({off, len, hash});
-                slots_[at] = uint32_t(entries_.size());
-                if (entries_.size() * 2 > slots_.size()) grow();
-                return true;
+        for (int k = 0; k < n; ++k) {
+            const QChar* s = items[k].constData();
+            qsizetype from = 0, to = items[k].size();
+            while (from < to && s[from] == u' ') ++from;
+            while (to > from && s[to - 1] == u' ') --to;
+            const size_t off = scratch_.size();
+            scratch_.resize(off + size_t(to - from));
+            char16_t* d = scratch_.data() + off;
+            for (qsizetype i = from; i < to; ++i) {
+                const char16_t u = s[i].unicode();
+                *d++ = u < 0x80 ? (u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u)
+                                : s[i].toLower().unicode();
             }
-            const Entry& e = entries_[slot - 1];
-            if (e.hash == hash && e.len == len &&
-                std::equal(key.begin(), key.end(), arena_.data() + e.off)) {
-                arena_.resize(off);  // already known: forget the copy
-                return false;
-            }
+            const auto len = size_t(to - from);
+            const size_t hash =
+                spread(qHash(QStringView(scratch_.data() + off, qsizetype(len)), 0));
+            pending[k] = {off, len, hash};
+            __builtin_prefetch(&slots_[hash & mask]);
         }
+        for (int k = 0; k < n; ++k) fresh[k] = insert(pending[k]);
     }
 
   private:
     struct Entry {
         size_t off, len, hash;
     };
+    using Pending = Entry;  // offset into scratch_ instead of arena_
+
+    bool insert(const Pending& p) {
+        const char16_t* key = scratch_.data() + p.off;
+        for (size_t mask = slots_.size() - 1, at = p.hash & mask;; at = (at + 1) & mask) {
+            const uint32_t slot = slots_[at];
+            if (slot == 0) {
+                entries_.push_back({arena_.size(), p.len, p.hash});
+                arena_.insert(arena_.end(), key, key + p.len);
+                slots_[at] = uint32_t(entries_.size());
+                if (entries_.size() * 2 > slots_.size()) grow();
+                return true;
+            }
+            const Entry& e = entries_[slot - 1];
+            if (e.hash == p.hash && e.len == p.len &&
+                std::equal(key, key + p.len, arena_.data() + e.off)) {
+                return false;
+            }
+        }
+    }
 
     // Mixes every bit of the string hash into the low bits the table uses, so similar keys
     // ("item000001", "item000002") do not pile up in neighbouring slots.
@@ -151,7 +167,8 @@ class KeySet {
         slots_.swap(bigger);
     }
 
-    std::vector<char16_t> arena_;
+    std::vector<char16_t> arena_;    // the keys kept, one after another
+    std::vector<char16_t> scratch_;  // the keys of the batch being added
     std::vector<Entry> entries_;
     std::vector<uint32_t> slots_;
 };
@@ -227,11 +244,16 @@ void zTools::RemoveDuplicates(ListModel& lstBox) {
     std::vector<int> later;  // indices of the repeats, ascending
     QStringList kept;
     kept.reserve(items.size());
-    for (int i = 0; i < int(items.size()); ++i) {
-        if (seen.insert(items[i])) {
-            kept.push_back(items[i]);
-        } else {
-            later.push_back(i);
+    bool fresh[KeySet::kBatch];
+    for (int start = 0; start < int(items.size()); start += KeySet::kBatch) {
+        const int n = std::min(KeySet::kBatch, int(items.size()) - start);
+        seen.insertBatch(items.constData() + start, n, fresh);
+        for (int k = 0; k < n; ++k) {
+            if (fresh[k]) {
+                kept.push_back(items[start + k]);
+            } else {
+                later.push_back(start + k);
+            }
         }
         yield();
     }
