@@ -1,0 +1,443 @@
+#include "widgets/zframe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <cmath>
+
+#include "frame/input_codes.h"
+#include "frame/variant.h"
+#include "widgets/platform_colour.h"
+
+namespace zelkit {
+
+ZELKIT_REGISTER_COMPONENT(zFrame)
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kLightGrey = 0xC0C0C0;
+
+int toPixels(double twips) {
+    return twips > 0 ? int(std::nearbyint(twips / kTwipsPerPixel)) : 0;
+}
+
+int twipsOf(const QVariant& v) {
+    return int(std::nearbyint(variantToNumber(v)));
+}
+
+}  // namespace
+
+// The panel's surface: paints the background and the border lines, holds the
+// "+" / "-" label and hands its input to the control.
+class FrameWidget : public QWidget {
+  public:
+    FrameWidget(zFrame::Private& d, QWidget* parent);
+    QLabel* label = nullptr;
+
+  protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    zFrame::Private& d;
+    bool pressed_ = false;
+    bool labelPressed_ = false;
+};
+
+struct zFrame::Private {
+    zFrame& q;
+    bool enabled = true;
+    int16_t backStyle = 1;
+    uint32_t backColor = 0;
+    int16_t showBorder = 1;
+    int16_t raised = 1;
+    bool showMenu = true;
+    bool expanded = true;
+    QVariant expandedValue = 0;
+    QVariant collapsedValue = 400;
+    bool showLines = true;
+    QVariant runTimeX = 0, runTimeY = 0;
+
+    int width = 1590, height = 1230;  // the designed size
+    BorderLine lines[4];              // left, top, right, bottom
+    QString caption = "-";
+    bool labelVisible = false;  // hidden in the design
+    int labelLeft = 1590 - 300;
+    QPointer<FrameWidget> widget;
+
+    explicit Private(zFrame& owner) : q(owner) { colourLines(true); }
+
+    BorderLine& line(Side s) { return lines[int(s)]; }
+
+    void colourLines(bool isRaised) {
+        const uint32_t light = isRaised ? kWhite : kLightGrey;
+        const uint32_t dark = isRaised ? kLightGrey : kWhite;
+        line(Side::Left).colour = light;
+        line(Side::Top).colour = light;
+        line(Side::Right).colour = dark;
+        line(Side::Bottom).colour = dark;
+        if (widget) widget->update();
+    }
+
+    void showLinesAs(bool visible) {
+        for (auto& l : lines) l.visible = visible;
+        if (widget) widget->update();
+    }
+
+    void applyLabel() {
+        if (!widget) return;
+        widget->label->setText(caption);
+        widget->label->setVisible(labelVisible);
+        widget->label->move(toPixels(labelLeft), toPixels(90));
+        widget->label->raise();
+    }
+
+    // The height the control sets on itself.
+    void setHeight(int twips) { q.setSize(width, twips); }
+
+    void labelClicked() {
+        q.setExpanded(!expanded);
+        q.ExpandCollapse();
+        q.ButtonClick();
+    }
+
+    void applyAppearance() {
+        labelVisible = showMenu;
+        caption = expanded ? "-" : "+";
+        showLinesAs(showLines && showBorder != 0);
+        colourLines(raised != 0);
+        if (widget) {
+            widget->setEnabled(enabled);
+            widget->update();
+        }
+        applyLabel();
+    }
+};
+
+FrameWidget::FrameWidget(zFrame::Private& priv, QWidget* parent) : QWidget(parent), d(priv) {
+    setProperty("zelkitControl", QStringLiteral("zFrame"));
+    setProperty("zelkitContainer", true);
+    setMouseTracking(true);
+    label = new QLabel(QStringLiteral("-"), this);
+    label->setObjectName("lblExpandCollapse");
+    label->setAlignment(Qt::AlignCenter);
+    label->resize(toPixels(150), toPixels(195));
+    label->installEventFilter(this);
+    label->hide();
+}
+
+bool FrameWidget::event(QEvent* e) {
+    // The host's controls go under the button; the background follows the host.
+    if (e->type() == QEvent::ChildAdded && label) label->raise();
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::PaletteChange) update();
+    return QWidget::event(e);
+}
+
+bool FrameWidget::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == label) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+            labelPressed_ = true;
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+            const bool click = labelPressed_ && label->rect().contains(me->position().toPoint());
+            labelPressed_ = false;
+            if (click) d.labelClicked();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void FrameWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (d.backStyle != 0) {
+        const QWidget* host = parentWidget();
+        p.fillRect(rect(), host ? host->palette().color(QPalette::Window)
+                                : QApplication::palette().color(QPalette::Window));
+    }
+    for (const auto& l : d.lines) {
+        if (!l.visible) continue;
+        const QColor c = platformColour(l.colour);
+        const int x1 = toPixels(l.line.x1()), y1 = toPixels(l.line.y1());
+        const int x2 = toPixels(l.line.x2()), y2 = toPixels(l.line.y2());
+        // One pixel wide, the end point left out.
+        if (y1 == y2 && x2 > x1) p.fillRect(x1, y1, x2 - x1, 1, c);
+        if (x1 == x2 && y2 > y1) p.fillRect(x1, y1, 1, y2 - y1, c);
+    }
+}
+
+void FrameWidget::resizeEvent(QResizeEvent* e) {
+    if (e->size() == QSize(toPixels(d.width), toPixels(d.height))) return;  // our own resize
+    d.q.setSize(e->size().width() * kTwipsPerPixel, e->size().height() * kTwipsPerPixel);
+}
+
+void FrameWidget::mousePressEvent(QMouseEvent* e) {
+    pressed_ = true;
+    raiseMouse(d.q.MouseDown, e, e->button());
+}
+
+void FrameWidget::mouseMoveEvent(QMouseEvent* e) {
+    QPointer<FrameWidget> self(this);
+    raiseMouse(d.q.MouseMove, e, e->buttons());
+    if (self && d.showBorder == 1) d.showLinesAs(true);
+}
+
+void FrameWidget::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = pressed_ && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    QPointer<FrameWidget> self(this);
+    raiseMouse(d.q.MouseUp, e, e->button());
+    if (self && click) d.q.Click();
+}
+
+// --- zFrame ------------------------------------------------------------------
+
+zFrame::zFrame() : Component("zFrame"), d(std::make_unique<Private>(*this)) {}
+
+zFrame::~zFrame() {
+    delete d->widget.data();
+}
+
+bool zFrame::Enabled() const {
+    return d->enabled;
+}
+
+void zFrame::setEnabled(bool value) {
+    d->enabled = value;
+    if (d->widget) d->widget->setEnabled(value);
+    propertyChanged("Enabled");
+}
+
+int16_t zFrame::BackStyle() const {
+    return d->backStyle;
+}
+
+void zFrame::setBackStyle(int16_t value) {
+    d->backStyle = value;
+    if (d->widget) d->widget->update();
+    propertyChanged("BackStyle");
+}
+
+uint32_t zFrame::BackColor() const {
+    return d->backColor;
+}
+
+void zFrame::setBackColor(uint32_t value) {
+    d->backColor = value;
+    propertyChanged("BackColor");
+}
+
+int16_t zFrame::ShowBorder() const {
+    return d->showBorder;
+}
+
+void zFrame::setShowBorder(int16_t value) {
+    d->showBorder = value;
+    d->showLinesAs(value != 0);
+    propertyChanged("ShowBorder");
+}
+
+int16_t zFrame::Raised() const {
+    return d->raised;
+}
+
+void zFrame::setRaised(int16_t value) {
+    d->raised = value;
+    if (!d->enabled) return;
+    d->colourLines(value != 0);
+    propertyChanged("Raised");
+}
+
+bool zFrame::ShowMenu() const {
+    return d->showMenu;
+}
+
+void zFrame::setShowMenu(bool value) {
+    d->showMenu = value;
+    d->labelVisible = value;
+    d->applyLabel();
+    propertyChanged("ShowMenu");
+}
+
+bool zFrame::Expanded() const {
+    return d->expanded;
+}
+
+void zFrame::setExpanded(bool value) {
+    d->expanded = value;
+    propertyChanged("Expanded");
+    if (value) {
+        d->setHeight(twipsOf(d->expandedValue));
+        d->caption = "-";
+    } else {
+        d->setHeight(twipsOf(d->collapsedValue));
+        d->caption = "+";
+    }
+    d->applyLabel();
+}
+
+QVariant zFrame::ExpandedValue() const {
+    return d->expandedValue;
+}
+
+void zFrame::setExpandedValue(const QVariant& value) {
+    d->expandedValue = value;
+    propertyChanged("ExpandedValue");
+}
+
+QVariant zFrame::CollapsedValue() const {
+    return d->collapsedValue;
+}
+
+void zFrame::setCollapsedValue(const QVariant& value) {
+    d->collapsedValue = value;
+    propertyChanged("CollapsedValue");
+}
+
+bool zFrame::ShowLines() const {
+    return d->showLines;
+}
+
+void zFrame::setShowLines(bool value) {
+    d->showLines = value;
+    d->showLinesAs(value);
+    propertyChanged("ShowLines");
+}
+
+QVariant zFrame::RunTimeX() const {
+    return d->runTimeX;
+}
+
+void zFrame::setRunTimeX(const QVariant& value) {
+    d->runTimeX = value;
+    propertyChanged("RunTimeX");
+}
+
+QVariant zFrame::RunTimeY() const {
+    return d->runTimeY;
+}
+
+void zFrame::setRunTimeY(const QVariant& value) {
+    d->runTimeY = value;
+    propertyChanged("RunTimeY");
+}
+
+void zFrame::InitProperties() {
+    d->enabled = true;
+    d->backStyle = 1;
+    d->backColor = 0;
+    d->showBorder = 1;
+    d->raised = 1;
+    d->showMenu = true;
+    d->expanded = true;
+    d->expandedValue = 0;
+    d->collapsedValue = 400;
+    d->showLines = true;
+    d->runTimeX = 0;
+    d->runTimeY = 0;
+    d->applyAppearance();
+    Resize();  // placed at its designed size, which expanding returns to
+}
+
+void zFrame::ReadProperties(const PropertyBag& bag) {
+    d->enabled = variantIsTrue(bag.read("Enabled", true));
+    d->backStyle = int16_t(variantToInteger(bag.read("BackStyle", 1)));
+    d->backColor = colourFromVariant(bag.read("BackColor", 0), 0);
+    d->showBorder = int16_t(variantToInteger(bag.read("ShowBorder", 1)));
+    d->raised = int16_t(variantToInteger(bag.read("Raised", 1)));
+    d->showMenu = variantIsTrue(bag.read("ShowMenu", true));
+    d->expanded = variantIsTrue(bag.read("Expanded", true));
+    d->expandedValue = bag.read("ExpandedValue", 0);
+    d->collapsedValue = bag.read("CollapsedValue", 400);
+    d->showLines = variantIsTrue(bag.read("ShowLines", true));
+    d->runTimeX = bag.read("RunTimeX", 0);
+    d->runTimeY = bag.read("RunTimeY", 0);
+    d->applyAppearance();
+}
+
+void zFrame::WriteProperties(PropertyBag& bag) const {
+    bag.write("Enabled", d->enabled, true);
+    bag.write("BackStyle", d->backStyle, 1);
+    bag.write("BackColor", d->backColor, 0);
+    bag.write("ShowBorder", d->showBorder, 1);
+    bag.write("Raised", d->raised, 1);
+    bag.write("ShowMenu", d->showMenu, true);
+    bag.write("Expanded", d->expanded, true);
+    bag.write("ExpandedValue", d->expandedValue, 0);
+    bag.write("CollapsedValue", d->collapsedValue, 400);
+    bag.write("ShowLines", d->showLines, true);
+    bag.write("RunTimeX", d->runTimeX, 0);
+    bag.write("RunTimeY", d->runTimeY, 0);
+}
+
+void zFrame::Resize() {
+    Resized();
+    const int w = d->width, h = d->height;
+    d->line(Side::Top).line = QLine(0, 0, w, 0);
+    d->line(Side::Bottom).line = QLine(0, h - 15, w, h - 15);
+    d->line(Side::Left).line = QLine(0, 0, 0, h);
+    d->line(Side::Right).line = QLine(w - 15, 0, w - 15, h);
+    d->labelLeft = w - 300;
+    if (d->expanded) d->expandedValue = h;
+    if (d->widget) {
+        const QSize px(toPixels(w), toPixels(h));
+        if (d->widget->size() != px) d->widget->resize(px);
+        d->widget->update();
+    }
+    d->applyLabel();
+}
+
+int zFrame::Width() const {
+    return d->width;
+}
+
+int zFrame::Height() const {
+    return d->height;
+}
+
+void zFrame::setSize(int widthTwips, int heightTwips) {
+    d->width = std::max(widthTwips, 0);
+    d->height = std::max(heightTwips, 0);
+    Resize();
+}
+
+zFrame::BorderLine zFrame::borderLine(Side side) const {
+    return d->lines[int(side)];
+}
+
+QString zFrame::buttonCaption() const {
+    return d->caption;
+}
+
+bool zFrame::buttonVisible() const {
+    return d->labelVisible;
+}
+
+int zFrame::buttonLeft() const {
+    return d->labelLeft;
+}
+
+QWidget* zFrame::widget(QWidget* parent) {
+    if (!d->widget) {
+        d->widget = new FrameWidget(*d, parent);
+        d->widget->setEnabled(d->enabled);
+        Resize();  // sited: the border, the button and the remembered height
+    } else if (parent && d->widget->parentWidget() != parent) {
+        d->widget->setParent(parent);
+    }
+    return d->widget;
+}
+
+}  // namespace zelkit
