@@ -159,6 +159,12 @@ TEST(zTools, GetHtmlDecodesByCharsetThenByContent) {
     srv.server.Get("/bare", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("caf\xe9", "text/html");
     });
+    srv.server.Get("/bom", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(
+            "\xef\xbb\xbf"
+            "caf\xc3\xa9",
+            "text/html; charset=iso-8859-1");
+    });
     srv.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content("gone", "text/html");
@@ -166,6 +172,7 @@ TEST(zTools, GetHtmlDecodesByCharsetThenByContent) {
     zTools t;
     EXPECT_EQ(t.GetHTML(srv.url("/latin")), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
     EXPECT_EQ(t.GetHTML(srv.url("/bare")), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(t.GetHTML(srv.url("/bom")), QString::fromUtf8("caf\xc3\xa9"));  // the mark wins
     // A completed exchange is a page whatever its status.
     EXPECT_EQ(t.GetHTML(srv.url("/missing")), "gone");
 }
