@@ -244,6 +244,7 @@ void zProject::OpenProject(const QString& sFilename, const QString& sSecondExten
 
     platform::ThrottledYield yield;
     for (const Record& r : records) {
+        platform::yieldEvents();
         const QString path = platform::joinPath(folder, r.name);
         if (!platform::isInsideFolder(folder, path)) {
             throw Error(ErrorCode::BadFileName, r.name + " would not stay inside " + folder);

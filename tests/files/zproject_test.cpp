@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include "files/zproject.h"
 #include "frame/error.h"
@@ -221,4 +222,16 @@ TEST(zProject, DeleteFilesFromFolderRemovesPlainFilesAndOptionallyTheEmptiedFold
     EXPECT_EQ(entries(dir.path()), (QStringList{"three", "two"}));
     EXPECT_EQ(entries(dir.file("two")), QStringList{".keep"});
     EXPECT_EQ(entries(dir.file("three")), QStringList{"sub"});
+}
+
+TEST(zProject, PendingEventsRunWhileAProjectIsSavedAndOpened) {
+    Project t;
+    t.source("a.txt", pattern(5000));
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    t.p.SaveProject(t.src(), t.data(), ".idx", false);
+    EXPECT_EQ(ran, 1);
+    QTimer::singleShot(0, [&] { ++ran; });
+    t.p.OpenProject(t.data(), ".idx", t.dir.file("out"));
+    EXPECT_EQ(ran, 2);
 }

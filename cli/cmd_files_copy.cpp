@@ -1,0 +1,106 @@
+#include <QFileInfo>
+#include <memory>
+#include <ostream>
+
+#include "args.h"
+#include "commands.h"
+#include "files/zfile.h"
+#include "frame/error.h"
+#include "frame/list_model.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
+namespace zelkit::cli {
+
+namespace {
+const char* kXcopyUsage =
+    "usage: zelkit xcopy SRC DST [--pattern P] [--no-subdirs] [--keep-existing]\n"
+    "Copies the files of SRC matching P (default *.*) to DST and, unless\n"
+    "--no-subdirs, the folder tree below it. --keep-existing leaves files that\n"
+    "already exist in DST alone. Prints -1 when done, 0 after a failure.\n";
+const char* kLsUsage =
+    "usage: zelkit ls FOLDER\n"
+    "Prints the path of every file below FOLDER, breadth first, one a line.\n";
+const char* kFoldersUsage =
+    "usage: zelkit folders FOLDER\n"
+    "Prints the name of every subfolder of FOLDER, one a line.\n";
+
+// Message boxes of a command go to stderr instead of a window.
+class DialogsToStderr {
+  public:
+    explicit DialogsToStderr(Io& io) : io_(io), previous_(platform::setDialogs(scripted_)) {}
+    ~DialogsToStderr() {
+        platform::setDialogs(previous_);
+        for (const auto& m : scripted_->messages) printError(io_, m.text);
+    }
+
+  private:
+    Io& io_;
+    std::shared_ptr<platform::ScriptedDialogs> scripted_ =
+        std::make_shared<platform::ScriptedDialogs>();
+    std::shared_ptr<platform::Dialogs> previous_;
+};
+
+void requireFolder(const QString& path) {
+    if (!QFileInfo(platform::normalizePath(path)).isDir()) {
+        throw Error(ErrorCode::PathNotFound, "no such folder: " + path);
+    }
+}
+
+int printList(const ListModel& list, Io& io) {
+    for (const QString& item : list.items()) printLine(io, item);
+    return 0;
+}
+}  // namespace
+
+static int cmdXcopy(const QStringList& args, Io& io) {
+    const Args a(args, {"--pattern"}, {"--no-subdirs", "--keep-existing", "--help"});
+    if (a.has("--help")) {
+        io.out << kXcopyUsage;
+        return 0;
+    }
+    a.expectPositional(2, 2);
+    int result = 0;
+    {
+        DialogsToStderr messages(io);
+        zFile f;
+        result = f.XCopy(a.positional()[0], a.positional()[1], a.value("--pattern", "*.*"),
+                         !a.has("--no-subdirs"), !a.has("--keep-existing"));
+    }
+    printLine(io, QString::number(result));
+    return result == -1 ? 0 : 1;
+}
+
+static int cmdLs(const QStringList& args, Io& io) {
+    const Args a(args, {}, {"--help"});
+    if (a.has("--help")) {
+        io.out << kLsUsage;
+        return 0;
+    }
+    a.expectPositional(1, 1);
+    requireFolder(a.positional()[0]);
+    zFile f;
+    ListModel list;
+    f.DirToListbox(a.positional()[0], list);
+    return printList(list, io);
+}
+
+static int cmdFolders(const QStringList& args, Io& io) {
+    const Args a(args, {}, {"--help"});
+    if (a.has("--help")) {
+        io.out << kFoldersUsage;
+        return 0;
+    }
+    a.expectPositional(1, 1);
+    requireFolder(a.positional()[0]);
+    zFile f;
+    ListModel list;
+    f.LoadListboxFromFolders(a.positional()[0], list);
+    return printList(list, io);
+}
+
+ZELKIT_CLI_COMMAND(xcopy, "copy a folder's files and optionally its tree", cmdXcopy)
+ZELKIT_CLI_COMMAND(ls, "list every file below a folder, breadth first", cmdLs)
+ZELKIT_CLI_COMMAND(folders, "list the subfolders of a folder", cmdFolders)
+
+}  // namespace zelkit::cli
