@@ -134,6 +134,25 @@ HttpResponse httpRequest(const HttpRequest& request) {
         headerList.reset(next);
     }
 
+    // Only the caller's headers go out (besides Host, Content-Length and, for a body without
+    // one, libcurl's form Content-Type): "Name:" with nothing after it removes a default.
+    auto given = [&](const char* header) {
+        for (const auto& entry : request.headers) {
+            if (entry.first.compare(header, Qt::CaseInsensitive) == 0) return true;
+        }
+        return false;
+    };
+    for (const char* fallback : {"Accept:", "Expect:"}) {
+        if (given(QByteArray(fallback).chopped(1).constData())) continue;
+        curl_slist* next = curl_slist_append(headerList.get(), fallback);
+        if (!next) {
+            fail(response, CURLE_OUT_OF_MEMORY);
+            return response;
+        }
+        headerList.release();
+        headerList.reset(next);
+    }
+
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -14,7 +14,8 @@ struct HttpRequest {
     QString url;
     // "GET", "POST", "HEAD" or any other verb.
     QByteArray method = "GET";
-    // Request headers in the order they are sent (name, value).
+    // Request headers in the order they are sent (name, value). Nothing else is sent but Host,
+    // Content-Length and, for a body without a Content-Type, libcurl's form type.
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     // The request body; sent only when hasBody is true (an empty body is still a body).
     QByteArray body;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "platform/http_client.h"
@@ -237,4 +238,34 @@ TEST(HttpClient, IgnoresProxyVariablesOfTheEnvironment) {
         qputenv("http_proxy", saved);
     }
     EXPECT_EQ(r.body, "direct");
+}
+
+TEST(HttpClient, SendsNoHeadersOfItsOwn) {
+    LocalServer srv;
+    std::set<std::string> names;
+    auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        names.clear();
+        for (const auto& [name, value] : req.headers) {
+            if (name.rfind("REMOTE_", 0) != 0 && name.rfind("LOCAL_", 0) != 0) names.insert(name);
+        }
+        res.set_content("ok", "text/plain");
+    };
+    srv.server.Get("/h", record);
+    srv.server.Post("/h", record);
+    HttpRequest rq;
+    rq.url = srv.url("/h");
+    httpRequest(rq);
+    EXPECT_EQ(names, (std::set<std::string>{"Host"}));
+
+    rq.method = "POST";
+    rq.body = "a=1";
+    rq.hasBody = true;
+    rq.headers = {{"Accept", "text/html"}};
+    EXPECT_EQ(httpRequest(rq).body, "ok");
+    EXPECT_EQ(names, (std::set<std::string>{"Host", "Accept", "Content-Length", "Content-Type"}));
+
+    rq.body = QByteArray(2'000'000, 'b');  // large enough for libcurl to want "Expect"
+    rq.headers = {{"Content-Type", "application/octet-stream"}};
+    EXPECT_EQ(httpRequest(rq).body, "ok");
+    EXPECT_EQ(names, (std::set<std::string>{"Host", "Content-Length", "Content-Type"}));
 }
