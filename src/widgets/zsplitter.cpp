@@ -1,0 +1,301 @@
+#include "widgets/zsplitter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <cmath>
+
+#include "frame/error.h"
+#include "frame/variant.h"
+#include "widgets/platform_colour.h"
+
+namespace zelkit {
+
+ZELKIT_REGISTER_COMPONENT(zSplitter)
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int toPixels(double twips) {
+    return int(std::nearbyint(twips / kTwipsPerPixel));
+}
+
+// A value of the platform's unsigned 8-bit type.
+int checkedByte(int value) {
+    if (value < 0 || value > 255) throw Error(ErrorCode::Overflow);
+    return value;
+}
+
+}  // namespace
+
+// The splitter's surface: paints nothing itself, but every repaint sets the bar's colour.
+class SplitterWidget : public QWidget {
+  public:
+    SplitterWidget(zSplitter::Private& d, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    zSplitter::Private& d;
+};
+
+// The draggable bar.
+class SplitterBarWidget : public QWidget {
+  public:
+    SplitterBarWidget(zSplitter::Private& d, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    zSplitter::Private& d;
+};
+
+struct zSplitter::Private {
+    zSplitter& q;
+    int16_t orientation = zSplitter::splitVertical;
+    float fraction = 0.5f;
+    int splitterWidth = 50;
+    uint32_t splitterColor = 0;
+    QPointer<QWidget> child1, child2;
+
+    int width = 2700, height = 2145;           // the designed size
+    QRectF bar{0, 0, 135, 2130};               // twips
+    uint32_t barColour = colour::kButtonFace;  // what the bar shows now
+    QPointer<SplitterWidget> widget;
+    QPointer<SplitterBarWidget> barWidget;
+
+    explicit Private(zSplitter& owner) : q(owner) {}
+
+    void placeBar() {
+        if (!barWidget) return;
+        barWidget->setGeometry(toPixels(bar.left()), toPixels(bar.top()), toPixels(bar.width()),
+                               toPixels(bar.height()));
+        barWidget->setCursor(orientation == zSplitter::splitHorizontal ? Qt::SizeVerCursor
+                                                                       : Qt::SizeHorCursor);
+    }
+
+    void colourBar(uint32_t c) {
+        barColour = c;
+        if (barWidget) barWidget->update();
+    }
+
+    // Moves a pane; a step that cannot be done (a negative size) is skipped.
+    static void movePane(QWidget* child, double left, double top, double w, double h) {
+        if (!child || w < 0 || h < 0) return;
+        child->setGeometry(toPixels(left), toPixels(top), toPixels(w), toPixels(h));
+    }
+
+    void layout() {
+        const double W = width, H = height, S = splitterWidth, f = fraction;
+        if (orientation == zSplitter::splitHorizontal) {
+            const double a = f * (H - S), b = (H - S) * (1 - f);
+            movePane(child1, 0, 0, W, a);
+            movePane(child2, 0, a + S, W, b);
+            if (W >= 0 && S >= 0) bar = QRectF(0, a, W, S);
+        } else {
+            const double a = (W - S) * f, b = (W - S) * (1 - f);
+            movePane(child1, 0, 0, a, H);
+            movePane(child2, a + S, 0, b, H);
+            if (H >= 0 && S >= 0) bar = QRectF(a, 0, S, H);
+        }
+        placeBar();
+        if (child1) child1->update();
+        if (child2) child2->update();
+        q.Resized();
+    }
+
+    // A drag step: the mouse at `pos` (twips) within the bar.
+    void drag(QPointF pos) {
+        const double S = splitterWidth;
+        if (orientation == zSplitter::splitHorizontal) {
+            const double t = bar.top() - (S - pos.y());
+            fraction = float(t / height);
+            bar.moveTop(t);
+        } else {
+            const double l = bar.left() - (S - pos.x());
+            fraction = float(l / width);
+            bar.moveLeft(l);
+        }
+        fraction = std::clamp(fraction, 0.001f, 0.999f);
+        placeBar();
+    }
+};
+
+SplitterWidget::SplitterWidget(zSplitter::Private& priv, QWidget* parent)
+    : QWidget(parent), d(priv) {
+    setProperty("zelkitControl", QStringLiteral("zSplitter"));
+}
+
+void SplitterWidget::paintEvent(QPaintEvent*) {
+    const uint32_t c = d.splitterColor;
+    const uint32_t shown = (c == 0 || c == colour::kButtonFace) ? colour::kButtonFace : c;
+    if (shown != d.barColour) d.colourBar(shown);
+}
+
+void SplitterWidget::resizeEvent(QResizeEvent* e) {
+    if (e->size() == QSize(toPixels(d.width), toPixels(d.height))) return;  // our own resize
+    d.q.setSize(e->size().width() * kTwipsPerPixel, e->size().height() * kTwipsPerPixel);
+}
+
+SplitterBarWidget::SplitterBarWidget(zSplitter::Private& priv, QWidget* parent)
+    : QWidget(parent), d(priv) {
+    setObjectName("SplitterBar");
+}
+
+void SplitterBarWidget::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), platformColour(d.barColour));
+}
+
+void SplitterBarWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    d.colourBar(d.splitterColor);
+    raise();
+}
+
+void SplitterBarWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    d.drag(e->position() * kTwipsPerPixel);
+}
+
+void SplitterBarWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    d.colourBar(d.splitterColor);
+    d.layout();
+}
+
+// --- zSplitter -----------------------------------------------------------------
+
+zSplitter::zSplitter() : Component("zSplitter"), d(std::make_unique<Private>(*this)) {}
+
+zSplitter::~zSplitter() {
+    delete d->widget.data();
+}
+
+zSplitter::splitterOrientation zSplitter::Orientation() const {
+    return splitterOrientation(d->orientation);
+}
+
+void zSplitter::setOrientation(int value) {
+    d->orientation = value != 0 ? splitHorizontal : splitVertical;
+    propertyChanged("Orientation");
+    d->layout();
+}
+
+int zSplitter::SplitPercent() const {
+    return int(std::nearbyint(d->fraction * 100.0f));
+}
+
+void zSplitter::setSplitPercent(int value) {
+    checkedByte(value);
+    // Above 100 the second pane's size would be negative.
+    if (value > 100) throw Error(ErrorCode::InvalidPropertyValue, "SplitPercent above 100");
+    d->fraction = float(value) / 100.0f;
+    propertyChanged("SplitPercent");
+    d->layout();
+}
+
+int zSplitter::SplitterWidth() const {
+    return d->splitterWidth;
+}
+
+void zSplitter::setSplitterWidth(int value) {
+    d->splitterWidth = checkedByte(value);
+    propertyChanged("SplitterWidth");
+}
+
+uint32_t zSplitter::SplitterColor() const {
+    return d->splitterColor;
+}
+
+void zSplitter::setSplitterColor(uint32_t value) {
+    d->splitterColor = value;
+    propertyChanged("SplitterColor");
+}
+
+QWidget* zSplitter::Child1() const {
+    return d->child1;
+}
+
+void zSplitter::setChild1(QWidget* child) {
+    d->child1 = child;
+    propertyChanged("Child1");
+    d->layout();
+}
+
+QWidget* zSplitter::Child2() const {
+    return d->child2;
+}
+
+void zSplitter::setChild2(QWidget* child) {
+    d->child2 = child;
+    propertyChanged("Child2");
+    d->layout();
+}
+
+void zSplitter::InitProperties() {
+    d->orientation = splitVertical;
+    d->fraction = 0.5f;
+    d->splitterWidth = 50;
+    d->bar.setWidth(50);
+    d->placeBar();
+}
+
+void zSplitter::ReadProperties(const PropertyBag& bag) {
+    skipOnError([&] { setOrientation(int(variantToInteger(bag.read("Orientation", 0)))); });
+    skipOnError([&] { setSplitPercent(int(variantToInteger(bag.read("SplitPercent", 50)))); });
+    skipOnError([&] { setSplitterWidth(int(variantToInteger(bag.read("SplitterWidth", 80)))); });
+}
+
+void zSplitter::WriteProperties(PropertyBag& bag) const {
+    bag.write("Orientation", int(d->orientation), 0);
+    bag.write("SplitPercent", SplitPercent(), 50);
+    bag.write("SplitterWidth", d->splitterWidth, 80);
+}
+
+void zSplitter::Resize() {
+    d->layout();
+}
+
+int zSplitter::Width() const {
+    return d->width;
+}
+
+int zSplitter::Height() const {
+    return d->height;
+}
+
+void zSplitter::setSize(int widthTwips, int heightTwips) {
+    d->width = std::max(widthTwips, 0);
+    d->height = std::max(heightTwips, 0);
+    if (d->widget) {
+        const QSize px(toPixels(d->width), toPixels(d->height));
+        if (d->widget->size() != px) d->widget->resize(px);
+    }
+    Resize();
+}
+
+QRectF zSplitter::barGeometry() const {
+    return d->bar;
+}
+
+QWidget* zSplitter::widget(QWidget* parent) {
+    if (!d->widget) {
+        d->widget = new SplitterWidget(*d, parent);
+        d->widget->resize(toPixels(d->width), toPixels(d->height));
+        d->barWidget = new SplitterBarWidget(*d, d->widget);
+        d->placeBar();
+    } else if (parent && d->widget->parentWidget() != parent) {
+        d->widget->setParent(parent);
+    }
+    return d->widget;
+}
+
+}  // namespace zelkit

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QRectF>
+#include <cstdint>
+#include <memory>
+
+#include "frame/component.h"
+#include "frame/event.h"
+
+class QWidget;
+
+namespace zelkit {
+
+// A container that divides its area between two widgets the host places on it
+// (Child1 left or top, Child2 right or bottom) with a draggable bar between
+// them. The split is kept as a fraction, so the panes keep their proportions
+// when the splitter is resized. Sizes are in twips (15 to a pixel).
+class zSplitter : public Component {
+  public:
+    enum splitterOrientation : int16_t { splitVertical = 0, splitHorizontal = -1 };
+
+    zSplitter();
+    ~zSplitter() override;
+
+    // splitVertical: panes side by side; splitHorizontal: stacked. Any non-zero value
+    // is stored as splitHorizontal. Lays the panes out again.
+    splitterOrientation Orientation() const;
+    void setOrientation(int value);
+    // The bar's position as a percentage (0 to 100; above 100 raises the
+    // invalid-property-value error, outside 0 to 255 the overflow error).
+    int SplitPercent() const;
+    void setSplitPercent(int value);
+    // The bar's thickness in twips (0 to 255); used at the next layout.
+    int SplitterWidth() const;
+    void setSplitterWidth(int value);
+    // The bar's colour (a stored colour); 0 or the button-face colour paints as button face.
+    uint32_t SplitterColor() const;
+    void setSplitterColor(uint32_t value);
+    // The panes: widgets placed on widget(), moved and sized by the layout. Not persisted.
+    QWidget* Child1() const;
+    void setChild1(QWidget* child);
+    QWidget* Child2() const;
+    void setChild2(QWidget* child);
+
+    void InitProperties() override;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+    // Lays out both panes and the bar, then raises Resized.
+    void Resize() override;
+
+    int Width() const;
+    int Height() const;
+    // Sizes the splitter (twips) and lays it out.
+    void setSize(int widthTwips, int heightTwips);
+    // The bar's place in twips.
+    QRectF barGeometry() const;
+
+    // The splitter's widget, made on the first call (under `parent`); a QApplication
+    // must exist. The bar is its child "SplitterBar". The control deletes the widget
+    // with itself unless its Qt parent did so first.
+    QWidget* widget(QWidget* parent = nullptr);
+
+    // The splitter's Resize event, raised after every layout (Resize() itself is
+    // the lifecycle step).
+    Event<> Resized;
+
+  private:
+    friend class SplitterWidget;
+    friend class SplitterBarWidget;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace zelkit
