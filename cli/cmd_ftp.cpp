@@ -1,0 +1,88 @@
+#include <QFile>
+#include <ostream>
+
+#include "args.h"
+#include "commands.h"
+#include "frame/text_model.h"
+#include "net/zftp.h"
+#include "platform/paths.h"
+
+namespace zelkit::cli {
+
+namespace {
+const char* kFtpUsage =
+    "usage: zelkit ftp get|put|delete --host H [--port N] [--user U] [--ascii]\n"
+    "                  --remote PATH [--local FILE] [--password-file FILE]\n"
+    "Downloads, uploads or deletes one file. The password is read from the file given\n"
+    "by --password-file, else from the environment variable ZELKIT_FTP_PASSWORD; it is\n"
+    "never taken from the command line. Each status is printed on stderr as it is shown,\n"
+    "the result text on stdout; exits 1 when the operation failed.\n";
+
+// The first line of the password file (a trailing line end is not part of the password).
+QString readPasswordFile(const QString& path) {
+    requireReadable(path);
+    QByteArray bytes;
+    if (platform::readWholeFile(path, bytes) != 0) throw UsageError("cannot read " + path);
+    if (bytes.endsWith('\n')) bytes.chop(1);
+    if (bytes.endsWith('\r')) bytes.chop(1);
+    return QString::fromUtf8(bytes);
+}
+}  // namespace
+
+static int cmdFtp(const QStringList& args, Io& io) {
+    for (const QString& word : args) {
+        if (word == "--password" || word.startsWith("--password="))
+            throw UsageError(
+                "the password is never taken from the command line: use --password-file FILE "
+                "or the environment variable ZELKIT_FTP_PASSWORD");
+    }
+    const Args a(args, {"--host", "--port", "--user", "--remote", "--local", "--password-file"},
+                 {"--ascii", "--help"});
+    if (a.has("--help")) {
+        io.out << kFtpUsage;
+        return 0;
+    }
+    a.expectPositional(1, 1);
+    const QString op = a.positional()[0];
+    if (op != "get" && op != "put" && op != "delete")
+        throw UsageError("unknown sub-command " + op + " (get, put or delete)");
+    if (a.value("--host").isEmpty()) throw UsageError("--host is required");
+    if (a.value("--remote").isEmpty()) throw UsageError("--remote is required");
+    if (op != "delete" && a.value("--local").isEmpty())
+        throw UsageError("--local is required for " + op);
+    const int port = a.intValue("--port", 21);
+    if (port < 0 || port > 65535) throw UsageError("--port must lie between 0 and 65535");
+    if (op == "put") requireReadable(a.value("--local"));
+
+    const QString password = a.has("--password-file") ? readPasswordFile(a.value("--password-file"))
+                                                      : qEnvironmentVariable("ZELKIT_FTP_PASSWORD");
+
+    zFTP ftp;
+    ftp.setftp_remote_address(a.value("--host"));
+    ftp.setftp_remote_port(int16_t(uint16_t(port)));  // the control reads it back unsigned
+    ftp.setftp_username(a.value("--user", "anonymous"));
+    ftp.setftp_password(password);
+    ftp.setftp_is_ascii_mode(a.has("--ascii"));
+    ftp.setftp_remote_filename(a.value("--remote"));
+    ftp.setftp_local_filename(a.value("--local"));
+    ftp.lblStatus().Change.connect([&] {
+        printError(io, ftp.lblStatus().Text());
+        io.err.flush();
+    });
+
+    QString result;
+    bool ok = false;
+    if (op == "get") {
+        ok = ftp.ftp_Download_quick(result);
+    } else if (op == "put") {
+        ok = ftp.ftp_Upload_quick(result);
+    } else {
+        ok = ftp.ftp_Delete_quick(result);
+    }
+    printLine(io, result);
+    return ok ? 0 : 1;
+}
+
+ZELKIT_CLI_COMMAND(ftp, "upload, download or delete a file over FTP (zFTP)", cmdFtp)
+
+}  // namespace zelkit::cli

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "../net/ftp_server.h"
+#include "../net/http_server.h"
+#include "cli_support.h"
+#include "support/temp_dir.h"
+
+using zktest::runCli;
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class EnvScope {
+  public:
+    EnvScope(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)) {
+        had_ = qEnvironmentVariableIsSet(name);
+        qputenv(name, value);
+    }
+    ~EnvScope() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    QByteArray old_;
+    bool had_ = false;
+};
+
+struct FetchServer {
+    FetchServer() {
+        http.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::lock_guard lock(mutex);
+            target = req.target;
+            agent = req.get_header_value("User-Agent");
+            contentOpt = req.get_header_value("Content-Opt");
+            res.set_content("<p>hello " + req.path + "</p>", "text/html");
+        });
+    }
+    std::mutex mutex;
+    std::string target, agent, contentOpt;
+    zktest::HttpServer http;
+};
+
+TEST(CliFetch, PrintsThePageOrWritesItToAFile) {
+    FetchServer s;
+    const auto r =
+        runCli({"fetch", s.http.url("/x"), "--user-agent", "Cli/1", "--content-opt", "keep"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "<p>hello /x</p>");
+    EXPECT_EQ(s.agent, "Cli/1");
+    EXPECT_EQ(s.contentOpt, "keep");
+
+    zktest::TempDir dir;
+    const auto w = runCli({"fetch", s.http.url("/y"), "--out", dir.file("page.html")});
+    EXPECT_EQ(w.code, 0) << w.err;
+    EXPECT_EQ(w.out, "");
+    EXPECT_EQ(dir.read("page.html"), "<p>hello /y</p>");
+}
+
+TEST(CliFetch, ProxyAndFailures) {
+    FetchServer origin, proxy;
+    const auto p = runCli({"fetch", "http://example.invalid/far", "--proxy",
+                           QString("127.0.0.1:%1").arg(proxy.http.port())});
+    EXPECT_EQ(p.code, 0) << p.err;
+    EXPECT_EQ(proxy.target, "http://example.invalid/far") << "the request went to the proxy";
+
+    const int refused = zktest::FtpServer::refusedPort();
+    const auto e = runCli({"fetch", QString("http://127.0.0.1:%1/").arg(refused)});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(e.err, "ERROR 7 - Couldn't connect to server\n");
+
+    EXPECT_EQ(runCli({"fetch"}).code, 2);
+    EXPECT_EQ(runCli({"fetch", "http://a/", "--bogus"}).code, 2);
+}
+
+class CliFtp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        passwordFile = local.write("pw", QByteArray(zktest::FtpServer::kPassword) + "\n");
+    }
+    QStringList base(const QString& op) const {
+        return {"ftp",    op,
+                "--host", "127.0.0.1",
+                "--port", QString::number(server.port()),
+                "--user", zktest::FtpServer::kUser};
+    }
+    zktest::FtpServer server;
+    zktest::TempDir local;
+    QString passwordFile;
+};
+
+TEST_F(CliFtp, PutGetDeleteShowEachStatusAndTheResult) {
+    const QString up = local.write("up.bin", QByteArray("a\r\nb\0c", 6));
+    auto put = runCli(base("put") << "--remote"
+                                  << "/up.bin"
+                                  << "--local" << up << "--password-file" << passwordFile);
+    EXPECT_EQ(put.code, 0) << put.err;
+    EXPECT_EQ(put.err,
+              "Creating Session.. (25%)\nCreating FTP Session.. (50%)\n"
+              "Connected! Uploading File..  (Binary Mode).. Please Wait. (75%)\n"
+              "Upload Success, disconnecting. (100%)\n");
+    EXPECT_EQ(put.out, "upload complete.\n");
+    EXPECT_EQ(server.root().read("up.bin"), QByteArray("a\r\nb\0c", 6));
+
+    const EnvScope env("ZELKIT_FTP_PASSWORD", zktest::FtpServer::kPassword);
+    const QString back = local.write("back.bin", "old");
+    auto get = runCli(base("get") << "--remote"
+                                  << "/up.bin"
+                                  << "--local" << back << "--ascii");
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.err,
+              "Creating Session..\nCreating FTP Session..\n"
+              "Connected! Downloading File..  (Ascii Mode).. Please Wait. (75%)\n"
+              "Download Success, disconnecting. (100%)\n");
+    EXPECT_EQ(get.out, "download complete.\n");
+    EXPECT_TRUE(server.logged("<- TYPE A"));
+
+    auto del = runCli(base("delete") << "--remote"
+                                     << "/up.bin");
+    EXPECT_EQ(del.code, 0) << del.err;
+    EXPECT_FALSE(QFileInfo::exists(server.root().file("up.bin")));
+}
+
+TEST_F(CliFtp, WrongPasswordFailsAndThePasswordNeverComesFromTheCommandLine) {
+    const EnvScope env("ZELKIT_FTP_PASSWORD", "wrong");
+    auto r = runCli(base("delete") << "--remote"
+                                   << "/x");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "Unable to connect. Please check your username, password, FTP Address and Port. "
+              "Alternativly the server may be down.\n");
+
+    auto given = runCli(base("delete") << "--remote"
+                                       << "/x"
+                                       << "--password"
+                                       << "secret");
+    EXPECT_EQ(given.code, 2);
+    EXPECT_NE(given.err.find("--password-file"), std::string::npos);
+    EXPECT_EQ(runCli(base("get") << "--remote"
+                                 << "/x")
+                  .code,
+              2)
+        << "--local is required";
+    EXPECT_EQ(runCli({"ftp", "get", "--remote", "/x", "--local", "y"}).code, 2);
+    EXPECT_EQ(runCli(base("rename") << "--remote"
+                                    << "/x")
+                  .code,
+              2);
+}
+
+}  // namespace
