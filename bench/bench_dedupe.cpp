@@ -1,5 +1,5 @@
 // zTools.RemoveDuplicates over 1,000,000 short lines (about half of them repeats that differ
-// only in capitals), beside a plain hash-set pass over the same strings as the floor.
+// only in capitals), beside the obvious way: a QSet of lower-cased copies.
 // `bench_dedupe --write-data FILE` writes the same lines to FILE (one a line, LF ends) for the
 // comparison with awk in dedupe_vs_awk.sh.
 #include <benchmark/benchmark.h>
@@ -55,7 +55,7 @@ void BM_RemoveDuplicates(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveDuplicates)->Unit(benchmark::kMillisecond);
 
-void BM_HashSetFloor(benchmark::State& state) {
+void BM_QSetOfLowerCopies(benchmark::State& state) {
     for (auto _ : state) {
         QSet<QString> seen;
         seen.reserve(kLines);
@@ -69,7 +69,7 @@ void BM_HashSetFloor(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(BM_HashSetFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QSetOfLowerCopies)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
