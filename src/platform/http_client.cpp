@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUrl>
 #include <memory>
 #include <mutex>
 
@@ -79,7 +80,26 @@ void fail(HttpResponse& r, CURLcode code) {
 
 QByteArray encodeUrl(const QString& url) {
     static const char hex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = url.toUtf8();
+    // A host name with non-ASCII letters goes out in its ASCII (punycode) form, as browsers
+    // send it; percent signs there would make it unresolvable.
+    QString text = url;
+    if (const qsizetype scheme = text.indexOf(QLatin1String("://")); scheme > 0) {
+        const qsizetype from = scheme + 3;
+        qsizetype to = from;
+        while (to < text.size() && text[to] != u'/' && text[to] != u'?' && text[to] != u'#') ++to;
+        const qsizetype at = text.lastIndexOf(u'@', to - 1);
+        const qsizetype hostFrom = at >= from ? at + 1 : from;
+        qsizetype hostTo = text.indexOf(u':', hostFrom);
+        if (hostTo < 0 || hostTo > to) hostTo = to;
+        const QString host = text.mid(hostFrom, hostTo - hostFrom);
+        bool ascii = true;
+        for (const QChar c : host) ascii = ascii && c.unicode() < 0x80;
+        if (!ascii) {
+            const QByteArray ace = QUrl::toAce(host);
+            if (!ace.isEmpty()) text.replace(hostFrom, host.size(), QString::fromLatin1(ace));
+        }
+    }
+    const QByteArray utf8 = text.toUtf8();
     QByteArray out;
     out.reserve(utf8.size());
     for (char ch : utf8) {

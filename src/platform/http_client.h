@@ -66,7 +66,8 @@ struct HttpResponse {
 HttpResponse httpRequest(const HttpRequest& request);
 
 // The address as UTF-8 with spaces, quotes, angle brackets, control and non-ASCII bytes
-// percent-encoded; "%" and reserved characters are left as they are.
+// percent-encoded ("%" and reserved characters are left as they are) and a non-ASCII host name
+// in its ASCII form.
 QByteArray encodeUrl(const QString& url);
 
 }  // namespace zelkit::platform

@@ -125,6 +125,10 @@ TEST(HttpClient, EncodesOnlyWhatCurlRefuses) {
         {"http://h/\"q\"<t>", "http://h/%22q%22%3Ct%3E"},
         {"http://h/%41?x=1&y=[2]#f", "http://h/%41?x=1&y=[2]#f"},
         {"http://h/\xc3\xa9\t", "http://h/%C3%A9%09"},
+        {"http://u:p@b\xc3\xbc"
+         "cher.example:8080/b\xc3\xbc"
+         "ch",
+         "http://u:p@xn--bcher-kva.example:8080/b%C3%BCch"},
     };
     for (const auto& row : rows) EXPECT_EQ(encodeUrl(QString::fromUtf8(row.in)), row.out) << row.in;
 }
