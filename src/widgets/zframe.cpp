@@ -130,6 +130,7 @@ FrameWidget::FrameWidget(zFrame::Private& priv, QWidget* parent) : QWidget(paren
     setMouseTracking(true);
     label = new QLabel(QStringLiteral("-"), this);
     label->setObjectName("lblExpandCollapse");
+    label->setProperty("zelkitInternal", true);  // placed by the frame, never scaled
     label->setAlignment(Qt::AlignCenter);
     label->resize(toPixels(150), toPixels(195));
     label->installEventFilter(this);

@@ -148,6 +148,7 @@ void SplitterWidget::resizeEvent(QResizeEvent* e) {
 SplitterBarWidget::SplitterBarWidget(zSplitter::Private& priv, QWidget* parent)
     : QWidget(parent), d(priv) {
     setObjectName("SplitterBar");
+    setProperty("zelkitInternal", true);
 }
 
 void SplitterBarWidget::paintEvent(QPaintEvent*) {

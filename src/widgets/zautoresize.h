@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "frame/component.h"
+
+class QWidget;
+
+namespace zelkit {
+
+// Makes a whole window scalable: when the window is first shown it records the
+// place, size and font size of every control on it, and whenever the window is
+// resized it scales them all by the ratio of the window's new inner size to the
+// recorded one. It can keep the window's outer proportions and enforces a
+// minimum window size. Sizes are in twips (15 to a pixel).
+//
+// The controls of a window are its child widgets and, below them, the children
+// of plain container widgets (QWidget, QFrame, QGroupBox, the pages of a
+// QTabWidget, a zFrame). Left out: widgets whose dynamic property "Tag" is "NO",
+// widgets placed by a layout (a QMainWindow's docked status bar among them) and
+// the inner parts of the library's controls. A zLine is scaled by its end points
+// and keeps its font. Controls on hidden tab pages keep their true place in Qt,
+// so they need no correction.
+class zAutoResize : public Component {
+  public:
+    zAutoResize();
+    ~zAutoResize() override;
+
+    // Resizing is active.
+    bool Enabled() const;
+    void setEnabled(bool value);
+    // Font sizes are scaled too (by the smaller of the two ratios).
+    bool FontResizable() const;
+    void setFontResizable(bool value);
+    // The window's outer height follows its width. Setting it takes the ratio from
+    // the window (True) or clears it (False) and announces the change.
+    bool KeepAspectRatio() const;
+    void setKeepAspectRatio(bool value);
+    // Outer height / outer width to keep.
+    double AspectRatioValue() const;
+    void setAspectRatioValue(double value);
+    // Minimum outer height and width of the window, twips.
+    int32_t HMin() const;
+    void setHMin(int32_t value);
+    int32_t WMin() const;
+    void setWMin(int32_t value);
+
+    void InitProperties() override;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+
+    // Follows `window` (nullptr detaches): its controls are recorded when it is first
+    // shown, or at once when it already shows; its resizes rescale them.
+    void Attach(QWidget* window);
+    QWidget* window() const;
+    // The number of controls recorded.
+    int recordedCount() const;
+
+  private:
+    friend class AutoResizeFilter;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace zelkit
