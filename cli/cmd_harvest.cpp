@@ -1,0 +1,217 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <ostream>
+
+#include "args.h"
+#include "commands.h"
+#include "harvest/zcontentlist.h"
+#include "harvest_job.h"
+#include "tools/ztools.h"
+
+namespace zelkit::cli {
+
+namespace {
+
+const char* kHarvestUsage =
+    "usage: zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--page N] --url\n"
+    "       zelkit harvest --engine FILE --page-file HTML [--page-file HTML ...]\n"
+    "                      [--out RESULTS] [--json]\n"
+    "       zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--pages N]\n"
+    "                      [--out RESULTS] [--json]\n"
+    "With --url, prints the request URL the engine builds for the topic and page (0 is the\n"
+    "first page). With --page-file, harvests each saved result page in turn; otherwise fetches\n"
+    "pages 0 to N-1 (default 1) and harvests them. The cleaned results are printed one a line\n"
+    "(--json: one JSON array) or saved as a results file with --out. Page problems are printed\n"
+    "on stderr; the exit code is 1 when the last page had one.\n";
+
+const char* kResultsUsage =
+    "usage: zelkit results sort FILE [--in-place]\n"
+    "       zelkit results pick FILE [--in-place]\n"
+    "       zelkit results compose --start-with S FILE [--in-place]\n"
+    "sort prints the items in natural order; pick prints one random item; compose prints a\n"
+    "short text of two random sentences, the first beginning with S. With --in-place the file\n"
+    "is rewritten: sorted, or without the items that were used.\n";
+
+void drawProgress(Io& io, StderrLine& line, int done, int total) {
+    const int width = 30;
+    const int filled = total > 0 ? done * width / total : width;
+    io.err << "\r[" << std::string(filled, '#') << std::string(width - filled, '-') << "] " << done
+           << "/" << total << " pages" << std::flush;
+    line.open = true;
+}
+
+int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
+    const int n = a.intValue(flag, fallback);
+    if (n < min || n > 32767) {
+        throw UsageError(QString("%1 must be between %2 and 32767").arg(flag).arg(min));
+    }
+    return int16_t(n);
+}
+
+// The --page-file values (the flag may be repeated), removed from the arguments.
+QStringList takeRepeated(QStringList& args, const QString& flag) {
+    QStringList values, rest;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == flag) {
+            if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
+            values << args[++i];
+        } else if (args[i].startsWith(flag + "=")) {
+            values << args[i].mid(flag.size() + 1);
+        } else {
+            rest << args[i];
+        }
+    }
+    args = rest;
+    return values;
+}
+
+void printResults(zContentList& list, const Args& a, Io& io) {
+    if (a.has("--out")) {
+        list.SaveResults(a.value("--out"));
+        return;
+    }
+    const QStringList& items = list.results().lstResults().items();
+    if (a.has("--json")) {
+        io.out << QJsonDocument(QJsonArray::fromStringList(items))
+                      .toJson(QJsonDocument::Compact)
+                      .toStdString()
+               << '\n';
+    } else {
+        for (const QString& item : items) printLine(io, item);
+    }
+}
+
+}  // namespace
+
+void reportParserErrors(zContentList& list, Io& io, StderrLine& line) {
+    list.ContentParserError.connect(
+        [&io, &line](QString& element, const QString& value, bool, const QString&) {
+            if (line.open) io.err << '\n';
+            line.open = false;
+            printError(io, "ContentParserError " + element + ": " + value);
+        });
+}
+
+bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, StderrLine& line) {
+    zTools tools;
+    drawProgress(io, line, 0, rq.pages);
+    for (int page = 0; page < rq.pages; ++page) {
+        const QString url =
+            list.ConstructUrlToDownload(rq.topic, rq.keyword, rq.site, int16_t(page)).toString();
+        list.ProcessData(tools.GetHTML(url));
+        drawProgress(io, line, page + 1, rq.pages);
+    }
+    io.err << '\n';
+    line.open = false;
+    return list.ContentParserErrorFound();
+}
+
+static int cmdHarvest(const QStringList& argsIn, Io& io) {
+    QStringList args = argsIn;
+    const QStringList pageFiles = takeRepeated(args, "--page-file");
+    const Args a(args, {"--engine", "--topic", "--keyword", "--site", "--page", "--pages", "--out"},
+                 {"--url", "--json", "--help"});
+    if (a.has("--help")) {
+        io.out << kHarvestUsage;
+        return 0;
+    }
+    a.expectPositional(0, 0);
+    if (!a.has("--engine")) throw UsageError("--engine is required");
+    const QString engine = a.value("--engine");
+    requireReadable(engine);
+    if (a.has("--out") && a.value("--out").isEmpty()) throw UsageError("--out needs a file name");
+
+    zContentList list;
+    list.LoadEngine(engine);
+
+    if (a.has("--url")) {
+        if (!pageFiles.isEmpty() || a.has("--pages") || a.has("--out") || a.has("--json")) {
+            throw UsageError("--url builds a URL only; it takes no pages, --out or --json");
+        }
+        if (!a.has("--topic")) throw UsageError("--topic is required");
+        const int16_t page = pageNumber(a, "--page", 0, 0);
+        printLine(io, list.ConstructUrlToDownload(a.value("--topic"), a.value("--keyword"),
+                                                  a.value("--site"), page)
+                          .toString());
+        return 0;
+    }
+    if (a.has("--page")) throw UsageError("--page goes with --url; use --pages to fetch");
+
+    StderrLine line;
+    reportParserErrors(list, io, line);
+    bool lastFailed = false;
+    if (!pageFiles.isEmpty()) {
+        if (a.has("--topic") || a.has("--pages")) {
+            throw UsageError("--page-file harvests saved pages; it takes no --topic or --pages");
+        }
+        QStringList pages;
+        for (const QString& f : pageFiles) pages << readInput(f, io);  // all readable first
+        for (const QString& html : pages) list.ProcessData(html);
+        lastFailed = list.ContentParserErrorFound();
+    } else {
+        if (!a.has("--topic")) throw UsageError("--topic or --page-file is required");
+        HarvestRequest rq{a.value("--topic"), a.value("--keyword"), a.value("--site"),
+                          pageNumber(a, "--pages", 1, 1)};
+        lastFailed = harvestPages(list, rq, io, line);
+    }
+    printResults(list, a, io);
+    return lastFailed ? 1 : 0;
+}
+
+static int cmdResults(const QStringList& args, Io& io) {
+    const Args a(args, {"--start-with"}, {"--in-place", "--help"});
+    if (a.has("--help")) {
+        io.out << kResultsUsage;
+        return 0;
+    }
+    a.expectPositional(2, 2);
+    const QString action = a.positional()[0], file = a.positional()[1];
+    if (action != "sort" && action != "pick" && action != "compose") {
+        throw UsageError("unknown action " + action + " (sort, pick or compose)");
+    }
+    if (action == "compose" && !a.has("--start-with")) {
+        throw UsageError("compose needs --start-with");
+    }
+    if (action != "compose" && a.has("--start-with")) {
+        throw UsageError("--start-with goes with compose");
+    }
+    requireReadable(file);
+
+    zContentList list;
+    list.LoadResults(file);
+    const ListModel& items = list.results().lstResults();
+    int code = 0;
+    if (action == "sort") {
+        list.Ordenar();
+        if (!a.has("--in-place")) {
+            for (const QString& item : items.items()) printLine(io, item);
+        }
+    } else if (action == "pick") {
+        if (items.ListCount() == 0) {
+            printError(io, "zelkit results: " + file + " holds no items");
+            return 1;
+        }
+        printLine(io, list.PickRandomItem());
+    } else {
+        const QString text = list.PickRandomContent(a.value("--start-with"));
+        if (text.isEmpty()) {
+            printError(io, QString("zelkit results: no text could be composed from %1 items "
+                                   "(at least 11 are needed, one beginning with \"%2\")")
+                               .arg(items.ListCount())
+                               .arg(a.value("--start-with")));
+            code = 1;
+        } else {
+            printLine(io, text);
+        }
+    }
+    // A failed compose used nothing: the file stays as it was.
+    if (a.has("--in-place") && code == 0) list.SaveResults(file);
+    return code;
+}
+
+ZELKIT_CLI_COMMAND(harvest, "build engine URLs and harvest result pages into cleaned snippets",
+                   cmdHarvest)
+ZELKIT_CLI_COMMAND(results, "sort a results file or pick random items and texts from it",
+                   cmdResults)
+
+}  // namespace zelkit::cli

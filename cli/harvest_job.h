@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "cli.h"
+
+namespace zelkit {
+class zContentList;
+}
+
+namespace zelkit::cli {
+
+// What to fetch: a topic, an optional keyword and site, and how many result pages.
+struct HarvestRequest {
+    QString topic, keyword, site;
+    int pages = 1;
+};
+
+// Whether stderr ends in the middle of a progress bar line.
+struct StderrLine {
+    bool open = false;
+};
+
+// Prints each ContentParserError of the control on stderr from now on, as
+// "ContentParserError <sElement>: <sValue>", on a line of its own.
+void reportParserErrors(zContentList& list, Io& io, StderrLine& line);
+
+// Builds the URL of pages 0 to pages - 1 with the loaded engine, fetches each
+// with zTools.GetHTML and harvests it with ProcessData, drawing a progress bar
+// on stderr. Returns whether the last page stopped on a problem.
+bool harvestPages(zContentList& list, const HarvestRequest& request, Io& io, StderrLine& line);
+
+}  // namespace zelkit::cli

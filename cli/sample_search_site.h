@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace zelkit::cli {
+
+// A small search site on 127.0.0.1 for the demo and the tests: GET
+// /search?q=QUERY[&start=N] answers a generated result page of ten results
+// ("Results for" the query, the results in <ol class="results">, each
+// description in <p class="snippet">...</p>) for result offset N (pages begin
+// at offsets 1, 11, 21, ...). It serves from its own thread until destroyed.
+class SampleSearchSite {
+  public:
+    // Listens on a free port of 127.0.0.1; raises std::runtime_error when it cannot.
+    SampleSearchSite();
+    ~SampleSearchSite();
+    SampleSearchSite(const SampleSearchSite&) = delete;
+    SampleSearchSite& operator=(const SampleSearchSite&) = delete;
+
+    int port() const;
+    // "127.0.0.1:PORT".
+    QString address() const;
+    // The number of requests answered so far.
+    int requests() const;
+
+    // The page the site answers for a query and a 0-based page number.
+    static QString resultPage(const QString& query, int page);
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace zelkit::cli

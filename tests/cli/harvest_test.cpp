@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QStringList>
+#include <mutex>
+#include <thread>
+
+#include "cli/cli_support.h"
+#include "sample_search_site.h"
+#include "support/temp_dir.h"
+
+using zktest::runCli;
+
+namespace {
+
+QByteArray crlf(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines) out += l.toUtf8() + "\r\n";
+    return out;
+}
+
+// An engine for pages whose results sit between <li> and </li> of one <ol>.
+QString writeEngine(const zktest::TempDir& dir, const QString& basicUrl = "/s?q=#KEYWORD#") {
+    return dir.write("test.engine",
+                     crlf({"///BASICURL///" + basicUrl, "///PARAM_SITE///+site:#SITE#",
+                           "///PARAM_PAGING///&start=#BYNEXT10#", "///PAGEMUSTCONTAIN///Results",
+                           "///INICIOAREA///<ol>", "///FINAREA///</ol>", "///INICIOREGLA///<li>",
+                           "///FINREGLA///</li>"}));
+}
+
+QByteArray resultPage(const QStringList& items) {
+    QByteArray p = "<html><body><p>Results</p><p>" + QByteArray(120, '.') + "</p><ol>";
+    for (const QString& i : items) p += "<li>" + i.toUtf8() + "</li>";
+    return p + "</ol></body></html>";
+}
+
+}  // namespace
+
+TEST(CliHarvest, PrintsTheUrlTheEngineBuilds) {
+    zktest::TempDir dir;
+    const QString engine = writeEngine(dir);
+    auto r = runCli({"harvest", "--engine", engine, "--topic", "red shoes", "--keyword", "cheap",
+                     "--site", "a.example", "--page", "2", "--url"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "/s?q=\"red shoes\" cheap+site:a.example&start=21\n");
+    r = runCli({"harvest", "--engine", engine, "--topic", "t", "--url"});
+    EXPECT_EQ(r.out, "/s?q=\"t\"\n");
+    r = runCli({"harvest", "--engine", engine, "--topic", "t", "--page", "32767", "--url"});
+    EXPECT_EQ(r.code, 1);  // the 16-bit page overflow
+    EXPECT_NE(r.err.find("Overflow"), std::string::npos) << r.err;
+}
+
+TEST(CliHarvest, BadCommandLinesExitWith2) {
+    zktest::TempDir dir;
+    const QString engine = writeEngine(dir);
+    const QList<QStringList> bad = {
+        {"harvest", "--topic", "t", "--url"},
+        {"harvest", "--engine", dir.file("missing"), "--topic", "t", "--url"},
+        {"harvest", "--engine", engine, "--url"},
+        {"harvest", "--engine", engine, "--topic", "t", "--page", "x", "--url"},
+        {"harvest", "--engine", engine, "--topic", "t", "--page", "-1", "--url"},
+        {"harvest", "--engine", engine, "--page-file"},
+        {"harvest", "--engine", engine, "--page-file", dir.file("missing.html")},
+        {"harvest", "--engine", engine, "--topic", "t", "--pages", "0"},
+        {"harvest", "--engine", engine},
+        {"results", "shuffle", engine},
+        {"results", "compose", engine},
+        {"results", "sort", dir.file("missing.txt")},
+    };
+    for (const QStringList& args : bad) {
+        const auto r = runCli(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString() << ": " << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+TEST(CliHarvest, HarvestsSavedPagesInTurn) {
+    zktest::TempDir dir;
+    const QString engine = writeEngine(dir);
+    const QString good = dir.write("good.html", resultPage({"<b>Red</b> shoes!", "Blue hats!"}));
+    const QString more = dir.write("more.html", resultPage({"Blue hats!", "Green socks!"}));
+    const QString bad = dir.write("bad.html", "<html>" + QByteArray(200, ' ') + "Error 404</html>");
+
+    auto r = runCli({"harvest", "--engine", engine, "--page-file", good, "--page-file", more});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Red shoes.\nBlue hats.\nGreen socks.\n");
+
+    r = runCli({"harvest", "--engine", engine, "--page-file", bad, "--page-file", good, "--json"});
+    EXPECT_EQ(r.code, 0);  // only the last page decides
+    EXPECT_EQ(r.err, "ContentParserError PageMustContain: Results\n");
+    EXPECT_EQ(r.out, "[\"Red shoes.\",\"Blue hats.\"]\n");
+
+    const QString out = dir.file("results.txt");
+    r = runCli(
+        {"harvest", "--engine", engine, "--page-file", good, "--page-file", bad, "--out", out});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.read("results.txt"), QByteArray("Red shoes.\r\nBlue hats.\r\n"));
+}
+
+TEST(CliHarvest, FetchesPagesFromTheEngineUrl) {
+    zktest::ManualClockScope noWaiting;
+    httplib::Server server;
+    std::mutex m;
+    QStringList queries;
+    server.Get("/s", [&](const httplib::Request& rq, httplib::Response& res) {
+        const std::string start = rq.has_param("start") ? rq.get_param_value("start") : "0";
+        {
+            std::lock_guard<std::mutex> lock(m);
+            queries << QString::fromStdString(rq.get_param_value("q") + " start=" + start);
+        }
+        const QString n = QString::fromStdString(start);
+        res.set_content(resultPage({"Item on page " + n + "!", "Shared item!"}).toStdString(),
+                        "text/html; charset=utf-8");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+
+    zktest::TempDir dir;
+    const QString engine = writeEngine(dir, QString("http://127.0.0.1:%1/s?q=#KEYWORD#").arg(port));
+    const auto r = runCli({"harvest", "--engine", engine, "--topic", "herbs", "--pages", "3"});
+    server.stop();
+    t.join();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Item on page 0.\nShared item.\nItem on page 11.\nItem on page 21.\n");
+    EXPECT_EQ(queries,
+              QStringList({"\"herbs\" start=0", "\"herbs\" start=11", "\"herbs\" start=21"}));
+    EXPECT_NE(r.err.find("3/3 pages"), std::string::npos) << r.err;
+}
+
+TEST(CliHarvest, AnUnreachableSiteIsAPageProblem) {
+    zktest::ManualClockScope noWaiting;
+    zktest::TempDir dir;
+    const QString engine = writeEngine(dir, "http://127.0.0.1:1/s?q=#KEYWORD#");
+    const auto r = runCli({"harvest", "--engine", engine, "--topic", "t"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("ContentParserError PageMustContain: Results"), std::string::npos)
+        << r.err;
+}
+
+TEST(CliResults, SortPickAndCompose) {
+    zktest::TempDir dir;
+    const QString file = dir.write("r.txt", crlf({"b10", "B2", "a", "item10", "item2"}));
+    auto r = runCli({"results", "sort", file});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "a\nB2\nb10\nitem2\nitem10\n");
+    EXPECT_EQ(dir.read("r.txt"), crlf({"b10", "B2", "a", "item10", "item2"}));
+    r = runCli({"results", "sort", file, "--in-place"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.read("r.txt"), crlf({"a", "B2", "b10", "item2", "item10"}));
+
+    r = runCli({"results", "pick", file});
+    EXPECT_EQ(r.code, 0);
+    const QString picked = QString::fromStdString(r.out).trimmed();
+    EXPECT_TRUE(QStringList({"a", "B2", "b10", "item2", "item10"}).contains(picked));
+    EXPECT_EQ(dir.read("r.txt").count("\r\n"), 5);  // untouched without --in-place
+    r = runCli({"results", "pick", file, "--in-place"});
+    EXPECT_EQ(dir.read("r.txt").count("\r\n"), 4);
+
+    const QString empty = dir.write("empty.txt", "");
+    r = runCli({"results", "pick", empty});
+    EXPECT_EQ(r.code, 1);
+
+    QStringList lines = {"The first sentence starts here and is plain"};
+    for (int i = 0; i < 12; ++i) {
+        lines << QString("A long second sentence about quiet rivers and old mills and %1 of many.")
+                     .arg(QString("one").repeated(i + 1));
+    }
+    const QString many = dir.write("many.txt", crlf(lines));
+    r = runCli({"results", "compose", "--start-with", "the first", many, "--in-place"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("The first sentence starts here and is plain A long second", 0), 0u)
+        << r.out;
+    EXPECT_EQ(dir.read("many.txt").count("\r\n"), 11);
+    r = runCli({"results", "compose", "--start-with", "the", file});
+    EXPECT_EQ(r.code, 1);  // four items are too few
+    EXPECT_NE(r.err.find("at least 11"), std::string::npos);
+}
+
+TEST(CliHarvestDemo, HarvestsTheSampleSiteAndComposesAText) {
+    zktest::ManualClockScope noWaiting;
+    const auto r = runCli({"harvest-demo"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("snippets from 3 pages"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Herb garden beds do best in full sun"), std::string::npos);
+    EXPECT_NE(r.out.find("Here we look at watering a herb garden"), std::string::npos);
+    EXPECT_EQ(r.out.find("Click here"), std::string::npos);
+    // The repeated result was harvested once.
+    const std::string repeated = "A small herb garden by the kitchen door";
+    EXPECT_EQ(r.out.find(repeated), r.out.rfind(repeated));
+    EXPECT_NE(r.out.find("Composed: Herb garden"), std::string::npos) << r.out;
+}
+
+TEST(CliHarvestDemo, SampleSitePagesFollowTheEngineMarkers) {
+    const QString page = zelkit::cli::SampleSearchSite::resultPage("\"herb garden\" tips", 1);
+    EXPECT_TRUE(page.contains("Results for &quot;herb garden&quot; tips"));
+    EXPECT_EQ(page.count("<p class=\"snippet\">"), 10);
+    EXPECT_TRUE(page.contains("Herb garden plants on a sunny windowsill"));
+}
