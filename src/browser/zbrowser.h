@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "browser/browser.h"
+#include "frame/component.h"
+#include "frame/event.h"
+#include "frame/list_model.h"
+
+class QWidget;
+
+namespace zelkit {
+
+class zParser;
+class zTools;
+class zFile;
+class zXpButton;
+
+// The form fields of a page: row 0 names, row 1 values, one column per field in document
+// order and a last column whose name and value are both empty.
+using FieldTable = std::array<QStringList, 2>;
+
+// Embeds a web browser and drives it for the host: navigation, the page's source, links,
+// forms and a Ready flag that turns True when the top-level document of a navigation has
+// completed. The host picks the browser engine when it creates the control; the control works
+// the same on any engine. Navigation is asynchronous: completions arrive while the thread lets
+// pending events run.
+class zBrowser : public Component {
+  public:
+    // `engine` is the embedded browser (nullptr: a new "lite" browser).
+    explicit zBrowser(std::unique_ptr<platform::Browser> engine = nullptr);
+    ~zBrowser() override;
+
+    // The name of the library as message box titles show it.
+    static QString ApplicationTitle();
+
+    // Page operations.
+    void sStop();
+    void sendMsg(const QString& sMessage);
+    bool IsConnected() const;
+    // documentElement.innerHTML of the current page; raises an error when no page is loaded.
+    QString GetSourceCode();
+    void Testeo();
+    void Refresh() {}
+    // Loads about:blank without touching Ready, then pauses one second.
+    void ClearEverything();
+    // Starts a navigation and returns at once; Ready turns False now and True at completion.
+    // `blnSilent` switches the browser to silent mode 5 ms later (at the next event turn).
+    void Navigate2(const QVariant& URL, const QVariant& Flags = {},
+                   const QVariant& TargetFrameName = {}, const QVariant& PostData = {},
+                   const QVariant& Headers = {}, bool blnSilent = false);
+    // Clicks every link whose address equals sLink; returns an empty value.
+    QVariant ClickLink(const QString& sLink);
+    // Appends the page's web links (those starting "http" or "www.") that contain none of the
+    // exclusions to the list; returns how many were kept.
+    int16_t GetPageLinks(ListModel& ListBoxControl, QString& ExcludeIfContain1,
+                         QString& ExcludeIfContain2, QString& ExcludeIfContain3);
+    // As GetPageLinks with five exclusions, a text every kept link must contain, and the
+    // choice of handing kept links to BeforeAddingLinkToListBox instead of the list.
+    int16_t GetPageLinks2(ListModel& ListBoxControl, QString& ExcludeIfContain1,
+                          QString& ExcludeIfContain2, QString& ExcludeIfContain3,
+                          QString& ExcludeIfContain4, QString& ExcludeIfContain5,
+                          QString& ExcludeIfDoesNotContain, bool& FireEventBeforeAddingLink);
+    QString LocationURL();
+    bool Busy();
+    // True while the Ctrl key is held down.
+    bool CtrlKey() const;
+
+    // Form operations.
+    // The number (from 0) of the form whose markup contains the text, 100 when none does.
+    int16_t GetFormNumber(const QString& sTextToFind);
+    // The name of a control of a form of CurrentDocument; "" on any failure.
+    QVariant GetControlName(int16_t Form, int16_t& intControl);
+    // Selects, in every list of the form with that name, the first entry containing each term
+    // in turn (the last term that matches wins); returns an empty value.
+    QVariant SetComboTextValue(int16_t intForm, const QString& sControlName,
+                               const QString& sTermToLookFor,
+                               const QString& sAlternativeTermToLookFor1,
+                               const QString& sAlternativeTermToLookFor2);
+    // Clicks every control of the form named, or valued, sSubmitControlName (or, for
+    // "autodetect", every submit control); returns "" or the text of Ready after the last click.
+    QString SubmitForm(int16_t intForm, const QString& sSubmitControlName);
+    // Every INPUT, SELECT and TEXTAREA field of the browser's page with its current value;
+    // nothing when there is none or the user aborted after an error.
+    std::optional<FieldTable> GetHTMLDataValues(platform::Browser& browser);
+
+    // State.
+    bool Ready() const { return ready_; }
+    void setReady(bool value);
+    // The document of the last accepted completion (nullptr until then).
+    std::shared_ptr<platform::BrowserDocument> CurrentDocument() const { return current_; }
+    // The last page source read by this control's operations (one per control).
+    const QString& LastPageSource() const { return lastPageSource_; }
+    void setLastPageSource(const QString& source) { lastPageSource_ = source; }
+    std::optional<FieldTable> FormValues;
+    QString ReplacementValue;
+
+    // Stored-only persisted properties.
+    uint32_t BackColor() const { return backColor_; }
+    void setBackColor(uint32_t v);
+    uint32_t ForeColor() const { return foreColor_; }
+    void setForeColor(uint32_t v);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool v);
+    QFont Font() const { return font_; }
+    void setFont(QFont& v);
+    int16_t Appearance() const { return appearance_; }
+    void setAppearance(int16_t v);
+    int16_t BackStyle() const { return backStyle_; }
+    void setBackStyle(int16_t v);
+    int16_t BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int16_t v);
+
+    void InitProperties() override;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+    // Fills the surface with the browser and centres the captcha button.
+    void Resize() override;
+
+    // The control's surface with the browser's view and the two hidden buttons, made on the
+    // first call (a QApplication must exist).
+    QWidget* widget(QWidget* parent = nullptr);
+    // The surface size in twips (15 to a pixel).
+    int Width() const { return widthTwips_; }
+    int Height() const { return heightTwips_; }
+    void setSize(int widthTwips, int heightTwips);
+
+    // The embedded browser (WebBrowser1); the control's own parts drive it directly.
+    platform::Browser& WebBrowser1() { return *browser_; }
+    // The Skip and Captcha Ready buttons (hidden until the batch runner shows them).
+    zXpButton& zbtnSkip() { return *zbtnSkip_; }
+    zXpButton& zBtnCaptchaReady() { return *zBtnCaptchaReady_; }
+
+    // Events, in interface order. Click to MouseUp and NavigateError are never raised.
+    Event<> Click;
+    Event<> DblClick;
+    Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
+    Event<int16_t&, int16_t&> KeyUp;
+    Event<int16_t&> KeyPress;                             // KeyAscii
+    Event<int16_t&, int16_t&, float&, float&> MouseDown;  // Button, Shift, X, Y
+    Event<int16_t&, int16_t&, float&, float&> MouseMove;
+    Event<int16_t&, int16_t&, float&, float&> MouseUp;
+    Event<platform::BrowserObject, QVariant&> DocumentComplete;  // pDisp, URL
+    // pDisp, URL, Frame, StatusCode, Cancel
+    Event<platform::BrowserObject, QVariant&, QVariant&, QVariant&, bool&> NavigateError;
+    Event<QString&, QString&> ReadingSavedValues;  // sValue, newValue
+    Event<> BatchStarted;
+    Event<> BatchComplete;
+    Event<QString> BeforeAddingLinkToListBox;  // sLinkToBeAdded
+    // sUrl, sExtractedText, blnFileUsesThirdLine, blnETextMatchesThirdLine, IsCaptcha
+    Event<QString, QString, bool, bool, bool> TextExtractedComplete;
+    Event<QString> Msg;  // sMessage
+    Event<> NavigatingFirstUrlOfBatch;
+    Event<> SkipButtonClicked;
+    Event<int16_t&, QString> ReadingCombo;  // intFormNumber, sControlName
+
+  protected:
+    // Children, shared with the control's other parts (the batch runner, the form files).
+    zParser& zParser1() { return *zParser1_; }
+    zTools& zTools1() { return *zTools1_; }
+    zFile& zFile1() { return *zFile1_; }
+    ListModel lstBatchLines, lstBatchItemDetails, lstTextDelimiters;
+    QString lblTextCompare;
+
+  private:
+    void onDocumentComplete(platform::BrowserObject pDisp, const QString& url);
+    void onNewWindow(const QString& url, bool& cancel);
+    std::shared_ptr<platform::BrowserDocument> document();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+    std::unique_ptr<platform::Browser> browser_;
+    std::unique_ptr<zParser> zParser1_;
+    std::unique_ptr<zTools> zTools1_;
+    std::unique_ptr<zFile> zFile1_;
+    std::unique_ptr<zXpButton> zbtnSkip_, zBtnCaptchaReady_;
+    std::shared_ptr<platform::BrowserDocument> current_;
+    QString lastPageSource_;
+    bool ready_ = false;
+    uint32_t backColor_ = 0, foreColor_ = 0;
+    bool enabled_ = false;
+    QFont font_;
+    int16_t appearance_ = 0, backStyle_ = 0, borderStyle_ = 0;
+    int widthTwips_ = 4800, heightTwips_ = 3600;
+};
+
+}  // namespace zelkit
