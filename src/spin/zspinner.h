@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QVariant>
+#include <cstdint>
+
+#include "frame/component.h"
+#include "frame/list_model.h"
+#include "frame/text_model.h"
+
+class QWidget;
+
+namespace zelkit {
+
+class SpinSurface;
+
+// A text area holding spin text ("{good|fine} day"); Spin returns one random
+// variant of it, or of its selected part when something is selected.
+class zSpinner : public Component {
+  public:
+    zSpinner();
+    ~zSpinner() override;
+
+    // One random variant of the selected text, or of the whole text when
+    // nothing is selected; "" for malformed spin text. The text is not changed.
+    QString Spin();
+
+    // Stored, persisted and announced; they change nothing else.
+    uint32_t BackColor() const { return backColor_; }
+    void setBackColor(uint32_t v);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool v);
+    int16_t Appearance() const { return appearance_; }
+    void setAppearance(int16_t v);
+    int16_t BackStyle() const { return backStyle_; }
+    void setBackStyle(int16_t v);
+    int16_t BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int16_t v);
+    // Does nothing.
+    void Refresh() {}
+
+    // The text box is always multi-line with a vertical scroll bar (2).
+    bool MultiLine() const { return txtSpinCode_.MultiLine(); }
+    bool Locked() const { return txtSpinCode_.Locked(); }
+    // Whether the user may not edit the text.
+    void setLocked(bool v);
+    // Takes the current selected text, keeps it as the last selected text and returns it.
+    QVariant SelectedText();
+    // Keeps the value and replaces the current selection (or inserts at the caret) by its text.
+    void setSelectedText(const QVariant& v);
+    int16_t ScrollBars() const { return int16_t(txtSpinCode_.ScrollBars()); }
+    QString Text() const { return txtSpinCode_.Text(); }
+    void setText(const QString& v);
+    float FontSize() const { return float(font_.pointSizeF()); }
+    // Sizes above 0 only; another raises the invalid-property-value error.
+    void setFontSize(float v);
+    // The text colour (stored form: red lowest, high bit for a system colour).
+    uint32_t ForeColor() const { return foreColor_; }
+    void setForeColor(uint32_t v);
+    QFont Font() const { return font_; }
+
+    // Selects `length` characters from the 0-based `start` (both clamped to the
+    // text), as a user would with the mouse; for hosts without a display.
+    void Select(int start, int length);
+
+    // The visible control, created on the first call: a surface that the text box fills.
+    QWidget* widget(QWidget* parent = nullptr);
+
+    void InitProperties() override;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+    // Lays the text box over the whole surface.
+    void Resize() override;
+
+    // Raised whenever the text changes, by the user or by Text and SelectedText.
+    Event<> Change;
+    // Raised when the user releases a mouse button over the text and something is selected.
+    Event<> OnTextSelect;
+    // Declared and never raised.
+    Event<> Click;
+    Event<> DblClick;
+    Event<int16_t&, int16_t&> KeyDown;  // KeyCode, Shift
+    Event<int16_t&> KeyPress;           // KeyAscii
+    Event<int16_t&, int16_t&> KeyUp;
+    Event<int16_t&, int16_t&, float&, float&> MouseDown;  // Button, Shift, X, Y
+    Event<int16_t&, int16_t&, float&, float&> MouseMove;
+    Event<int16_t&, int16_t&, float&, float&> MouseUp;
+
+  private:
+    void applyFont();
+
+    TextModel txtSpinCode_;
+    TextModel txtTemp_;
+    ListModel lstTemp_;
+    uint32_t backColor_ = 0;
+    bool enabled_ = false;
+    int16_t appearance_ = 0, backStyle_ = 0, borderStyle_ = 0;
+    QVariant selectedText_;
+    uint32_t foreColor_;
+    QFont font_;
+    QPointer<SpinSurface> surface_;
+};
+
+}  // namespace zelkit

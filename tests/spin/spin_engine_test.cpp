@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+
+#include "frame/list_model.h"
+#include "frame/text_model.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "spin/spin_engine.h"
+
+using zelkit::ListModel;
+using zelkit::SpinText;
+using zelkit::TextModel;
+
+namespace {
+
+// Every distinct variant of `text` seen in `runs` spins.
+QSet<QString> outcomes(const QString& text, int runs = 300) {
+    TextModel txtTemp;
+    ListModel lstTemp;
+    QSet<QString> seen;
+    for (int i = 0; i < runs; ++i) seen.insert(SpinText(text, txtTemp, lstTemp));
+    return seen;
+}
+
+struct Row {
+    QString text;
+    QStringList variants;  // every possible result, each of them reached
+};
+
+}  // namespace
+
+TEST(SpinText, ReachesExactlyThePossibleVariants) {
+    const Row rows[] = {
+        {"plain text } with | stray marks", {"plain text } with | stray marks"}},
+        {"", {""}},
+        {"{good|fine|nice} day", {"good day", "fine day", "nice day"}},
+        // every occurrence of one group gets the same choice
+        {"{a|b} and {a|b}", {"a and a", "b and b"}},
+        // ... compared without regard to case, the first group's choice winning
+        {"{A|B} {a|b}", {"A A", "B B"}},
+        {"{\u00c4|x} {\u00e4|X}", {"\u00c4 \u00c4", "x x"}},
+        {"{K|x} {\u212a|X}", {"K K", "x x"}},  // the Kelvin sign folds onto "k"
+        // a different group is chosen on its own
+        {"{a|b}{c|d}", {"ac", "ad", "bc", "bd"}},
+        // the first "}" closes the group of the first "{"
+        {"{x {a|b} y|z}", {"b y|z}", "x a y", "x z"}},
+        // empty options are dropped
+        {"{a||b}", {"a", "b"}},
+        {"{|a}", {"a"}},
+        {"{a|}", {"a"}},
+        // a line break separates options too; a lone CR or LF does not
+        {"{one\r\ntwo}", {"one", "two"}},
+        {"{one\ntwo|three}", {"one\ntwo", "three"}},
+        {"{\r\n|x\r\n\r\n}", {"x"}},
+        // braces a choice brings are resolved by later passes, from the start
+        {"{{a|b}|c}", {"a", "c", "b|c}"}},
+        {"<{p|q}> {r}", {"<p> r", "<q> r"}},
+    };
+    for (const Row& r : rows) {
+        const QSet<QString> expected(r.variants.begin(), r.variants.end());
+        EXPECT_EQ(outcomes(r.text), expected) << r.text.toStdString();
+    }
+}
+
+TEST(SpinText, MalformedTextGivesTheEmptyString) {
+    TextModel txtTemp;
+    ListModel lstTemp;
+    for (const char* text :
+         {"{}", "{|}", "{\r\n}", "a}b{c}", "{a|b", "x {a} {b", "{a|b} } {c", "{{{{{a}"}) {
+        EXPECT_EQ(SpinText(text, txtTemp, lstTemp), "") << text;
+    }
+}
+
+TEST(SpinText, KeepsItsWorkInTheScratchStorage) {
+    TextModel txtTemp;
+    ListModel lstTemp;
+    const QString v = SpinText("{x|y} {a||b|c}", txtTemp, lstTemp);
+    EXPECT_TRUE(v.endsWith(" a") || v.endsWith(" b") || v.endsWith(" c")) << v.toStdString();
+    // the last group's body with "|" as line breaks, and its options in some order
+    EXPECT_EQ(txtTemp.Text(), "a\r\n\r\nb\r\nc");
+    QStringList options = lstTemp.items();
+    options.sort();
+    EXPECT_EQ(options, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(lstTemp.ListIndex(), 0);
+}
+
+TEST(SpinText, VariesEvenWhenTheClockStandsStill) {
+    // Reseeding mixes the clock into the generator instead of restarting it
+    // from the clock, so calls within one clock tick still differ.
+    const auto previous =
+        zelkit::platform::setClock(std::make_shared<zelkit::platform::ManualClock>(0, 0));
+    EXPECT_EQ(outcomes("{a|b|c|d}", 100).size(), 4);
+    zelkit::platform::setClock(previous);
+}
+
+TEST(SpinText, ChoosesEachOptionOfAGroupOftenEnough) {
+    TextModel txtTemp;
+    ListModel lstTemp;
+    QMap<QString, int> counts;
+    const int runs = 4000;
+    for (int i = 0; i < runs; ++i) ++counts[SpinText("{a|b|c|d|e}", txtTemp, lstTemp)];
+    ASSERT_EQ(counts.size(), 5);
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        // five random swaps leave item 0 far from uniform, but never rare
+        EXPECT_GT(it.value(), runs / 20) << it.key().toStdString();
+    }
+}
+
+TEST(SpinText, LongTemplatesResolveEveryGroup) {
+    QString text;
+    for (int i = 0; i < 200; ++i) text += QString("{w%1|W%1|v%1} ").arg(i % 7);
+    TextModel txtTemp;
+    ListModel lstTemp;
+    const QString v = SpinText(text, txtTemp, lstTemp);
+    EXPECT_FALSE(v.contains('{'));
+    EXPECT_FALSE(v.contains('|'));
+    // groups that are equal ignoring case share one choice
+    const QStringList words = v.split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(words.size(), 200);
+    for (int i = 7; i < 200; ++i) EXPECT_EQ(words[i], words[i % 7]);
+}
