@@ -62,7 +62,7 @@ uint32_t colourValue(const QColor& c) {
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
 
-uint32_t colourFromVariant(const QVariant& v, uint32_t fallback) {
+uint32_t colour::colourFromVariant(const QVariant& v, uint32_t fallback) {
     try {
         return uint32_t(variantToInteger(v) & 0xFFFFFFFF);
     } catch (const Error&) {

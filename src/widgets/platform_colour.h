@@ -22,7 +22,11 @@ QColor platformColour(uint32_t value);
 // The stored form (red lowest) of a plain colour.
 uint32_t colourValue(const QColor& c);
 
-// A stored colour read from a property value (signed or unsigned 32-bit form).
+namespace colour {
+// A stored colour read from a property value (signed or unsigned 32-bit form);
+// `fallback` when the value is no number.
 uint32_t colourFromVariant(const QVariant& v, uint32_t fallback);
+}  // namespace colour
+using colour::colourFromVariant;
 
 }  // namespace zelkit
