@@ -1,10 +1,13 @@
 #include "files/zproject.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -79,6 +82,33 @@ void openOrRaise(QFileDevice& f, QIODevice::OpenMode mode, const QString& path) 
     if (!f.open(mode)) throw Error(openError(path, f.error()), path);
 }
 
+// A project file written under a temporary name beside its final one; commit
+// puts it in place in one rename, and a file never committed is removed.
+class StagedFile {
+  public:
+    explicit StagedFile(const QString& path) : path_(path), temp_(path + ".XXXXXX") {
+        if (!temp_.open()) throw Error(openError(path, temp_.error()), path);
+        // A new file gets the usual permissions, not the private ones of a temporary.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(temp_.fileName()).constData(), 0666 & ~mask);
+    }
+    QIODevice& device() { return temp_; }
+    void commit() {
+        temp_.close();
+        if (temp_.error() != QFileDevice::NoError ||
+            std::rename(QFile::encodeName(temp_.fileName()).constData(),
+                        QFile::encodeName(path_).constData()) != 0) {
+            throw Error(ErrorCode::PathFileAccess, path_ + ": could not be written");
+        }
+        temp_.setAutoRemove(false);
+    }
+
+  private:
+    QString path_;
+    QTemporaryFile temp_;
+};
+
 void requireSecondExtension(const QString& ext) {
     if (ext.isEmpty()) {
         throw Error(ErrorCode::InvalidArgument,
@@ -147,18 +177,21 @@ void zProject::SaveProject(const QString& sSourceFolder, const QString& sDestina
     if (!QFileInfo(folder).isDir()) throw Error(ErrorCode::PathNotFound, sSourceFolder);
 
     // The project's own files are never packed into it nor deleted with the sources.
-    const QString realData = realLocation(dataPath), realIndex = realLocation(indexPath);
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    QStringList own;
+    for (const QString& p : {realLocation(dataPath), realLocation(indexPath)}) {
+        if (QFileInfo(p).path() == realFolder) own << QFileInfo(p).fileName();
+    }
     QStringList names;
     for (const QString& name : fileattr::listPlainFiles(folder)) {
-        const QString real = realLocation(platform::joinPath(folder, name));
-        if (real != realData && real != realIndex) names << name;
+        if (!own.contains(name)) names << name;
     }
 
     // Written under temporary names; the old project is replaced only once the
     // new one is complete, so a failure on the way leaves it as it was.
-    QSaveFile data(dataPath), index(indexPath);
-    openOrRaise(data, QIODevice::WriteOnly, dataPath);
-    openOrRaise(index, QIODevice::WriteOnly, indexPath);
+    StagedFile dataFile(dataPath), indexFile(indexPath);
+    QIODevice& data = dataFile.device();
+    QIODevice& index = indexFile.device();
 
     platform::ThrottledYield yield;
     qint64 start = 1;
@@ -202,8 +235,8 @@ void zProject::SaveProject(const QString& sSourceFolder, const QString& sDestina
         start += length;
     }
 
-    if (!data.commit()) throw Error(openError(dataPath, data.error()), dataPath);
-    if (!index.commit()) throw Error(openError(indexPath, index.error()), indexPath);
+    dataFile.commit();
+    indexFile.commit();
 
     if (blnDeleteFilesAftersaving) deleteFiles(folder, names);
 }
