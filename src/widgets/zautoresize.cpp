@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "frame/error.h"
@@ -43,13 +44,14 @@ bool placedByLayout(const QWidget* w) {
     return parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
 }
 
-// Whether the controls inside `w` are controls of the window too.
+// Whether the controls inside `w` are controls of the window too: plain
+// containers only (their exact type), never the surface of a control that
+// places its own parts.
 bool holdsControls(const QWidget* w) {
     if (w->property("zelkitContainer").toBool()) return true;
-    if (!controlKind(w).isEmpty()) return false;  // a library control lays out its own parts
-    const QMetaObject* m = w->metaObject();
-    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
-           m == &QGroupBox::staticMetaObject;
+    if (!controlKind(w).isEmpty()) return false;
+    const std::type_info& t = typeid(*w);
+    return t == typeid(QWidget) || t == typeid(QFrame) || t == typeid(QGroupBox);
 }
 
 struct Entry {

@@ -10,6 +10,7 @@
 #include "frame/property_bag.h"
 #include "widgets/zautoresize.h"
 #include "widgets/zframe.h"
+#include "widgets/zsplitter.h"
 
 using zelkit::zAutoResize;
 
@@ -86,14 +87,19 @@ TEST(AutoResize, LeavesOutTaggedAndLaidOutWidgetsAndInnerParts) {
     frame.widget(central)->move(320, 50);
     auto* onFrame = new QPushButton("in frame", frame.widget());
     onFrame->setGeometry(5, 20, 40, 20);
+    // A splitter places its own panes: recorded itself, its panes are not.
+    zelkit::zSplitter split;
+    split.InitProperties();
+    split.widget(central)->move(320, 200);
+    split.setChild1(new QPushButton("pane", split.widget()));
 
     zAutoResize r;
     r.InitProperties();
     r.Attach(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // scaled, tabs, the button on the hidden page, the frame and the button on it
-    EXPECT_EQ(r.recordedCount(), 5);
+    // scaled, tabs, the button on the hidden page, the frame, the button on it, the splitter
+    EXPECT_EQ(r.recordedCount(), 6);
 
     const int centralWidth = central->width();
     window.resize(1000, 400 + (window.height() - 400));
