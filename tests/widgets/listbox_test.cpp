@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QListView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "frame/error.h"
@@ -180,9 +182,17 @@ TEST(zListbox, TheViewShowsChecksAndPassesClicksOn) {
     EXPECT_EQ(r.log, QStringList{"Click 1"});
     EXPECT_EQ(downs, 1);
 
-    // Checking through the view changes the item's flag.
-    view->model()->setData(view->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    // A click on the first item's check box checks it, and Click reports the new check.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(view->model()->index(0, 0));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
     EXPECT_TRUE(b.Selected(0));
+    EXPECT_EQ(b.ListIndex(), 0);
+    EXPECT_EQ(r.log, (QStringList{"Click 1", "Click 1"}));
     b.setSize(3000, 1500);
     EXPECT_EQ(view->geometry(), QRect(0, 0, 200, 100));
 }
