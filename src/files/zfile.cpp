@@ -281,6 +281,11 @@ int zFile::xcopy(const QString& srcPath, const QString& dstPath, const QString& 
 }
 
 void zFile::DirToListbox(const QString& StartDir, ListModel& objListbox) {
+    DirToListbox(StartDir, [&](const QString& item) { objListbox.AddItem(item); });
+}
+
+void zFile::DirToListbox(const QString& StartDir,
+                         const std::function<void(const QString&)>& AddItem) {
     QString start = StartDir;
     if (!endsWithSeparator(start)) start += '/';
     std::deque<QString> queue{start};
@@ -293,13 +298,18 @@ void zFile::DirToListbox(const QString& StartDir, ListModel& objListbox) {
             if (a == fileattr::Directory) {
                 queue.push_back(path + '/');
             } else {
-                objListbox.AddItem(path);
+                AddItem(path);
             }
         }
     }
 }
 
 QVariant zFile::LoadListboxFromFolders(const QString& Path, ListModel& lstListBox) {
+    return LoadListboxFromFolders(Path, [&](const QString& item) { lstListBox.AddItem(item); });
+}
+
+QVariant zFile::LoadListboxFromFolders(const QString& Path,
+                                       const std::function<void(const QString&)>& AddItem) {
     QString folder = Path;
     if (!endsWithSeparator(folder)) folder += '/';
     QStringList added;
@@ -307,7 +317,7 @@ QVariant zFile::LoadListboxFromFolders(const QString& Path, ListModel& lstListBo
         for (const QString& name : fileattr::listEntries(folder + "*", fileattr::Directory)) {
             const QFileInfo info(platform::normalizePath(folder + name));
             if (!(fileattr::attributesOf(info) & fileattr::Directory)) continue;
-            lstListBox.AddItem(name);
+            AddItem(name);
             added << name;
         }
     });

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "frame/component.h"
 
@@ -54,8 +55,13 @@ class zFile : public Component {
               bool IncludeSubDirs = true, bool Sobreescribir = true);
     // Adds the full path of every file below StartDir, breadth first.
     void DirToListbox(const QString& StartDir, ListModel& objListbox);
+    // As above, for any target with an AddItem.
+    void DirToListbox(const QString& StartDir, const std::function<void(const QString&)>& AddItem);
     // Adds the names of the subfolders of Path; returns the names added.
     QVariant LoadListboxFromFolders(const QString& Path, ListModel& lstListBox);
+    // As above, for any target with an AddItem.
+    QVariant LoadListboxFromFolders(const QString& Path,
+                                    const std::function<void(const QString&)>& AddItem);
     // True for an existing file (hidden and read-only too), or also folder when IsFolder.
     bool PathExists(const QString& Pathname, bool IsFolder = false);
     // The part after the last separator; "" when there is none or it ends the path.

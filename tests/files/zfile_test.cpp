@@ -323,6 +323,10 @@ TEST(zFile, LoadListboxFromFoldersAddsFolderNamesOnly) {
     EXPECT_EQ(added.toStringList(), (QStringList{"a", "b"}));
     f.LoadListboxFromFolders(dir.file("nowhere"), list);
     EXPECT_EQ(list.ListCount(), 3);
+    QStringList other;  // any target with an AddItem
+    f.LoadListboxFromFolders(dir.path(), [&](const QString& s) { other << s; });
+    f.DirToListbox(dir.file("a"), [&](const QString& s) { other << s; });
+    EXPECT_EQ(other, (QStringList{"a", "b", dir.file("a/x")}));
 }
 
 TEST(zFile, OpenFolderStartsTheFileBrowserWithTheFolderAsOneArgument) {
