@@ -1,6 +1,7 @@
 #include "widgets/zprogressbar.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
@@ -74,15 +75,19 @@ struct zProgressBar::Private {
         const int h = picture.height();
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing, false);
-        QFont font;
-        font.setStyleStrategy(QFont::NoAntialias);  // whole pixels, so the inversion is exact
-        p.setFont(font);
-        const QString text = (percent == 0 ? QString() : QString::number(percent)) + "%";
-        const QFontMetrics fm(font);
-        const double x = w / 2.0 - fm.horizontalAdvance(text) / 2.0;
-        const double y = (h - fm.height()) / 2.0;
-        p.setPen(kInk);
-        p.drawText(QPointF(std::round(x), std::round(y) + fm.ascent()), text);
+        // Fonts need a GUI application; without one (the command-line tool, a server) only
+        // the bar is drawn.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QFont font;
+            font.setStyleStrategy(QFont::NoAntialias);  // whole pixels: the inversion is exact
+            p.setFont(font);
+            const QString text = (percent == 0 ? QString() : QString::number(percent)) + "%";
+            const QFontMetrics fm(font);
+            const double x = w / 2.0 - fm.horizontalAdvance(text) / 2.0;
+            const double y = (h - fm.height()) / 2.0;
+            p.setPen(kInk);
+            p.drawText(QPointF(std::round(x), std::round(y) + fm.ascent()), text);
+        }
 
         const double bar = std::clamp(double(percent), 0.0, 100.0) * w / 100.0;
         const int barWidth = int(std::lround(bar));
