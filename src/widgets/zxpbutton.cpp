@@ -449,6 +449,8 @@ bool XpButtonWidget::event(QEvent* e) {
         d.accessKeyPressed();
         return true;
     }
+    // A font the host gives the widget (a window that scales its controls) is the caption's font.
+    if (e->type() == QEvent::FontChange && font() != d.font) d.q.setFont(font());
     return QWidget::event(e);
 }
 

@@ -342,3 +342,17 @@ TEST(XpButton, PersistedProperties) {
     EXPECT_EQ(bare.ForeHover(), bare.ForeColor());
     EXPECT_EQ(bare.Caption(), "zXpButton1");
 }
+
+TEST(XpButton, FontGivenToTheWidgetDrawsTheCaption) {
+    zXpButton b;
+    b.InitProperties();
+    QWidget* w = b.widget();
+    b.setSize(80 * 15, 23 * 15);
+    b.setCaption("Go");
+    const QImage small = b.face();
+    QFont big = b.Font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    w->setFont(big);  // as a window that scales its controls does
+    EXPECT_EQ(b.Font().pointSizeF(), big.pointSizeF());
+    EXPECT_NE(b.face(), small);
+}

@@ -1,0 +1,201 @@
+#include "gallery_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+
+#include "harvest/zcontentlist.h"
+#include "spin/zspineditor.h"
+#include "spin/zspinner.h"
+#include "widgets/zautoresize.h"
+#include "widgets/zframe.h"
+#include "widgets/zline.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zprogressbar.h"
+#include "widgets/zsplitter.h"
+#include "widgets/zxpbutton.h"
+
+namespace gallery {
+
+namespace {
+
+constexpr int kTwips = 15;  // twips to a pixel
+
+QLabel* caption(const QString& text, QWidget* parent, int x, int y, int w = 260) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, 18);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* note(const QString& text, QWidget* parent, int x, int y, int w, int h = 18) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, h);
+    l->setWordWrap(true);
+    return l;
+}
+
+}  // namespace
+
+struct GalleryWindow::Controls {
+    zelkit::zXpButton start{"cmdStart"}, reset{"cmdReset"}, disabled{"cmdDisabled"},
+        spin{"cmdSpin"};
+    zelkit::zProgressBar progress;
+    zelkit::zLine line, divider;
+    zelkit::zFrame frame;
+    zelkit::zSplitter splitter;
+    zelkit::zListbox listbox;
+    zelkit::zContentList results;
+    zelkit::zSpinner spinner;
+    zelkit::zSpinEditor editor;
+    zelkit::zAutoResize resizer;
+    QTimer ticker;
+    QLabel* lastEvent = nullptr;
+    QLabel* spun = nullptr;
+    QLabel* frameState = nullptr;
+    int value = 0;
+};
+
+GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
+    setWindowTitle("Zelkit gallery");
+    resize(780, 540);
+    setAutoFillBackground(true);
+
+    auto* title = new QLabel("Zelkit widgets", this);
+    title->setGeometry(16, 8, 400, 26);
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.5);
+    tf.setBold(true);
+    title->setFont(tf);
+
+    // --- buttons and the progress bar -------------------------------------------
+    caption("zXpButton", this, 16, 40);
+    struct {
+        zelkit::zXpButton& b;
+        const char* text;
+        int x;
+    } buttons[] = {
+        {c->start, "&Start", 16}, {c->reset, "&Reset", 104}, {c->disabled, "Disabled", 192}};
+    for (auto& b : buttons) {
+        b.b.InitProperties();
+        b.b.widget(this)->move(b.x, 62);
+        b.b.setSize(80 * kTwips, 23 * kTwips);
+        b.b.setCaption(b.text);
+        const QString name = QString(b.text).remove('&');
+        b.b.MouseOver.connect([this, name] { c->lastEvent->setText("MouseOver " + name); });
+        b.b.MouseOut.connect([this, name] { c->lastEvent->setText("MouseOut " + name); });
+        b.b.Click.connect([this, name] { c->lastEvent->setText("Click " + name); });
+    }
+    c->disabled.setEnabled(false);
+    c->lastEvent =
+        note("Move the mouse over a button, click it, or press Alt+S", this, 16, 90, 260);
+
+    caption("zProgressBar", this, 16, 116);
+    c->progress.InitProperties();
+    c->progress.widget(this)->move(16, 138);
+    c->progress.setSize(256 * kTwips, 20 * kTwips);
+    c->progress.setValue(0);
+    c->ticker.setInterval(40);
+    QObject::connect(&c->ticker, &QTimer::timeout, this, [this] {
+        c->value = std::min(c->value + 1, 100);
+        c->progress.setValue(c->value);
+        if (c->value >= 100) c->ticker.stop();
+    });
+    c->start.Click.connect([this] { c->ticker.start(); });
+    c->reset.Click.connect([this] {
+        c->ticker.stop();
+        c->value = 0;
+        c->progress.setValue(0);
+    });
+
+    caption("zLine", this, 16, 166);
+    c->line.InitProperties();
+    c->line.widget(this)->move(16, 186);
+    c->line.setSize(256 * kTwips, 105);
+
+    // --- the collapsible frame ----------------------------------------------------
+    caption("zFrame", this, 16, 200);
+    c->frame.InitProperties();
+    QWidget* frame = c->frame.widget(this);
+    frame->move(16, 222);
+    c->frame.setSize(256 * kTwips, 120 * kTwips);
+    c->frame.setRaised(1);
+    note("Controls placed on the frame; the +/- button collapses it to 400 twips.", frame, 10, 10,
+         220, 36);
+    auto* check = new QCheckBox("A check box on the frame", frame);
+    check->setGeometry(10, 52, 220, 20);
+    check->setChecked(true);
+    c->frameState = note("Expanded", frame, 10, 80, 220);
+    c->frame.ExpandCollapse.connect(
+        [this] { c->frameState->setText(c->frame.Expanded() ? "Expanded" : "Collapsed"); });
+
+    // --- spinner and spin editor ----------------------------------------------------
+    caption("zSpinner", this, 16, 354);
+    c->spinner.InitProperties();
+    c->spinner.widget(this)->setGeometry(16, 376, 256, 64);
+    c->spinner.setText("{Good|Fine|Lovely} {morning|day}, {dear|kind} {reader|visitor}!");
+    c->spin.InitProperties();
+    c->spin.widget(this)->move(16, 448);
+    c->spin.setSize(80 * kTwips, 23 * kTwips);
+    c->spin.setCaption("S&pin");
+    c->spun = note("", this, 104, 450, 240);
+    c->spin.Click.connect([this] { c->spun->setText(c->spinner.Spin()); });
+
+    // --- a vertical line between the columns ------------------------------------------
+    c->divider.InitProperties();
+    c->divider.setHorizontal(false);
+    c->divider.widget(this)->move(292, 44);
+    c->divider.setSize(105, 440 * kTwips);
+
+    // --- splitter with the check list box and the results list ----------------------------
+    caption("zSplitter with zListbox and zContentList", this, 312, 40, 440);
+    c->splitter.InitProperties();
+    QWidget* split = c->splitter.widget(this);
+    split->move(312, 62);
+    c->splitter.setSplitterWidth(90);
+    c->listbox.InitProperties();
+    QWidget* list = c->listbox.widget(split);
+    for (const char* item : {"engines/web.txt", "engines/news.txt", "engines/blogs.txt",
+                             "scripts/signup.txt", "scripts/contact.txt"})
+        c->listbox.AddItem(item);
+    c->listbox.setSelected(0, true);
+    c->listbox.setSelected(3, true);
+    QWidget* res = c->results.widget(split);
+    for (const char* item : {"Spinning turns one text into many.", "Harvested snippets land here.",
+                             "Drag the bar to share the space.", "Items keep their order."})
+        c->results.AddItem(item);
+    c->splitter.setChild1(list);
+    c->splitter.setChild2(res);
+    c->splitter.setSize(450 * kTwips, 200 * kTwips);
+    c->splitter.setSplitPercent(45);
+
+    caption("zSpinEditor", this, 312, 276);
+    c->editor.InitProperties();
+    c->editor.widget(this)->setGeometry(312, 298, 200, 142);
+    c->editor.setText("{red|green|blue|amber}");
+
+    caption("zAutoResize", this, 528, 276, 240);
+    note(
+        "Resize the window: every control keeps its place and proportion, fonts "
+        "included (not smaller than 4800 by 3000 twips).",
+        this, 528, 298, 234, 90);
+
+    c->resizer.InitProperties();
+    c->resizer.Attach(this);
+}
+
+GalleryWindow::~GalleryWindow() {
+    c->resizer.Attach(nullptr);
+    c.reset();
+}
+
+void GalleryWindow::prepareScreenshot() {
+    c->value = 65;
+    c->progress.setValue(c->value);
+    c->spun->setText("Lovely morning, kind reader!");
+    c->lastEvent->setText("Click Start");
+}
+
+}  // namespace gallery
