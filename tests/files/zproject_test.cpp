@@ -6,6 +6,7 @@
 
 #include "files/zproject.h"
 #include "frame/error.h"
+#include "platform/codepage.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
@@ -234,4 +235,22 @@ TEST(zProject, PendingEventsRunWhileAProjectIsSavedAndOpened) {
     QTimer::singleShot(0, [&] { ++ran; });
     t.p.OpenProject(t.data(), ".idx", t.dir.file("out"));
     EXPECT_EQ(ran, 2);
+}
+
+TEST(zProject, NamesAreStoredInTheFileCodePage) {
+    struct Restore {
+        platform::CodePage page = platform::fileCodePage();
+        ~Restore() { platform::setFileCodePage(page); }
+    } restore;
+    platform::setFileCodePage(platform::CodePage::Windows1252);
+    Project t;
+    t.source("n\u00e4me", "x");
+    t.p.SaveProject(t.src(), t.data(), ".idx", false);
+    EXPECT_EQ(t.dir.read("name.pro.idx"), slot(1, "n\xe4me", 1, 0));  // four characters, four bytes
+    t.p.OpenProject(t.data(), ".idx", t.dir.file("out"));
+    EXPECT_EQ(t.dir.read("out/n\u00e4me"), "x");
+
+    t.source("\u65e5\u672c", "no place in the code page");
+    EXPECT_THROW(t.p.SaveProject(t.src(), t.data(), ".idx", false), Error);
+    EXPECT_EQ(t.dir.read("name.pro.idx"), slot(1, "n\xe4me", 1, 0));
 }
