@@ -50,10 +50,11 @@ bool sameOrInside(const QString& folder, const QString& path) {
            (path == folder || path.startsWith(folder.endsWith('/') ? folder : folder + '/'));
 }
 
-// True when the file can be opened for reading (a folder cannot).
+// True when the file can be opened for reading. Only regular files count: a
+// folder cannot be read, and a pipe would block the caller.
 bool canRead(const QString& path) {
     const QString p = platform::normalizePath(path);
-    if (p.isEmpty() || QFileInfo(p).isDir()) return false;
+    if (p.isEmpty() || !QFileInfo(p).isFile()) return false;
     QFile f(p);
     return f.open(QIODevice::ReadOnly);
 }
@@ -65,7 +66,7 @@ bool copyOneFile(const QString& from, const QString& to) {
     const QFileInfo source(from);
     if (!source.isFile()) return false;
     const QFileInfo target(to);
-    if (target.exists() && (target.isDir() || !target.isWritable())) return false;
+    if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return false;
     QSaveFile out(to);
