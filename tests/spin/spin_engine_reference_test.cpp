@@ -1,0 +1,88 @@
+// The engine against the plain form of the algorithm, step by step with the
+// frame's own helpers, on generated templates. With the clock and the random
+// source fixed, both draw the same numbers, so their results must be equal.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "frame/error.h"
+#include "frame/list_model.h"
+#include "frame/text_helpers.h"
+#include "frame/text_model.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "spin/spin_engine.h"
+
+using namespace zelkit;
+
+namespace {
+
+QString referenceSpin(QString text, TextModel& txtTemp, ListModel& lstTemp) {
+    try {
+        for (;;) {
+            const qsizetype open = find(1, text, "{");
+            if (open == 0) return text;
+            const qsizetype close = find(1, text, "}");
+            const QString body = mid(text, open + 1, close - open - 1);
+            const QString group = "{" + body + "}";
+            lstTemp.Clear();
+            txtTemp.setText(ReplaceAll(body, "|", "\r\n", Compare::Text));
+            SplitIntoList(txtTemp.Text(), "\r\n", lstTemp);
+            ShuffleList(lstTemp);
+            lstTemp.setListIndex(0);
+            text = ReplaceAll(text, group, lstTemp.Text(), Compare::Text);
+        }
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+// Runs `spin` from a fixed state of the clock and the random source.
+template <class F>
+QString fromFixedState(uint64_t seed, F spin) {
+    platform::Random::setSeed(seed);  // first: the source's first use reads the clock
+    const auto previous = platform::setClock(std::make_shared<platform::ManualClock>());
+    QString out = spin();
+    platform::setClock(previous);
+    return out;
+}
+
+// A template built from pieces that make groups, nested and repeated groups,
+// case twins, line breaks, empty options and stray braces.
+QString makeTemplate(std::mt19937& gen) {
+    static const QStringList pieces = {
+        "{a|b}", "{A|B}", "{a|b|c}", " ", "x", "Y", "{", "}", "|", "||", "\r\n", "\n",
+        "{one\r\ntwo}", "{|z}", "{q|}", "{}", "{\u00e9|\u00c9}", "{\u00c9|\u00e9}", "{k|K}",
+        "{\u212a|k}", "{{a|b}|c}", "{x {a|b} y|z}", "{long option text|short}"};
+    std::uniform_int_distribution<int> count(0, 12), pick(0, int(pieces.size()) - 1);
+    QString t;
+    for (int n = count(gen); n > 0; --n) t += pieces[pick(gen)];
+    return t;
+}
+
+std::string shown(QString t) {
+    return t.replace("\r", "\\r").replace("\n", "\\n").toStdString();
+}
+
+}  // namespace
+
+TEST(SpinTextReference, GivesWhatThePlainAlgorithmGives) {
+    std::mt19937 gen(20261222);
+    TextModel txtA, txtB;
+    ListModel lstA, lstB;
+    int nonEmpty = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const QString t = makeTemplate(gen);
+        const uint64_t seed = gen();
+        const QString expected =
+            fromFixedState(seed, [&] { return referenceSpin(t, txtA, lstA); });
+        const QString got = fromFixedState(seed, [&] { return SpinText(t, txtB, lstB); });
+        ASSERT_EQ(shown(got), shown(expected)) << "template: " << shown(t);
+        ASSERT_EQ(shown(txtB.Text()), shown(txtA.Text())) << "template: " << shown(t);
+        ASSERT_EQ(shown(lstB.items().join('/')), shown(lstA.items().join('/')))
+            << "template: " << shown(t);
+        if (!got.isEmpty()) ++nonEmpty;
+    }
+    EXPECT_GT(nonEmpty, 1000) << "the generator should make many well-formed templates";
+}
