@@ -210,7 +210,10 @@ void zProject::SaveProject(const QString& sSourceFolder, const QString& sDestina
         if (nameBytes.size() > kMaxName) {
             throw Error(
                 ErrorCode::BadFileName,
-                QString("the name %1 is longer than %2 characters").arg(name).arg(kMaxName));
+                QString("the name %1 is longer than %2 characters (bytes in the file code page), "
+                        "the most a slot holds")
+                    .arg(name)
+                    .arg(kMaxName));
         }
         if (length > kMaxField) {
             throw Error(ErrorCode::Overflow,
