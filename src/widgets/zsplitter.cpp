@@ -66,7 +66,7 @@ struct zSplitter::Private {
     uint32_t splitterColor = 0;
     QPointer<QWidget> child1, child2;
 
-    int width = 2700, height = 2145;           // the designed size
+    int width = 180, height = 2145;            // the designed size
     QRectF bar{0, 0, 135, 2130};               // twips
     uint32_t barColour = colour::kButtonFace;  // what the bar shows now
     QPointer<SplitterWidget> widget;

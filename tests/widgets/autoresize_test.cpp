@@ -189,3 +189,22 @@ TEST(AutoResize, Persistence) {
     EXPECT_TRUE(loaded.KeepAspectRatio());
     EXPECT_DOUBLE_EQ(loaded.AspectRatioValue(), 0.5);  // the stored ratio wins
 }
+
+TEST(AutoResize, RecordedEmptyAreaGivesNoRescale) {
+    QWidget top;
+    top.resize(300, 300);
+    auto* form = new QWidget(&top);  // a surface with no inner area when recorded
+    form->resize(0, 0);
+    auto* button = new QPushButton("b", form);
+    button->setGeometry(0, 0, 30, 20);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    zAutoResize r;
+    r.InitProperties();
+    r.setWMin(0);
+    r.setHMin(0);
+    r.Attach(form);
+    EXPECT_EQ(r.recordedCount(), 1);
+    form->resize(200, 100);
+    EXPECT_EQ(button->geometry(), QRect(0, 0, 30, 20));
+}
