@@ -1,6 +1,7 @@
 #include "spin/spin_engine.h"
 
 #include <cstring>
+#include <vector>
 
 #include "frame/error.h"
 #include "frame/list_model.h"
@@ -28,33 +29,69 @@ bool sameIgnoringCase(QStringView a, QStringView b) {
     return true;
 }
 
-// Replaces, in place, every occurrence of `group` from the 0-based `from` on,
-// ignoring case, left to right and without rescanning the inserted text: what
-// ReplaceAll(text, group, choice, Compare::Text) gives for a text with no "{"
-// before `from`. Only a "{" can start an occurrence (no other character folds
-// to it), so a plain scan for "{" with a short comparison at each one stands in
-// for a case-folding search over the whole text, once per group. The choice is
-// never longer than the group, so the text is compacted where it stands.
-void replaceGroup(QString& text, qsizetype from, const QString& group, const QString& choice) {
-    const qsizetype n = group.size(), size = text.size();
-    QChar* d = text.data();
-    qsizetype read = from, write = from;
-    qsizetype p = text.indexOf(u'{', from);
-    while (p >= 0) {
-        if (size - p >= n && sameIgnoringCase(QStringView(d + p, n), group)) {
-            std::memmove(d + write, d + read, (p - read) * sizeof(QChar));
-            write += p - read;
-            std::memcpy(d + write, choice.constData(), choice.size() * sizeof(QChar));
-            write += choice.size();
-            read = p + n;
-            p = text.indexOf(u'{', read);
-        } else {
-            p = text.indexOf(u'{', p + 1);
+// The text being spun with the places of its braces, kept up to date as each
+// pass rewrites it, so that a pass looks only at braces and never searches
+// the text itself.
+struct BracedText {
+    QString text;
+    std::vector<qsizetype> opens;   // every "{", in order
+    std::vector<qsizetype> closes;  // every "}", in order
+
+    explicit BracedText(const QString& t) : text(t) {
+        const QChar* d = text.constData();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (d[i] == u'{') opens.push_back(i);
+            if (d[i] == u'}') closes.push_back(i);
         }
     }
-    std::memmove(d + write, d + read, (size - read) * sizeof(QChar));
-    text.truncate(write + (size - read));
-}
+
+    // Replaces every occurrence of `group` (which starts at opens[0]) by
+    // `choice`, ignoring case, left to right and without rescanning the
+    // inserted text: what ReplaceAll(text, group, choice, Compare::Text) gives.
+    // Only a "{" can start an occurrence and only a "}" end one (no other
+    // character folds to them), and the group holds one "}", at its end. The
+    // choice is never longer than the group, so the text is compacted in place.
+    void replaceGroup(const QString& group, const QString& choice) {
+        const qsizetype n = group.size(), c = choice.size(), size = text.size();
+        std::vector<qsizetype> choiceOpens;
+        for (qsizetype i = 0; i < c; ++i) {
+            if (choice[i] == u'{') choiceOpens.push_back(i);
+        }
+        QChar* d = text.data();
+        std::vector<qsizetype> newOpens, matches;
+        newOpens.reserve(opens.size());
+        qsizetype read = 0, write = 0;
+        for (const qsizetype p : opens) {
+            if (p < read) continue;  // inside an occurrence just replaced
+            if (size - p >= n && sameIgnoringCase(QStringView(d + p, n), group)) {
+                std::memmove(d + write, d + read, (p - read) * sizeof(QChar));
+                write += p - read;
+                std::memcpy(d + write, choice.constData(), c * sizeof(QChar));
+                for (const qsizetype o : choiceOpens) newOpens.push_back(write + o);
+                write += c;
+                read = p + n;
+                matches.push_back(p);
+            } else {
+                newOpens.push_back(p - (read - write));
+            }
+        }
+        std::memmove(d + write, d + read, (size - read) * sizeof(QChar));
+        text.truncate(write + (size - read));
+        opens = std::move(newOpens);
+
+        // Each occurrence took its one "}" along; the others move left by what
+        // the occurrences before them gave up.
+        std::vector<qsizetype> newCloses;
+        newCloses.reserve(closes.size());
+        size_t m = 0;
+        for (const qsizetype q : closes) {
+            while (m < matches.size() && matches[m] + n <= q) ++m;
+            if (m < matches.size() && matches[m] <= q) continue;
+            newCloses.push_back(q - qsizetype(m) * (n - c));
+        }
+        closes = std::move(newCloses);
+    }
+};
 
 // Fills the scratch storage for one group: txtTemp gets the body with each "|"
 // turned into CR LF, lstTemp the non-empty lines of that text in order. This
@@ -71,30 +108,22 @@ void loadOptions(QStringView body, TextModel& txtTemp, ListModel& lstTemp) {
     lstTemp.setItems(std::move(options));
 }
 
-QString spinPasses(QString text, TextModel& txtTemp, ListModel& lstTemp) {
-    // Every character before `settled` (0-based) is known to hold no brace: a
-    // pass only rewrites the text from its group on, so the next pass's first
-    // "{" and first "}" cannot lie before the previous group's start. Searching
-    // from there finds exactly what a search from the start would; the searches
-    // are single-character scans, the fastest form of the same search.
-    qsizetype settled = 0;
+QString spinPasses(const QString& source, TextModel& txtTemp, ListModel& lstTemp) {
+    BracedText t(source);
     for (;;) {
-        const qsizetype open = text.indexOf(u'{', settled);
-        if (open < 0) return text;
-        const qsizetype close = text.indexOf(u'}', settled);
-        if (close < open) return {};  // no "}" at all, or one before the first "{"
+        if (t.opens.empty()) return t.text;
+        const qsizetype open = t.opens.front();
+        // The first "}" must close the first "{": none at all, or one before
+        // it, is malformed text.
+        if (t.closes.empty() || t.closes.front() < open) return {};
+        const qsizetype close = t.closes.front();
 
-        const QString group = text.mid(open, close - open + 1);
-        const QStringView body = QStringView(group).mid(1, group.size() - 2);
-
-        loadOptions(body, txtTemp, lstTemp);
+        const QString group = t.text.mid(open, close - open + 1);
+        loadOptions(QStringView(group).mid(1, group.size() - 2), txtTemp, lstTemp);
 
         ShuffleList(lstTemp);
         lstTemp.setListIndex(0);  // raises the invalid-argument error when no option is left
-        const QString choice = lstTemp.Text();
-
-        replaceGroup(text, open, group, choice);
-        settled = open;
+        t.replaceGroup(group, lstTemp.Text());
     }
 }
 }  // namespace
