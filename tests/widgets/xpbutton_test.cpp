@@ -244,6 +244,14 @@ TEST(XpButton, EnterAndSpaceClickOnRelease) {
     QTest::keyRelease(f.w, Qt::Key_Space);
     EXPECT_EQ(f.log, QStringList({"KeyDown 32", "KeyPress 32", "Click", "KeyUp 32"}));
 
+    // Enter pressed, Space released; a key pressed before the other's release.
+    for (auto [down, up] :
+         {std::pair{Qt::Key_Return, Qt::Key_Space}, std::pair{Qt::Key_Space, Qt::Key_Return}}) {
+        f.log.clear();
+        QTest::keyPress(f.w, down);
+        QTest::keyRelease(f.w, up);
+        EXPECT_FALSE(f.log.contains("Click")) << f.log.join(", ").toStdString();
+    }
     f.log.clear();
     QTest::keyPress(f.w, Qt::Key_Return);
     QTest::keyPress(f.w, Qt::Key_Space);
@@ -355,4 +363,21 @@ TEST(XpButton, FontGivenToTheWidgetDrawsTheCaption) {
     w->setFont(big);  // as a window that scales its controls does
     EXPECT_EQ(b.Font().pointSizeF(), big.pointSizeF());
     EXPECT_NE(b.face(), small);
+}
+
+TEST(XpButton, DraggingInWithTheLeftButtonShowsThePressedLook) {
+    Fixture f;
+    QTest::mouseClick(f.w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));  // the last button: left
+    QCursor::setPos(f.w->mapToGlobal(QPoint(40, 11)));
+    f.log.clear();
+    f.move(QPoint(40, 11), Qt::LeftButton);
+    EXPECT_TRUE(rowIs(f.button.face(), 1, 2, 77, rgb(209, 204, 192)));
+    EXPECT_EQ(f.log, QStringList({"MouseMove"}));  // no MouseOver while dragging
+    f.move(QPoint(41, 11), Qt::LeftButton);
+    EXPECT_EQ(f.log.size(), 1);  // handled once
+    // Dragged out again: the resting look, and a move event each time.
+    QCursor::setPos(f.window.mapToGlobal(QPoint(150, 80)));
+    f.move(QPoint(140, 70), Qt::LeftButton);
+    EXPECT_EQ(f.log.size(), 2);
+    EXPECT_FALSE(rowIs(f.button.face(), 1, 2, 77, rgb(209, 204, 192)));
 }
