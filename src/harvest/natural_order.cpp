@@ -13,8 +13,19 @@ bool isAsciiDigit(QChar c) {
 enum Rank { Symbol = 0, Number = 1, Letter = 2 };
 
 Rank rankOf(QChar c) {
-    if (isAsciiDigit(c)) return Number;
+    const char16_t u = c.unicode();
+    if (u < 128) {
+        if (u >= u'0' && u <= u'9') return Number;
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ? Letter : Symbol;
+    }
     return c.isLetter() ? Letter : Symbol;
+}
+
+// The case-folded unit; ASCII without the Unicode tables.
+char16_t folded(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 128) return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return c.toCaseFolded().unicode();
 }
 
 int sign(qsizetype v) {
@@ -42,6 +53,11 @@ int naturalCompare(const QString& a, const QString& b) {
     const qsizetype na = a.size(), nb = b.size();
     while (i < na && j < nb) {
         const QChar ca = a[i], cb = b[j];
+        if (ca == cb && !isAsciiDigit(ca)) {
+            ++i;
+            ++j;
+            continue;
+        }
         const Rank ra = rankOf(ca), rb = rankOf(cb);
         if (ra != rb) return ra < rb ? -1 : 1;
         if (ra == Number) {
@@ -53,7 +69,7 @@ int naturalCompare(const QString& a, const QString& b) {
             j = eb;
             continue;
         }
-        const char16_t fa = ca.toCaseFolded().unicode(), fb = cb.toCaseFolded().unicode();
+        const char16_t fa = folded(ca), fb = folded(cb);
         if (fa != fb) return fa < fb ? -1 : 1;
         ++i;
         ++j;

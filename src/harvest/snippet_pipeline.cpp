@@ -7,6 +7,8 @@
 #include "frame/variant.h"
 #include "harvest/results_list.h"
 
+#include <vector>
+
 namespace zelkit {
 
 namespace {
@@ -16,10 +18,47 @@ SnippetSiteNames& siteNames() {
     return names;
 }
 
-// Every replacement of the pipeline ignores case.
-QString rep(const QString& s, const QString& find, const QString& with = {}) {
-    return ReplaceAll(s, find, with, Compare::Text);
+// Case folding one UTF-16 unit at a time, as the case-insensitive search compares.
+QString foldCase(const QString& text) {
+    QString out(text.size(), Qt::Uninitialized);
+    const QChar* in = text.constData();
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        o[i] =
+            c < 128 ? QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : in[i].toCaseFolded();
+    }
+    return out;
 }
+
+// The snippet while it is cleaned. Every replacement ignores case. Most of the
+// pipeline's texts are absent from any one snippet, so each replacement first
+// looks for its text in a case-folded copy (a plain, fast search that finds
+// exactly what the case-insensitive one finds) and only then replaces.
+class Working {
+  public:
+    explicit Working(QString s = {}) : s_(std::move(s)) {}
+    const QString& text() const { return s_; }
+    void set(QString s) {
+        s_ = std::move(s);
+        foldedValid_ = false;
+    }
+    void rep(const QString& find, const QString& with = {}) {
+        if (find.isEmpty() || !folded().contains(foldCase(find))) return;
+        set(ReplaceAll(s_, find, with, Compare::Text));
+    }
+
+  private:
+    const QString& folded() {
+        if (!foldedValid_) {
+            folded_ = foldCase(s_);
+            foldedValid_ = true;
+        }
+        return folded_;
+    }
+    QString s_, folded_;
+    bool foldedValid_ = false;
+};
 
 // The phrases are lower case; the snippet is searched through a lower-cased copy.
 bool has(const QString& s, const QString& phrase) {
@@ -46,6 +85,86 @@ Steps stepsOf(SnippetProfile p) {
 
 const char16_t kCrLf[] = u"\r\n";
 
+// Removed in step 4, in this order. The four mis-decoded texts are the UTF-8
+// bytes of U+201C, U+FF96, U+2019 and U+2013 read as Windows-1252.
+const QStringList& entityJunk() {
+    static const QStringList list = {"&quot",
+                                     QStringLiteral(u"\u00E2\u20AC\u0153"),
+                                     "&#39;",
+                                     QStringLiteral(u"\u00EF\u00BE\u2013"),
+                                     QStringLiteral(u"\u00E2\u20AC\u2122"),
+                                     "&middot",
+                                     QStringLiteral(u"\u00E2\u20AC\u201C"),
+                                     "&quot;",
+                                     "&quot",
+                                     "<em>",
+                                     "</em>",
+                                     "span class",
+                                     "<cite>",
+                                     "&amp;",
+                                     "ezinearticles",
+                                     "ezinearticle",
+                                     "articlesbase",
+                                     "article by",
+                                     "written by"};
+    return list;
+}
+
+// Removed in step 6 after the spaced punctuation and the two "&lt;" passes.
+const QStringList& markupJunk() {
+    static const QStringList list = {";/p",        "/p",        "&gt;", "br /",     "Br /",
+                                     "a target =", "a target=", ";;",   ";_blank;", "_blank"};
+    return list;
+}
+
+struct Phrase {
+    QString text;
+    enum { Always, WithColonRule, WithArticlesOnRule } only;
+};
+
+// The phrase blacklist of step 7, in its order.
+const std::vector<Phrase>& blacklist() {
+    static const std::vector<Phrase> list = [] {
+        std::vector<Phrase> v;
+        for (const char* p : {"displaying results",
+                              "yahoo answer",
+                              "yahoo! answer",
+                              "suck",
+                              "dead",
+                              "sex",
+                              "porn",
+                              "fuck",
+                              "click here",
+                              "for more info",
+                              "visit this site",
+                              "visit http",
+                              "visit www",
+                              "visit the following",
+                              "go to this site",
+                              "go to http",
+                              "go to www",
+                              "go to the following",
+                              "article tags:",
+                              "by:",
+                              "print this article"}) {
+            v.push_back({QString::fromLatin1(p), Phrase::Always});
+        }
+        v.push_back({":", Phrase::WithColonRule});
+        for (const char* p : {"my name is", "href=", "comments for"}) {
+            v.push_back({QString::fromLatin1(p), Phrase::Always});
+        }
+        v.push_back({"articles on", Phrase::WithArticlesOnRule});
+        for (const QString& p :
+             {QString("published:"), QStringLiteral(u"\u00B7"),
+              QString("this article is all about"), QString("xomba is an online community"),
+              QString("onmousedown=")}) {
+            v.push_back({p, Phrase::Always});
+        }
+        return v;
+    }();
+    return list;
+}
+
 }  // namespace
 
 SnippetSiteNames defaultSnippetSiteNames() {
@@ -68,8 +187,10 @@ CleanedSnippet CleanSnippet(zParser& extractor, SnippetProfile profile) {
     const CleanedSnippet rejected;
 
     // 1. Raw markup, worked on the extractor's text in place.
+    Working raw(variantText(extractor.ExtractedText()));
     auto inPlace = [&](const QString& find, const QString& with) {
-        extractor.setExtractedText(rep(variantText(extractor.ExtractedText()), find, with));
+        raw.rep(find, with);
+        extractor.setExtractedText(raw.text());
     };
     inPlace("<b>", {});
     inPlace("</b>", {});
@@ -84,99 +205,65 @@ CleanedSnippet CleanSnippet(zParser& extractor, SnippetProfile profile) {
     }
 
     // 2. The snippet is the text without its last character.
-    QString s = variantText(extractor.ExtractedText());
-    s.chop(1);
+    QString first = variantText(extractor.ExtractedText());
+    first.chop(1);
+    Working w(first);
 
     // 3. First sentence.
     if (st.firstSentence) {
+        QString s = w.text();
         if (s.size() >= 15) {
             const QString dots = mid(s, 13, 3);
             if (dots == "..." || dots == ".. ") s = mid(s, 16);
         }
         if (const qsizetype p = find(5, s, ".")) s = mid(s, 1, p);
+        w.set(s);
     }
 
     // 4. Entities, mis-decoded characters and names.
-    if (st.dropGreaterFirst) s = rep(s, ">");
-    for (const char* junk :
-         {"&quot", "\xC3\xA2\xE2\x82\xAC\xC5\x93", "&#39;", "\xC3\xAF\xC2\xBE\xE2\x80\x93",
-          "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2", "&middot", "\xC3\xA2\xE2\x82\xAC\xE2\x80\x9C",
-          "&quot;", "&quot", "<em>", "</em>", "span class", "<cite>", "&amp;", "ezinearticles",
-          "ezinearticle", "articlesbase", "article by", "written by"}) {
-        s = rep(s, QString::fromUtf8(junk));
-    }
-    s = rep(s, " - ", ": ");
-    s = rep(s, " -", ": ");
-    s = rep(s, "- ", ": ");
-    s = rep(s, "-", " ");
-    s = rep(s, ",.", ".");
-    s = rep(s, "<wbr>");
-    s = rep(s, "In this article", "Here");
-    s = rep(s, "  ", " ");
+    if (st.dropGreaterFirst) w.rep(">");
+    for (const QString& junk : entityJunk()) w.rep(junk);
+    w.rep(" - ", ": ");
+    w.rep(" -", ": ");
+    w.rep("- ", ": ");
+    w.rep("-", " ");
+    w.rep(",.", ".");
+    w.rep("<wbr>");
+    w.rep("In this article", "Here");
+    w.rep("  ", " ");
 
     // 5. First rejection.
-    if (has(s, "by :")) return rejected;
-    if (st.rejectSemicolon && has(s, ";")) return rejected;
+    if (has(w.text(), "by :")) return rejected;
+    if (st.rejectSemicolon && has(w.text(), ";")) return rejected;
 
     // 6. Punctuation and markup remnants.
-    s = rep(s, " : ", ": ");
-    s = rep(s, " ; ", " ");
-    s = rep(s, " , ", ", ");
-    s = rep(s, "&lt;");
-    s = rep(s, "&lt;");
-    for (const char* junk : {";/p", "/p", "&gt;", "br /", "Br /", "a target =", "a target=", ";;",
-                             ";_blank;", "_blank"}) {
-        s = rep(s, QString::fromLatin1(junk));
-    }
-    if (st.dropGreaterLast) s = rep(s, ">");
-    if (st.secondCharTest && s.size() >= 2 && (s[1] == u')' || s[1] == u':' || s[1] == u'-')) {
+    w.rep(" : ", ": ");
+    w.rep(" ; ", " ");
+    w.rep(" , ", ", ");
+    w.rep("&lt;");
+    w.rep("&lt;");
+    for (const QString& junk : markupJunk()) w.rep(junk);
+    if (st.dropGreaterLast) w.rep(">");
+    if (st.secondCharTest && w.text().size() >= 2 &&
+        (w.text()[1] == u')' || w.text()[1] == u':' || w.text()[1] == u'-')) {
         return rejected;
     }
 
-    // 7. Phrase blacklist.
-    const QString lower = lowerSameLength(s);
-    for (const char* phrase : {"displaying results",
-                               "yahoo answer",
-                               "yahoo! answer",
-                               "suck",
-                               "dead",
-                               "sex",
-                               "porn",
-                               "fuck",
-                               "click here",
-                               "for more info",
-                               "visit this site",
-                               "visit http",
-                               "visit www",
-                               "visit the following",
-                               "go to this site",
-                               "go to http",
-                               "go to www",
-                               "go to the following",
-                               "article tags:",
-                               "by:",
-                               "print this article"}) {
-        if (lower.contains(QLatin1String(phrase))) return rejected;
-    }
-    if (st.rejectColon && lower.contains(u':')) return rejected;
-    if (lower.contains(QLatin1String("my name is")) || lower.contains(QLatin1String("href=")) ||
-        lower.contains(QLatin1String("comments for"))) {
-        return rejected;
-    }
-    if (st.rejectArticlesOn && lower.contains(QLatin1String("articles on"))) return rejected;
-    for (const QString& phrase :
-         {QStringLiteral("published:"), QStringLiteral(u"\u00B7"),
-          QStringLiteral("this article is all about"),
-          QStringLiteral("xomba is an online community"), QStringLiteral("onmousedown=")}) {
-        if (lower.contains(phrase)) return rejected;
+    // 7. Phrase blacklist, tested in order (a phrase inside a longer word counts).
+    const QString lower = lowerSameLength(w.text());
+    for (const Phrase& ph : blacklist()) {
+        if (ph.only == Phrase::WithColonRule && !st.rejectColon) continue;
+        if (ph.only == Phrase::WithArticlesOnRule && !st.rejectArticlesOn) continue;
+        if (lower.contains(ph.text)) return rejected;
     }
 
     // 8. Site names and words.
     const SnippetSiteNames& names = siteNames();
-    for (const QString& site : names.articleDirectories) s = rep(s, site, "- Article");
-    s = rep(s, names.videoSite, "Video Site");
-    s = rep(s, "read", "watch");
-    s = rep(s, QString::fromUtf16(kCrLf));
+    for (const QString& site : names.articleDirectories) w.rep(site, "- Article");
+    w.rep(names.videoSite, "Video Site");
+    w.rep("read", "watch");
+    w.rep(QString::fromUtf16(kCrLf));
+    QString s = w.text();
 
     // 9. Length window.
     if (st.minLength && (s.size() < st.minLength || s.size() > st.maxLength)) return rejected;

@@ -4,12 +4,15 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <random>
 
 #include "frame/error.h"
 #include "frame/list_view.h"
-#include "qstring_printer.h"
+#include "harvest/natural_order.h"
+#include "harvest/snippet_pipeline.h"
 #include "harvest/zcontentlist.h"
 #include "platform/random.h"
+#include "qstring_printer.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
@@ -139,31 +142,31 @@ TEST(ResultsList, PickRandomContentNeedsElevenItems) {
 }
 
 TEST(ResultsList, PickRandomContentComposesAStartAndALongSentence) {
-    platform::Random::setSeed(7);
-    zContentList c;
-    fill(c, {"  The start sentence is here  "});
-    for (int i = 0; i < 11; ++i) c.AddItem(longSentence(i));
-    c.AddItem("The other start with a 2 in it");
-    int clicks = 0;
-    c.Click.connect([&] { ++clicks; });
-    int found = 0;
-    for (int round = 0; round < 20 && found == 0; ++round) {
+    const QString start = "The start sentence is here";
+    int composed = 0;
+    for (int round = 0; round < 20; ++round) {
+        zContentList c;
+        fill(c, {"  " + start + "  "});
+        for (int i = 0; i < 11; ++i) c.AddItem(longSentence(i));
+        c.AddItem("The other start with a 2 in it");
+        int clicks = 0;
+        c.Click.connect([&] { ++clicks; });
         const QString r = c.PickRandomContent("THE");
-        if (r.isEmpty()) continue;
-        if (r.startsWith("The start sentence is here ")) {
-            const QString second = r.mid(QString("The start sentence is here ").size());
+        EXPECT_GT(clicks, 0);  // every attempt makes an item current
+        EXPECT_FALSE(r.contains("2")) << r.toStdString();
+        if (r.startsWith(start + " ")) {
+            // The start, trimmed, then a space and one long sentence; both removed.
+            const QString second = r.mid(start.size() + 1);
             EXPECT_TRUE(second.startsWith("A long and quiet sentence")) << r.toStdString();
-            EXPECT_FALSE(itemsOf(c).contains("  The start sentence is here  "));
+            EXPECT_EQ(c.ListCount(), 11);
             EXPECT_FALSE(itemsOf(c).contains(second));
-            ++found;
-        } else {
-            // Phase 1 gave up: each sentence is preceded by a space.
+            ++composed;
+        } else if (!r.isEmpty() && r != start) {
+            // Phase 1 gave up: each long sentence is preceded by a space.
             EXPECT_TRUE(r.startsWith(" A long")) << r.toStdString();
         }
-        EXPECT_FALSE(r.contains("2"));
     }
-    EXPECT_EQ(found, 1);
-    EXPECT_GT(clicks, 0);  // every attempt makes an item current
+    EXPECT_GT(composed, 5);  // phase 1 finds the one start in 19 tries 78% of the time
 }
 
 TEST(ResultsList, PickRandomContentRulesForTheSecondSentence) {
@@ -234,4 +237,66 @@ TEST(ResultsList, TheVisibleListRaisesTheListEvents) {
                      Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     EXPECT_EQ(moves, 1);
+}
+
+TEST(ResultsList, OrdenarMatchesInsertingEachItemBeforeTheFirstGreaterOne) {
+    std::mt19937 rng(3);
+    const char* parts[] = {"a", "A", "b", "item", "Item", "1", "01", "2", "10", "-", " ", "z9"};
+    for (int round = 0; round < 50; ++round) {
+        QStringList items;
+        for (int i = 0; i < 40; ++i) {
+            QString s;
+            for (int k = 0; k < 1 + int(rng() % 4); ++k) s += parts[rng() % 12];
+            items << s;
+        }
+        // The insertion the sort stands for, written out.
+        QStringList expected;
+        for (const QString& s : items) {
+            int j = 0;
+            while (j < expected.size() && naturalCompare(expected[j], s) != 1) ++j;
+            expected.insert(j, s);
+        }
+        zContentList c;
+        fill(c, items);
+        c.Ordenar();
+        ASSERT_EQ(itemsOf(c), expected) << "round " << round;
+    }
+}
+
+TEST(ResultsList, TheLookupScanEndsWhereTheFullScanEnds) {
+    // Two lists get the same snippets and the same edits; one has a Click
+    // listener (full scans), the other none (lookups). After every step both
+    // hold the same items with the same current item.
+    std::mt19937 rng(5);
+    Event<> clickA, clickB, none;
+    ResultsList watched({clickA, none, none, nullptr}, [] {});
+    ResultsList quiet({clickB, none, none, nullptr}, [] {});
+    int clicks = 0;
+    clickA.connect([&] { ++clicks; });
+    Event<const QString&, QString&> hook;
+    QString holderA, holderB;
+    for (int step = 0; step < 400; ++step) {
+        const int what = int(rng() % 10);
+        const QString text = QString("s%1").arg(rng() % 25) + (rng() % 3 == 0 ? "." : "");
+        if (what < 7) {
+            const bool a = AcceptSnippet({watched, hook, holderA}, text, ProfileContentList);
+            const bool b = AcceptSnippet({quiet, hook, holderB}, text, ProfileContentList);
+            ASSERT_EQ(a, b);
+        } else if (what == 7 && watched.lstResults().ListCount() > 0) {
+            const int at = int(rng() % watched.lstResults().ListCount());
+            watched.RemoveItem(int16_t(at));
+            quiet.RemoveItem(int16_t(at));
+        } else if (what == 8) {
+            watched.AddItem(text);
+            quiet.AddItem(text);
+        } else if (watched.lstResults().ListCount() > 0) {
+            const int at = int(rng() % watched.lstResults().ListCount());
+            watched.lstResults().setList(at, text);
+            quiet.lstResults().setList(at, text);
+        }
+        ASSERT_EQ(watched.lstResults().items(), quiet.lstResults().items()) << "step " << step;
+        ASSERT_EQ(watched.lstResults().ListIndex(), quiet.lstResults().ListIndex())
+            << "step " << step;
+    }
+    EXPECT_GT(clicks, 400);
 }

@@ -3,9 +3,9 @@
 #include "extract/zparser.h"
 #include "frame/error.h"
 #include "frame/variant.h"
-#include "qstring_printer.h"
 #include "harvest/results_list.h"
 #include "harvest/snippet_pipeline.h"
+#include "qstring_printer.h"
 
 using namespace zelkit;
 

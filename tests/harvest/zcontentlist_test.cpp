@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/error.h"
-#include "qstring_printer.h"
 #include "harvest/zcontentlist.h"
 #include "platform/browser_error_page.h"
+#include "qstring_printer.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
