@@ -10,6 +10,7 @@
 #include "frame/property_bag.h"
 #include "widgets/zautoresize.h"
 #include "widgets/zframe.h"
+#include "widgets/zline.h"
 #include "widgets/zsplitter.h"
 
 using zelkit::zAutoResize;
@@ -207,4 +208,19 @@ TEST(AutoResize, RecordedEmptyAreaGivesNoRescale) {
     EXPECT_EQ(r.recordedCount(), 1);
     form->resize(200, 100);
     EXPECT_EQ(button->geometry(), QRect(0, 0, 30, 20));
+}
+
+TEST(AutoResize, LinesScaleByTheirEndPoints) {
+    Form f;
+    zelkit::zLine line;
+    line.InitProperties();
+    line.widget(&f.window)->setProperty("zelkitControl", "zLine");
+    line.widget()->move(20, 150);
+    line.setSize(3000, 105);  // 200 by 7 pixels
+    f.show();
+    EXPECT_EQ(f.resizer.recordedCount(), 2);
+    f.innerTo(800, 450);
+    EXPECT_EQ(line.widget()->geometry().topLeft(), QPoint(40, 225));
+    EXPECT_EQ(line.Width(), 6000);
+    EXPECT_EQ(line.Height(), 105);  // a horizontal line keeps its height
 }
