@@ -3,7 +3,7 @@
 #include "browser/lite_browser.h"
 #include "frame/error.h"
 
-#if __has_include(<QWebEngineView>) && __has_include("browser/webengine_browser.h")
+#if __has_include(<QWebEngineView>)
 #include "browser/webengine_browser.h"
 #define ZK_HAVE_WEBENGINE 1
 #endif

@@ -79,7 +79,8 @@ TEST_P(ZBrowserTest, FramesAndBlankPagesNeverSetReady) {
     zb_->setReady(false);
     const auto before = zb_->CurrentDocument();
     zb_->ClearEverything();
-    for (int i = 0; i < 200; ++i) zelkit::platform::yieldEvents();
+    ASSERT_TRUE(zktest::waitUntil([this] { return !zb_->Busy(); }));
+    for (int i = 0; i < 50; ++i) zelkit::platform::yieldEvents();
     EXPECT_FALSE(zb_->Ready());
     EXPECT_EQ(completed_.size(), 1);
     EXPECT_EQ(zb_->CurrentDocument(), before);

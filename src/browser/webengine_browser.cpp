@@ -1,0 +1,452 @@
+// Built only where Qt WebEngine is there (the browser module links it when found).
+#if __has_include(<QWebEngineView>)
+#include "browser/webengine_browser.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "frame/error.h"
+#include "platform/browser_error_page.h"
+#include "platform/yield.h"
+
+namespace zelkit::webengine {
+
+namespace {
+
+constexpr int kScriptTimeLimitMs = 10'000;
+
+QString jsString(const QString& s) {
+    const QByteArray json = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+bool opensNewWindow(int flags, const QString& target) {
+    if (flags & 1) return true;
+    const QString t = target.trimmed().toLower();
+    return !(t.isEmpty() || t == "_self" || t == "_top" || t == "_parent");
+}
+
+QString withScheme(const QString& url) {
+    const QString u = url.trimmed();
+    if (u.isEmpty() || u.contains(QLatin1String("://")) ||
+        u.startsWith(QLatin1String("about:"), Qt::CaseInsensitive))
+        return u;
+    return QStringLiteral("http://") + u;
+}
+
+}  // namespace
+
+bool usable(QString* reason) {
+    auto fail = [&](const char* why) {
+        if (reason) *reason = QString::fromLatin1(why);
+        return false;
+    };
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return fail("Qt WebEngine needs a widget application (QApplication)");
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        return fail("as root, Chromium runs only with QTWEBENGINE_DISABLE_SANDBOX=1");
+    return true;
+}
+
+struct WebEngineBrowser::Private {
+    WebEngineBrowser* owner = nullptr;
+    QObject context;
+    QWebEngineProfile* profile = nullptr;
+    QWebEnginePage* page = nullptr;
+    QPointer<QWebEngineView> view;
+    QByteArray defaultAgent;
+    QTimer limit;
+    QString location, requested;
+    bool busy = false;
+    bool showingError = false;
+    int generation = 0;
+    int finishedGeneration = 0;
+    std::vector<std::unique_ptr<char>> frameTokens;
+
+    void start(const QWebEngineHttpRequest& request);
+    void pageStarted();
+    bool ownLoadPending = false;  // a load this engine asked for, not yet started
+    void loadFinished(bool ok);
+    void finish(int gen, bool ok, bool timedOut);
+    void committed(int gen);
+    std::shared_ptr<char> token = std::make_shared<char>();  // dies with the browser's state
+    void showError(int gen, const QString& reason);
+    void completeTop(int gen);
+    QVariant run(const QString& body);
+    void newWindow(const QUrl& url);
+};
+
+namespace {
+
+// The page: keeps JavaScript dialogs quiet in silent mode and turns new windows into
+// NewWindow2 requests.
+class Page : public QWebEnginePage {
+  public:
+    Page(QWebEngineProfile* profile, WebEngineBrowser::Private* d)
+        : QWebEnginePage(profile, nullptr), d_(d) {}
+
+  protected:
+    void javaScriptAlert(const QUrl& origin, const QString& msg) override {
+        if (!d_->owner->Silent()) QWebEnginePage::javaScriptAlert(origin, msg);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& msg) override {
+        return d_->owner->Silent() ? false : QWebEnginePage::javaScriptConfirm(origin, msg);
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& def,
+                          QString* result) override {
+        return d_->owner->Silent() ? false
+                                   : QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override;
+
+  private:
+    WebEngineBrowser::Private* d_;
+};
+
+// A stand-in for a new window: it learns the address of its first navigation, refuses to
+// load it and hands it to the browser, so nothing reaches the server before the host agreed.
+class PopupPage : public QWebEnginePage {
+  public:
+    PopupPage(QWebEngineProfile* profile, WebEngineBrowser::Private* d)
+        : QWebEnginePage(profile, nullptr), d_(d) {}
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        if (!asked_) {
+            asked_ = true;
+            const QUrl target = url;
+            QTimer::singleShot(0, &d_->context, [d = d_, target] { d->newWindow(target); });
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    WebEngineBrowser::Private* d_;
+    bool asked_ = false;
+};
+
+QWebEnginePage* Page::createWindow(WebWindowType) {
+    return new PopupPage(profile(), d_);
+}
+
+class WebDocument : public platform::BrowserDocument {
+  public:
+    explicit WebDocument(std::weak_ptr<WebEngineBrowser::Private> d) : d_(std::move(d)) {}
+
+    QString innerHTML() override {
+        return run("document.documentElement ? document.documentElement.innerHTML : ''").toString();
+    }
+    int allLength() override { return run("all.length").toInt(); }
+    int allByName(const QString& name) override {
+        return run("(function(){for(let i=0;i<all.length;i++)if(all[i].getAttribute('name')===" +
+                   jsString(name) + ")return i;for(let i=0;i<all.length;i++)if(all[i].id===" +
+                   jsString(name) + ")return i;return -1;})()")
+            .toInt();
+    }
+    int linksLength() override { return run("document.links.length").toInt(); }
+    int link(int i) override {
+        return run(QStringLiteral("idx(at(document.links,%1))").arg(i)).toInt();
+    }
+    int formsLength() override { return run("document.forms.length").toInt(); }
+    int formLength(int f) override {
+        return run(QStringLiteral("at(document.forms,%1).elements.length").arg(f)).toInt();
+    }
+    int formElement(int f, int i) override {
+        return run(QStringLiteral("idx(at(at(document.forms,%1).elements,%2))").arg(f).arg(i))
+            .toInt();
+    }
+    QString tagName(int e) override { return run(el(e) + ".tagName").toString(); }
+    QString name(int e) override { return run(el(e) + ".getAttribute('name')||''").toString(); }
+    QString value(int e) override { return run("str(" + el(e) + ".value)").toString(); }
+    void setValue(int e, const QString& v) override {
+        run("(" + el(e) + ".value=" + jsString(v) + ",true)");
+    }
+    QString type(int e) override { return run("str(" + el(e) + ".type)").toString(); }
+    QString href(int e) override { return run("str(" + el(e) + ".href)").toString(); }
+    bool checked(int e) override { return run("!!" + el(e) + ".checked").toBool(); }
+    void click(int e) override { run("(" + el(e) + ".click(),true)"); }
+    int optionsLength(int e) override { return run(list(e) + ".options.length").toInt(); }
+    QString optionText(int e, int i) override {
+        return run(QStringLiteral("at(%1.options,%2).text").arg(list(e)).arg(i)).toString();
+    }
+    bool optionSelected(int e, int i) override {
+        return run(QStringLiteral("at(%1.options,%2).selected").arg(list(e)).arg(i)).toBool();
+    }
+    void setOptionSelected(int e, int i, bool s) override {
+        run(QStringLiteral("(at(%1.options,%2).selected=%3,true)")
+                .arg(list(e))
+                .arg(i)
+                .arg(s ? "true" : "false"));
+    }
+
+  private:
+    static QString el(int e) { return QStringLiteral("at(all,%1)").arg(e); }
+    static QString list(int e) { return QStringLiteral("lst(%1)").arg(e); }
+    QVariant run(const QString& body) {
+        auto d = d_.lock();
+        if (!d) throw Error(91, QStringLiteral("the browser is gone"));
+        return d->run(body);
+    }
+    std::weak_ptr<WebEngineBrowser::Private> d_;
+};
+
+}  // namespace
+
+// Runs an expression in the page (in a world of its own, so page scripts cannot change the
+// helpers) and waits for its value. Out-of-range indexes and non-list elements come back as
+// the errors the interface names.
+QVariant WebEngineBrowser::Private::run(const QString& body) {
+    const QString script = QStringLiteral(
+                               "(function(){const all=document.getElementsByTagName('*');"
+                               "function at(c,i){if(!c||i<0||i>=c.length)throw 'range';return "
+                               "c[i];}"
+                               "function idx(e){return Array.prototype.indexOf.call(all,e);}"
+                               "function lst(i){const e=at(all,i);if(e.tagName!=='SELECT')throw "
+                               "'list';return e;}"
+                               "function str(v){return typeof v==='string'?v:'';}"
+                               "try{return {ok:true,v:(") +
+                           body +
+                           QStringLiteral(")};}catch(x){return {ok:false,err:String(x)};}})()");
+    struct Answer {
+        bool done = false;
+        QVariant value;
+    };
+    auto answer = std::make_shared<Answer>();
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
+        answer->value = v;
+        answer->done = true;
+    });
+    QDeadlineTimer deadline(kScriptTimeLimitMs);
+    while (!answer->done) {
+        if (deadline.hasExpired())
+            throw Error(ErrorCode::InvalidArgument, QStringLiteral("the page did not answer"));
+        platform::yieldEvents();
+    }
+    const QVariantMap m = answer->value.toMap();
+    if (m.value("ok").toBool()) return m.value("v");
+    const QString err = m.value("err").toString();
+    if (err == "range") throw Error(ErrorCode::SubscriptOutOfRange);
+    if (err == "list")
+        throw Error(ErrorCode::InvalidArgument,
+                    QStringLiteral("the element is not a drop-down list"));
+    throw Error(ErrorCode::InvalidArgument, err.isEmpty() ? QStringLiteral("no page") : err);
+}
+
+void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
+    ++generation;
+    busy = true;
+    showingError = false;
+    requested = request.url().toString();
+    limit.start(owner->timeLimitMs());
+    ownLoadPending = true;
+    page->load(request);
+}
+
+// A load the page started itself (a link, a form, a script) is a navigation of its own.
+void WebEngineBrowser::Private::pageStarted() {
+    if (ownLoadPending) {
+        ownLoadPending = false;
+        return;
+    }
+    ++generation;
+    busy = true;
+    showingError = false;
+    requested = page->requestedUrl().toString();
+    limit.start(owner->timeLimitMs());
+}
+
+void WebEngineBrowser::Private::loadFinished(bool ok) {
+    if (!busy) return;  // stopped, or already finished by the time limit
+    finish(generation, ok, false);
+}
+
+// Runs from WebEngine's own signals: Chromium does not run its tasks inside a nested event
+// loop there, so the scripts asked here are answered through callbacks, never waited for.
+void WebEngineBrowser::Private::finish(int gen, bool ok, bool timedOut) {
+    if (gen != generation || finishedGeneration == gen) return;
+    if (showingError) {
+        finishedGeneration = gen;
+        location = requested;
+        completeTop(gen);
+        return;
+    }
+    if (timedOut) {
+        // A page whose own document arrived completes as it is; one that never arrived fails.
+        finishedGeneration = gen;
+        page->triggerAction(QWebEnginePage::Stop);
+        page->runJavaScript(QStringLiteral("location.href"), QWebEngineScript::ApplicationWorld,
+                            [this, gen, alive = std::weak_ptr<char>(token)](const QVariant& v) {
+                                if (alive.expired() || gen != generation) return;
+                                if (QUrl(v.toString()).adjusted(QUrl::RemoveFragment) ==
+                                    QUrl(requested).adjusted(QUrl::RemoveFragment)) {
+                                    committed(gen);
+                                } else {
+                                    finishedGeneration = 0;
+                                    showError(gen,
+                                              QStringLiteral("The page took too long to load"));
+                                }
+                            });
+        return;
+    }
+    if (!ok) {
+        showError(gen, QStringLiteral("The address could not be reached"));
+        return;
+    }
+    finishedGeneration = gen;
+    committed(gen);
+}
+
+void WebEngineBrowser::Private::committed(int gen) {
+    limit.stop();
+    location = page->url().toString();
+    // Frames complete before their page, each with its own identity.
+    page->runJavaScript(
+        QStringLiteral("Array.from(document.querySelectorAll('iframe[src],frame[src]'))"
+                       ".map(f=>f.src).filter(s=>/^https?:/.test(s))"),
+        QWebEngineScript::ApplicationWorld,
+        [this, gen, alive = std::weak_ptr<char>(token)](const QVariant& v) {
+            if (alive.expired() || gen != generation) return;
+            frameTokens.clear();
+            for (const QString& f : v.toStringList()) {
+                frameTokens.push_back(std::make_unique<char>());
+                const platform::BrowserObject object = frameTokens.back().get();
+                QTimer::singleShot(0, &context, [this, gen, object, f] {
+                    if (gen == generation && owner) owner->DocumentComplete(object, f);
+                });
+            }
+            completeTop(gen);
+        });
+}
+
+void WebEngineBrowser::Private::showError(int gen, const QString& reason) {
+    if (gen != generation) return;
+    showingError = true;
+    ownLoadPending = true;
+    page->setHtml(platform::browserErrorPage(requested, reason), QUrl(requested));
+}
+
+void WebEngineBrowser::Private::completeTop(int gen) {
+    limit.stop();
+    QTimer::singleShot(0, &context, [this, gen] {
+        if (gen != generation || !owner) return;
+        busy = false;
+        owner->DocumentComplete(owner->Object(), location);
+    });
+}
+
+void WebEngineBrowser::Private::newWindow(const QUrl& url) {
+    if (!owner) return;
+    bool cancel = false;
+    owner->NewWindow2(url.toString(), cancel);
+    if (!cancel) start(QWebEngineHttpRequest(url));
+}
+
+WebEngineBrowser::WebEngineBrowser() : d(std::make_shared<Private>()) {
+    QString reason;
+    if (!usable(&reason)) throw Error(ErrorCode::InvalidArgument, reason);
+    d->owner = this;
+    d->profile = new QWebEngineProfile();  // no storage name: off the record, cookies in memory
+    d->defaultAgent = d->profile->httpUserAgent().toUtf8();
+    d->page = new Page(d->profile, d.get());
+    d->page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    d->page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    d->limit.setSingleShot(true);
+    QObject::connect(&d->limit, &QTimer::timeout, &d->context,
+                     [p = d.get()] { p->finish(p->generation, false, true); });
+    QObject::connect(d->page, &QWebEnginePage::loadStarted, &d->context,
+                     [p = d.get()] { p->pageStarted(); });
+    QObject::connect(d->page, &QWebEnginePage::loadFinished, &d->context,
+                     [p = d.get()](bool ok) { p->loadFinished(ok); });
+}
+
+WebEngineBrowser::~WebEngineBrowser() {
+    d->owner = nullptr;
+    ++d->generation;
+    delete d->view.data();
+    delete d->page;
+    delete d->profile;
+}
+
+void WebEngineBrowser::Navigate2(const QString& url, int flags, const QString& targetFrame,
+                                 const QByteArray& postData, const QString& headers) {
+    const QString address = withScheme(url);
+    if (opensNewWindow(flags, targetFrame)) {
+        bool cancel = false;
+        NewWindow2(address, cancel);
+        if (cancel) return;
+    }
+    QWebEngineHttpRequest request{QUrl(address)};
+    QByteArray agent = d->defaultAgent;
+    bool hasType = false;
+    const auto lines = headers.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) continue;
+        const QByteArray name = line.left(colon).trimmed().toUtf8();
+        const QByteArray value = line.mid(colon + 1).trimmed().toUtf8();
+        // The user agent applies to everything the navigation loads, not only the page.
+        if (name.compare("User-Agent", Qt::CaseInsensitive) == 0) {
+            agent = value;
+            continue;
+        }
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) hasType = true;
+        request.setHeader(name, value);
+    }
+    d->profile->setHttpUserAgent(QString::fromUtf8(agent));
+    if (!postData.isEmpty()) {
+        request.setMethod(QWebEngineHttpRequest::Post);
+        request.setPostData(postData);
+        if (!hasType) request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    }
+    d->start(request);
+}
+
+void WebEngineBrowser::Stop() {
+    ++d->generation;
+    d->busy = false;
+    d->limit.stop();
+    d->page->triggerAction(QWebEnginePage::Stop);
+}
+
+bool WebEngineBrowser::Busy() {
+    return d->busy;
+}
+
+QString WebEngineBrowser::LocationURL() {
+    return d->location;
+}
+
+std::shared_ptr<platform::BrowserDocument> WebEngineBrowser::Document() {
+    if (d->location.isEmpty() && !d->busy && d->generation == 0) return nullptr;
+    return std::make_shared<WebDocument>(d);
+}
+
+QWidget* WebEngineBrowser::view(QWidget* parent) {
+    if (!d->view) {
+        if (!parent) return nullptr;
+        d->view = new QWebEngineView(parent);
+        d->view->setPage(d->page);
+    } else if (parent && d->view->parentWidget() != parent) {
+        d->view->setParent(parent);
+    }
+    return d->view;
+}
+
+}  // namespace zelkit::webengine
+
+#endif

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "browser/browser.h"
+
+namespace zelkit::webengine {
+
+// Whether Qt WebEngine can run in this process (a QApplication exists, and a root process
+// has Chromium's sandbox switched off through QTWEBENGINE_DISABLE_SANDBOX=1); `reason` says
+// why not.
+bool usable(QString* reason = nullptr);
+
+// The visible engine: Qt WebEngine (Chromium) in a QWebEngineView, for JavaScript sites and
+// people solving captchas. The document is reached through scripts run in the page, each one
+// waited for by letting events run. Every browser has its own off-the-record profile, so
+// cookies stay with it.
+class WebEngineBrowser : public platform::Browser {
+  public:
+    WebEngineBrowser();
+    ~WebEngineBrowser() override;
+
+    QString engineName() const override { return QStringLiteral("webengine"); }
+    void Navigate2(const QString& url, int flags = 0, const QString& targetFrame = {},
+                   const QByteArray& postData = {}, const QString& headers = {}) override;
+    void Stop() override;
+    bool Busy() override;
+    QString LocationURL() override;
+    std::shared_ptr<platform::BrowserDocument> Document() override;
+    QWidget* view(QWidget* parent) override;
+
+    struct Private;
+
+  private:
+    std::shared_ptr<Private> d;
+};
+
+}  // namespace zelkit::webengine
