@@ -46,7 +46,8 @@ static int cmdFetch(const QStringList& args, Io& io) {
             throw UsageError("cannot write " + a.value("--out"));
         return 0;
     }
-    io.out << outcome.toStdString();
+    const QByteArray page = outcome.toUtf8();
+    io.out.write(page.constData(), std::streamsize(page.size()));
     return 0;
 }
 

@@ -183,6 +183,8 @@ HttpResponse httpRequest(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.maxRedirects);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    // Large reads keep a big transfer from costing one system call per 16 KB.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
     if (request.stallTimeoutMs > 0) {
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, (request.stallTimeoutMs + 999) / 1000);

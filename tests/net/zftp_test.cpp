@@ -60,6 +60,7 @@ const QString kConnectFailed =
 TEST_F(FtpTest, BinaryDownloadShowsEachStepAndReplacesTheLocalFile) {
     server.root().write("data.bin", allBytes());
     const QString target = local.write("copy.bin", "old contents that are longer than nothing");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
     ftp.setftp_remote_filename("/data.bin");
     ftp.setftp_local_filename(target);
     StatusRecorder rec(ftp);
@@ -73,6 +74,9 @@ TEST_F(FtpTest, BinaryDownloadShowsEachStepAndReplacesTheLocalFile) {
                                       "Download Success, disconnecting. (100%)"}));
     EXPECT_EQ(rec.values, QList<int>({0, 0, 75, 100}));
     EXPECT_EQ(local.read("copy.bin"), allBytes());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList({"copy.bin"}));
     EXPECT_TRUE(server.logged("<- TYPE I"));
     EXPECT_TRUE(server.logged("<- RETR /data.bin"));
