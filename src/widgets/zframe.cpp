@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "frame/error.h"
 #include "frame/input_codes.h"
 #include "frame/variant.h"
 #include "widgets/platform_colour.h"
@@ -24,6 +25,13 @@ constexpr uint32_t kLightGrey = 0xC0C0C0;
 
 int toPixels(double twips) {
     return twips > 0 ? int(std::nearbyint(twips / kTwipsPerPixel)) : 0;
+}
+
+// A stored 16-bit value; one outside the 16-bit range raises the overflow error.
+int16_t int16Of(const QVariant& v) {
+    const qint64 n = variantToInteger(v);
+    if (n < INT16_MIN || n > INT16_MAX) throw Error(ErrorCode::Overflow, "not a 16-bit value");
+    return int16_t(n);
 }
 
 int twipsOf(const QVariant& v) {
@@ -354,10 +362,10 @@ void zFrame::InitProperties() {
 
 void zFrame::ReadProperties(const PropertyBag& bag) {
     d->enabled = variantIsTrue(bag.read("Enabled", true));
-    d->backStyle = int16_t(variantToInteger(bag.read("BackStyle", 1)));
+    d->backStyle = int16Of(bag.read("BackStyle", 1));
     d->backColor = colourFromVariant(bag.read("BackColor", 0), 0);
-    d->showBorder = int16_t(variantToInteger(bag.read("ShowBorder", 1)));
-    d->raised = int16_t(variantToInteger(bag.read("Raised", 1)));
+    d->showBorder = int16Of(bag.read("ShowBorder", 1));
+    d->raised = int16Of(bag.read("Raised", 1));
     d->showMenu = variantIsTrue(bag.read("ShowMenu", true));
     d->expanded = variantIsTrue(bag.read("Expanded", true));
     d->expandedValue = bag.read("ExpandedValue", 0);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "frame/error.h"
 #include "frame/property_bag.h"
 #include "widgets/zframe.h"
 
@@ -174,4 +175,16 @@ TEST(Frame, PersistenceAppliesLoadedValues) {
     EXPECT_EQ(loaded.CollapsedValue().toInt(), 600);
     EXPECT_EQ(loaded.RunTimeX().toInt(), 7);
     EXPECT_EQ(loaded.ExpandedValue().toInt(), 1230);
+}
+
+TEST(Frame, StoredValueOutsideSixteenBitsIsAnOverflow) {
+    zelkit::PropertyBag bag;
+    bag.write("Raised", 70000, 1);
+    zFrame f;
+    try {
+        f.ReadProperties(bag);
+        ADD_FAILURE() << "no error";
+    } catch (const zelkit::Error& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
 }
