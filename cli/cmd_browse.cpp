@@ -1,0 +1,111 @@
+#include <ostream>
+
+#include "args.h"
+#include "browser/zbrowser.h"
+#include "commands.h"
+#include "frame/error.h"
+#include "platform/browser_error_page.h"
+#include "tools/ztools.h"
+
+namespace zelkit::cli {
+
+namespace {
+const char* kBrowseUsage =
+    "usage: zelkit browse URL [--engine lite|webengine] ACTION\n"
+    "  source               prints the page's source as the browser serialises it\n"
+    "  links [--exclude S]  prints the page's web links, without those containing any S\n"
+    "                       (at most five --exclude)\n"
+    "  forms TEXT           prints the number of the form whose markup holds TEXT (100: none)\n"
+    "  fields               prints every form field as a name,value line (line breaks in\n"
+    "                       values written as \\n)\n"
+    "Loads URL and waits for the page as the batch runner does (at most 25 one-second\n"
+    "pauses). Exits 1 when the page does not complete or cannot be loaded. The webengine\n"
+    "engine needs a graphical session of the program that embeds it.\n";
+
+constexpr int kMaxPauses = 25;
+constexpr int kMaxExclusions = 5;
+
+// Takes every "--exclude S" out of the words (the option may repeat).
+QStringList takeExclusions(QStringList& args) {
+    QStringList out;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == "--exclude") {
+            if (i + 1 >= args.size()) throw UsageError("--exclude needs a value");
+            out << args[i + 1];
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+static int cmdBrowse(const QStringList& rawArgs, Io& io) {
+    QStringList words = rawArgs;
+    const QStringList exclusions = takeExclusions(words);
+    const Args a(words, {"--engine"}, {"--help"});
+    if (a.has("--help")) {
+        io.out << kBrowseUsage;
+        return 0;
+    }
+    a.expectPositional(2, 3);
+    const QString url = a.positional()[0];
+    const QString action = a.positional()[1];
+    if (action != "source" && action != "links" && action != "forms" && action != "fields")
+        throw UsageError("unknown action " + action + " (source, links, forms or fields)");
+    if (action == "forms" && a.positional().size() != 3) throw UsageError("forms needs a TEXT");
+    if (action != "forms" && a.positional().size() != 2)
+        throw UsageError("unexpected word " + a.positional()[2]);
+    if (!exclusions.isEmpty() && action != "links")
+        throw UsageError("--exclude applies to links only");
+    if (exclusions.size() > kMaxExclusions) throw UsageError("at most five --exclude");
+    const QString engine = a.value("--engine", "lite");
+    if (engine != "lite" && engine != "webengine")
+        throw UsageError("unknown engine " + engine + " (lite or webengine)");
+
+    zBrowser browser(platform::createBrowser(engine));
+    browser.InitProperties();
+    browser.Navigate2(url);
+    zTools pauses;
+    for (int i = 0; i < kMaxPauses && !browser.Ready(); ++i) pauses.TimedPause(1);
+    if (!browser.Ready()) {
+        printError(io, "the page did not complete within 25 seconds");
+        return 1;
+    }
+    const QString source = browser.GetSourceCode();
+    // The engines' own error page is small and links to their error host.
+    if (source.contains(QLatin1String(platform::kBrowserErrorHost)) && source.size() < 500) {
+        printError(io, "the page could not be loaded: " + url);
+        return 1;
+    }
+
+    if (action == "source") {
+        printLine(io, source);
+    } else if (action == "links") {
+        QStringList x = exclusions;
+        while (x.size() < kMaxExclusions) x << QString();
+        QString none;
+        bool toEvent = false;
+        ListModel list;
+        browser.GetPageLinks2(list, x[0], x[1], x[2], x[3], x[4], none, toEvent);
+        for (const QString& link : list.items()) printLine(io, link);
+    } else if (action == "forms") {
+        printLine(io, QString::number(browser.GetFormNumber(a.positional()[2])));
+    } else {
+        const auto table = browser.GetHTMLDataValues(browser.WebBrowser1());
+        if (table) {
+            for (qsizetype i = 0; i + 1 < (*table)[0].size(); ++i) {
+                QString value = (*table)[1][i];
+                value.replace("\r\n", "\\n").replace('\n', "\\n").replace('\r', "\\n");
+                printLine(io, (*table)[0][i] + ',' + value);
+            }
+        }
+    }
+    return 0;
+}
+
+ZELKIT_CLI_COMMAND(browse, "load a page and print its source, links, a form number or fields",
+                   cmdBrowse)
+
+}  // namespace zelkit::cli

@@ -1,0 +1,69 @@
+// zelkit browse, in-process, on the browser tests' loopback site.
+#include <gtest/gtest.h>
+
+#include "browser/test_site.h"
+#include "cli_support.h"
+#include "platform/browser_host_state.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class BrowseCommand : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { site_ = new zktest::TestSite; }
+    static void TearDownTestSuite() {
+        delete site_;
+        site_ = nullptr;
+    }
+    zktest::CliRun browse(QStringList args) {
+        args.prepend("browse");
+        return zktest::runCli(args);
+    }
+    static zktest::TestSite* site_;
+    zktest::ManualClockScope clock_;
+};
+zktest::TestSite* BrowseCommand::site_ = nullptr;
+
+TEST_F(BrowseCommand, PrintsTheSource) {
+    const auto r = browse({site_->url("/target.html"), "source"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("<p id=\"t\">Target page reached</p>"), std::string::npos) << r.out;
+}
+
+TEST_F(BrowseCommand, PrintsLinksWithoutExcludedOnes) {
+    const auto r = browse(
+        {site_->url("/links.html"), "links", "--exclude", "SPORT", "--exclude", "127.0.0.1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "http://example.test/one\nhttp://example.test/two\nhttp://example.test/news/sport\n");
+}
+
+TEST_F(BrowseCommand, PrintsTheFormNumberAndTheFields) {
+    auto r = browse({site_->url("/form.html"), "forms", "Contact us here"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+    r = browse({site_->url("/form.html"), "--engine", "lite", "fields"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(
+        r.out.rfind("q,start\ngo,Search\ntoken,abc\nname,\nemail,\nmessage,Hello\\nthere\n", 0), 0u)
+        << r.out;
+}
+
+TEST_F(BrowseCommand, WrongCommandLinesAndFailedPages) {
+    const std::vector<QStringList> usage = {
+        {},
+        {site_->url("/form.html")},
+        {site_->url("/form.html"), "pictures"},
+        {site_->url("/form.html"), "forms"},
+        {site_->url("/form.html"), "source", "--engine", "netscape"},
+        {site_->url("/form.html"), "source", "--exclude", "x"},
+    };
+    for (const QStringList& args : usage)
+        EXPECT_EQ(browse(args).code, 2) << args.join(' ').toStdString();
+    const auto r =
+        browse({QStringLiteral("http://127.0.0.1:%1/").arg(zktest::closedPort()), "source"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("could not be loaded"), std::string::npos) << r.err;
+}
+
+}  // namespace
