@@ -36,6 +36,8 @@ struct BracedText {
     QString text;
     std::vector<qsizetype> opens;   // every "{", in order
     std::vector<qsizetype> closes;  // every "}", in order
+    // Storage reused from pass to pass.
+    std::vector<qsizetype> newOpens, newCloses, matches, choiceOpens;
 
     explicit BracedText(const QString& t) : text(t) {
         const QChar* d = text.constData();
@@ -53,13 +55,13 @@ struct BracedText {
     // choice is never longer than the group, so the text is compacted in place.
     void replaceGroup(const QString& group, const QString& choice) {
         const qsizetype n = group.size(), c = choice.size(), size = text.size();
-        std::vector<qsizetype> choiceOpens;
+        choiceOpens.clear();
         for (qsizetype i = 0; i < c; ++i) {
             if (choice[i] == u'{') choiceOpens.push_back(i);
         }
         QChar* d = text.data();
-        std::vector<qsizetype> newOpens, matches;
-        newOpens.reserve(opens.size());
+        newOpens.clear();
+        matches.clear();
         qsizetype read = 0, write = 0;
         for (const qsizetype p : opens) {
             if (p < read) continue;  // inside an occurrence just replaced
@@ -77,19 +79,18 @@ struct BracedText {
         }
         std::memmove(d + write, d + read, (size - read) * sizeof(QChar));
         text.truncate(write + (size - read));
-        opens = std::move(newOpens);
+        opens.swap(newOpens);
 
         // Each occurrence took its one "}" along; the others move left by what
         // the occurrences before them gave up.
-        std::vector<qsizetype> newCloses;
-        newCloses.reserve(closes.size());
+        newCloses.clear();
         size_t m = 0;
         for (const qsizetype q : closes) {
             while (m < matches.size() && matches[m] + n <= q) ++m;
             if (m < matches.size() && matches[m] <= q) continue;
             newCloses.push_back(q - qsizetype(m) * (n - c));
         }
-        closes = std::move(newCloses);
+        closes.swap(newCloses);
     }
 };
 
