@@ -2,17 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
-#include <QRandomGenerator>
 #include <QUrl>
-#include <cerrno>
 #include <mutex>
 
 #include "platform/paths.h"
+#include "platform/staged_file.h"
 
 namespace zelkit::platform {
 
@@ -33,63 +28,6 @@ bool hasCommandBreak(const QString& s) {
 bool isFilePath(const QString& remote) {
     return !remote.isEmpty() && !remote.endsWith('/') && !hasCommandBreak(remote);
 }
-
-// A download's file: written under a temporary name beside the target and moved over it only
-// when complete, so the target never holds half a file. Unlike QSaveFile it does not force the
-// data to disk before the rename, which would cost a large transfer most of its time.
-class StagedFile {
-  public:
-    explicit StagedFile(const QString& target) : target_(QFile::encodeName(target)) {}
-    ~StagedFile() { discard(); }
-
-    bool open() {
-        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-            temp_ = target_ + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
-                    ".part";
-            // Created like any new file (0666 less the umask), never over an existing one.
-            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-        if (fd_ < 0) return false;
-        struct stat existing {};
-        if (::stat(target_.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-            ::fchmod(fd_, existing.st_mode & 07777);  // the replaced file keeps its permissions
-        return true;
-    }
-
-    bool write(const char* data, size_t n) {
-        while (n > 0) {
-            const ssize_t done = ::write(fd_, data, n);
-            if (done < 0 && errno == EINTR) continue;
-            if (done <= 0) return false;
-            data += done;
-            n -= size_t(done);
-        }
-        return true;
-    }
-
-    bool commit() {
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        if (closed && ::rename(temp_.constData(), target_.constData()) == 0) {
-            temp_.clear();
-            return true;
-        }
-        discard();
-        return false;
-    }
-
-    void discard() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        if (!temp_.isEmpty()) ::unlink(temp_.constData());
-        temp_.clear();
-    }
-
-  private:
-    QByteArray target_, temp_;
-    int fd_ = -1;
-};
 
 size_t writeToFile(char* data, size_t size, size_t count, void* user) {
     auto* file = static_cast<StagedFile*>(user);

@@ -3,10 +3,11 @@
 #include <curl/curl.h>
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <memory>
 #include <mutex>
+
+#include "platform/staged_file.h"
 
 namespace zelkit::platform {
 
@@ -28,7 +29,7 @@ struct ListDeleter {
 struct Transfer {
     const HttpRequest* request = nullptr;
     HttpResponse* response = nullptr;
-    QSaveFile* file = nullptr;
+    StagedFile* file = nullptr;
     bool writeFailed = false;
 };
 
@@ -36,7 +37,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     if (t->file) {
-        if (t->file->write(data, qint64(n)) != qint64(n)) {
+        if (!t->file->write(data, n)) {
             t->writeFailed = true;
             return 0;  // makes libcurl stop with a write error
         }
@@ -217,11 +218,10 @@ HttpResponse httpRequest(const HttpRequest& request) {
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
     }
 
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<StagedFile> file;
     if (!request.outputPath.isEmpty()) {
-        file = std::make_unique<QSaveFile>(request.outputPath);
-        file->setDirectWriteFallback(false);
-        if (!file->open(QIODevice::WriteOnly)) {
+        file = std::make_unique<StagedFile>(request.outputPath);
+        if (!file->open()) {
             fail(response, CURLE_WRITE_ERROR);
             return response;
         }
@@ -252,7 +252,7 @@ HttpResponse httpRequest(const HttpRequest& request) {
         if (code == CURLE_OK && status < 400 && file->commit()) {
             response.fileWritten = true;
         } else {
-            file->cancelWriting();
+            file->discard();
             if (code == CURLE_OK && status < 400) fail(response, CURLE_WRITE_ERROR);
         }
     }
