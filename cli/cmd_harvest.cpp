@@ -19,10 +19,10 @@ const char* kHarvestUsage =
     "       zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--pages N]\n"
     "                      [--out RESULTS] [--json]\n"
     "With --url, prints the request URL the engine builds for the topic and page (0 is the\n"
-    "first page). With --page-file, harvests each saved result page in turn; otherwise fetches\n"
-    "pages 0 to N-1 (default 1) and harvests them. The cleaned results are printed one a line\n"
-    "(--json: one JSON array) or saved as a results file with --out. Page problems are printed\n"
-    "on stderr; the exit code is 1 when the last page had one.\n";
+    "first page). With --page-file, harvests each saved result page in turn (- reads standard\n"
+    "input); otherwise fetches pages 0 to N-1 (default 1) and harvests them. The cleaned\n"
+    "results are printed one a line (--json: one JSON array) or saved as a results file with\n"
+    "--out. Page problems are printed on stderr; the exit code is 1 when the last page had one.\n";
 
 const char* kResultsUsage =
     "usage: zelkit results sort FILE [--in-place]\n"

@@ -1,5 +1,6 @@
 #include "harvest/results_list.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QHash>
 #include <QPointer>
@@ -31,6 +32,19 @@ bool containsAny(const QString& t, std::initializer_list<const char*> needles) {
     return false;
 }
 
+// Keeps the list box over the whole of its parent whenever the parent is resized.
+class FillParentOnResize : public QObject {
+  public:
+    FillParentOnResize(QWidget* parent, ResultsList& list) : QObject(parent), list_(list) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize) list_.fillParent();
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    ResultsList& list_;
+};
+
 // Runs one step of an operation under skip-on-error and remembers the number
 // of the last failure, as the platform's error object would.
 struct StepRunner {
@@ -53,6 +67,7 @@ struct ResultsList::Private {
     ListModel results, temp;
     bool researchStarted = false;
     QPointer<ListView> view;
+    QPointer<QObject> resizeWatch;  // on the view's parent, which may outlive the list
 
     // First index of every text, for the duplicate scan when nobody watches
     // the visits. Any change of the list not made through appendAndSelect or
@@ -111,6 +126,7 @@ ResultsList::ResultsList(Events events, std::function<void()> refreshRandomness)
 }
 
 ResultsList::~ResultsList() {
+    delete d->resizeWatch.data();
     delete d->view.data();
 }
 
@@ -288,6 +304,10 @@ ListView* ResultsList::view(QWidget* parent) {
         f.setPointSizeF(9.75);
         v->setFont(f);
         d->view = v;
+        if (parent) {
+            d->resizeWatch = new FillParentOnResize(parent, *this);
+            parent->installEventFilter(d->resizeWatch);
+        }
         fillParent();
     }
     return d->view;

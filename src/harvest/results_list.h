@@ -80,7 +80,8 @@ class ResultsList {
     // Appends an item and makes it current.
     void appendAndSelect(const QString& item);
 
-    // The visible list box (font "Arial" 9.75), created on the first call.
+    // The visible list box (font "Arial" 9.75), created on the first call. It
+    // fills its parent, and follows the parent's size from then on.
     ListView* view(QWidget* parent);
     // Places the list box over the whole inner area of its parent, if it exists.
     void fillParent();

@@ -1,6 +1,5 @@
 #include "harvest/zcontentlist.h"
 
-#include <QEvent>
 #include <QWidget>
 
 #include "frame/error.h"
@@ -17,20 +16,6 @@ namespace zelkit {
 ZELKIT_REGISTER_COMPONENT(zContentList)
 
 namespace {
-
-// Keeps the list box over the whole surface whenever the surface is resized.
-class SurfaceResizeWatch : public QObject {
-  public:
-    SurfaceResizeWatch(QObject* parent, std::function<void()> onResize)
-        : QObject(parent), onResize_(std::move(onResize)) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Resize) onResize_();
-        return QObject::eventFilter(watched, e);
-    }
-
-  private:
-    std::function<void()> onResize_;
-};
 
 struct ErrorPage {
     const char* text;     // searched for, case-sensitively
@@ -263,7 +248,6 @@ QWidget* zContentList::widget(QWidget* parent) {
     if (!surface_) {
         auto* surface = new QWidget(parent);
         results_->view(surface);
-        surface->installEventFilter(new SurfaceResizeWatch(surface, [this] { Resize(); }));
         surface_ = surface;
         Resize();
     }

@@ -61,7 +61,10 @@ class zContentList : public Component {
     // "oddld.htm" in the folder that holds the library; "" when that is unknown.
     QString GetFullPathOfDownloadedFile() const;
 
-    // Checks a downloaded page and harvests its results into the list.
+    // Checks a downloaded page and harvests its results into the list. Besides
+    // the engine's page tests, common error and block pages are recognised,
+    // among them the embedded browser's own navigation-error page: a page of
+    // fewer than 500 characters naming platform::kBrowserErrorHost.
     void ProcessData(const QString& sCodigoHtml);
     // True when the last ProcessData stopped on a problem.
     bool ContentParserErrorFound() const { return contentParserErrorFound_; }

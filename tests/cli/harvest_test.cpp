@@ -198,3 +198,18 @@ TEST(CliHarvestDemo, SampleSitePagesFollowTheEngineMarkers) {
     EXPECT_EQ(page.count("<p class=\"snippet\">"), 10);
     EXPECT_TRUE(page.contains("Herb garden plants on a sunny windowsill"));
 }
+
+TEST(CliHarvest, TheExampleEnginesLoad) {
+    const QString engines = QString(ZK_FIXTURES) + "/../../examples/engines/";
+    auto r = runCli({"harvest", "--engine", engines + "paged-search.engine", "--topic",
+                     "herb garden", "--page", "2", "--url"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "https://search.example/find?q=\"herb garden\"&lang=en&page=3&offset=20\n");
+    // The sample engine cuts the sample site's pages.
+    zktest::TempDir dir;
+    const QString page = dir.write(
+        "p.html", zelkit::cli::SampleSearchSite::resultPage("\"herb garden\"", 0).toUtf8());
+    r = runCli({"harvest", "--engine", engines + "sample-search.engine", "--page-file", page});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Herb garden beds do best in full sun", 0), 0u) << r.out;
+}

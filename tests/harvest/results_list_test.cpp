@@ -300,3 +300,18 @@ TEST(ResultsList, TheLookupScanEndsWhereTheFullScanEnds) {
     }
     EXPECT_GT(clicks, 400);
 }
+
+TEST(ResultsList, AHostWindowMayOutliveTheList) {
+    QWidget host;
+    host.resize(100, 100);
+    host.show();
+    {
+        Event<> click, dbl, right;
+        ResultsList list({click, dbl, right, nullptr}, [] {});
+        list.view(&host);
+        host.resize(120, 80);
+        EXPECT_EQ(host.findChild<ListView*>()->geometry(), QRect(0, 0, 120, 80));
+    }
+    EXPECT_EQ(host.findChild<ListView*>(), nullptr);
+    host.resize(140, 90);  // nothing left watches the window
+}
