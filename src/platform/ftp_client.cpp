@@ -136,6 +136,7 @@ bool FtpSession::connect(const FtpLogin& login) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, login.connectTimeoutMs);
     // Large reads keep a big transfer from costing one system call per 16 KB.
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     // Every command names the full path; the server's current folder is never changed.
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     d->resetTransfer();
