@@ -37,8 +37,8 @@ QString secondPageRequest(const ResearchSettings& s, const QString& sTerm,
     return searchUpToSite(s, sTerm, sAdditionalTerm, sSite) + "&start=20&num=20&meta=";
 }
 
-QString dogRequest(const ResearchSettings& s, const QString& sTerm,
-                   const QString& sAdditionalTerm, const QString& sSite) {
+QString dogRequest(const ResearchSettings& s, const QString& sTerm, const QString& sAdditionalTerm,
+                   const QString& sSite) {
     const QString rest = "&qnone=&qimgc=All&qimgs=All&qlang=&qdomainf=Include&qdomain=";
     QString url = s.metaBase + "/search/web?qall=&qexact=" + sTerm;
     url += sAdditionalTerm.isEmpty() ? "&qany=" + rest : "&qany=" + sAdditionalTerm + rest;
@@ -56,8 +56,8 @@ QString translatedRequest(const ResearchSettings& s, const QString& sTerm,
                           const QString& sAdditionalTerm, const QString& sSite,
                           const QString& sToLanguage) {
     // The search request rides along as plain text: its own parameters become the proxy's.
-    return s.proxyBase + "/translate_c?hl=en&sl=en&tl=" + sToLanguage + "&u=" +
-           searchUpToSite(s, sTerm, sAdditionalTerm, sSite) + "&num=20";
+    return s.proxyBase + "/translate_c?hl=en&sl=en&tl=" + sToLanguage +
+           "&u=" + searchUpToSite(s, sTerm, sAdditionalTerm, sSite) + "&num=20";
 }
 
 QString sampleTranslatedRequest(const ResearchSettings& s) {

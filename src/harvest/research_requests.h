@@ -25,8 +25,8 @@ QString definitionsRequest(const ResearchSettings& s, const QString& sTerm,
 QString secondPageRequest(const ResearchSettings& s, const QString& sTerm,
                           const QString& sAdditionalTerm, const QString& sSite);
 // The metasearch request, first results page.
-QString dogRequest(const ResearchSettings& s, const QString& sTerm,
-                   const QString& sAdditionalTerm, const QString& sSite);
+QString dogRequest(const ResearchSettings& s, const QString& sTerm, const QString& sAdditionalTerm,
+                   const QString& sSite);
 // The metasearch request, second results page.
 QString dogSecondPageRequest(const ResearchSettings& s, const QString& sTerm,
                              const QString& sAdditionalTerm, const QString& sSite);

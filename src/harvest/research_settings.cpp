@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 
@@ -57,9 +57,9 @@ QString checkedResearchBase(const QString& address, const QString& what) {
                     !url.hasFragment() && url.userInfo().isEmpty() &&
                     !a.contains(QRegularExpression("\\s"));
     if (!ok) {
-        throw Error(ErrorCode::InvalidArgument,
-                    what + " must be an http or https address of a host, without a path: " +
-                        address);
+        throw Error(
+            ErrorCode::InvalidArgument,
+            what + " must be an http or https address of a host, without a path: " + address);
     }
     return a;
 }
@@ -78,9 +78,8 @@ QString researchDownloadFolder(const QString& preferred) {
         const QFileInfo info(platform::normalizePath(preferred));
         if (info.isDir() && info.isWritable()) return info.absoluteFilePath();
     }
-    const QString cache =
-        platform::joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-                           "zelkit");
+    const QString cache = platform::joinPath(
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), "zelkit");
     QDir().mkpath(cache);
     return cache;
 }

@@ -165,8 +165,8 @@ void zWebArticleGenerator::GetDefinitions_SecondPage(const QString& sTerm,
                                                      bool& StartExtractingFromTerm,
                                                      const QVariant& sSite) {
     beginResearch(*d->results, d->cutTerm, sTerm, StartExtractingFromTerm);
-    const QString url = research::secondPageRequest(researchSettings(), sTerm, sAdditionalTerm,
-                                                    variantText(sSite));
+    const QString url =
+        research::secondPageRequest(researchSettings(), sTerm, sAdditionalTerm, variantText(sSite));
     const QString header = sAdditionalTerm.isEmpty() ? research::headerB() : research::headerA();
     d->zBrowser1->Navigate2(url, {}, {}, {}, header, true);
     d->zTools1.TimedPause(2);
@@ -174,8 +174,7 @@ void zWebArticleGenerator::GetDefinitions_SecondPage(const QString& sTerm,
 }
 
 void zWebArticleGenerator::GetDefinitionsDog(const QString& sTerm, const QString& sAdditionalTerm,
-                                             bool& StartExtractingFromTerm,
-                                             const QVariant& sSite) {
+                                             bool& StartExtractingFromTerm, const QVariant& sSite) {
     beginResearch(*d->results, d->cutTerm, sTerm, StartExtractingFromTerm);
     harvestFetchedPage(
         research::dogRequest(researchSettings(), sTerm, sAdditionalTerm, variantText(sSite)));
@@ -186,8 +185,8 @@ void zWebArticleGenerator::GetDefinitionsDog_SecondPage(const QString& sTerm,
                                                         bool& StartExtractingFromTerm,
                                                         const QVariant& sSite) {
     beginResearch(*d->results, d->cutTerm, sTerm, StartExtractingFromTerm);
-    const QString url = research::dogSecondPageRequest(researchSettings(), sTerm,
-                                                       sAdditionalTerm, variantText(sSite));
+    const QString url = research::dogSecondPageRequest(researchSettings(), sTerm, sAdditionalTerm,
+                                                       variantText(sSite));
     // The browser shows the page; what is harvested is the page fetched next.
     d->zBrowser1->Navigate2(url, {}, {}, {}, research::headerC(), true);
     harvestFetchedPage(url);
@@ -200,8 +199,8 @@ void zWebArticleGenerator::GetDefinitions_Translated(const QString& sTerm,
                                                      const QString& sToLanguage) {
     beginResearch(*d->results, d->cutTerm, sTerm, StartExtractingFromTerm);
     const ResearchSettings s = researchSettings();
-    const QString url = research::translatedRequest(s, sTerm, sAdditionalTerm,
-                                                    variantText(sSite), sToLanguage);
+    const QString url =
+        research::translatedRequest(s, sTerm, sAdditionalTerm, variantText(sSite), sToLanguage);
     const QString folder = researchDownloadFolder();
     d->zTools1.DownloadPage(url, platform::joinPath(folder, "oddld.htm"));
     if (sAdditionalTerm.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "browser/browser.h"
 #include "frame/component.h"
 #include "frame/event.h"
 
@@ -13,10 +14,6 @@ class QWidget;
 namespace zelkit {
 
 class ResultsList;
-class zBrowser;
-namespace platform {
-class Browser;
-}
 
 // Researches a term on search engines: each research method builds one search request
 // (research_requests.h), loads it in the embedded browser or fetches it, and harvests the
