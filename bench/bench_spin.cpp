@@ -1,5 +1,8 @@
 // Spinning a 2.6 KB template of 50 groups (bench/spin_template.txt, the same
-// file bench/peers/spin_peer.js spins with the npm package for comparison).
+// file bench/peers/spin_peer.js spins with the npm package node-spintax:
+// `cd bench/peers && npm install && node spin_peer.js`). Every option swap of
+// the shuffle reseeds the process-wide random source: BM_ReseedAndDraw times
+// one swap's share; a variant of the template makes 164 swaps (one per option).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
