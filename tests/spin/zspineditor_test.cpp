@@ -258,5 +258,11 @@ TEST(zSpinEditor, WidgetPassesOnKeysAndMouse) {
 
     e.setLocked(true);
     EXPECT_TRUE(view->isReadOnly());
+    e.setFontName("DejaVu Serif");
+    e.setFontSize(12);
+    EXPECT_EQ(view->font().family(), "DejaVu Serif");
+    EXPECT_DOUBLE_EQ(view->font().pointSizeF(), 12);
+    w->resize(150, 60);
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 150, 60));
     EXPECT_NE(zelkit::ComponentFactory::create("Zelkit.zSpinEditor"), nullptr);
 }

@@ -190,6 +190,8 @@ TEST(zSpinner, WidgetShowsTheTextAndFillsTheSurface) {
     EXPECT_EQ(view->font().family(), "MS Sans Serif");
     EXPECT_DOUBLE_EQ(view->font().pointSizeF(), 9.75);
     EXPECT_FALSE(QFontInfo(view->font()).family().isEmpty()) << "drawn in the nearest font";
+    s.setFontSize(14);
+    EXPECT_DOUBLE_EQ(view->font().pointSizeF(), 14);
     s.setLocked(false);
     EXPECT_FALSE(view->isReadOnly());
     s.setForeColor(0x80000008);
