@@ -51,10 +51,12 @@ QString fromFixedState(uint64_t seed, F spin) {
 // A template built from pieces that make groups, nested and repeated groups,
 // case twins, line breaks, empty options and stray braces.
 QString makeTemplate(std::mt19937& gen) {
+    // clang-format off
     static const QStringList pieces = {
         "{a|b}", "{A|B}", "{a|b|c}", " ", "x", "Y", "{", "}", "|", "||", "\r\n", "\n",
         "{one\r\ntwo}", "{|z}", "{q|}", "{}", "{\u00e9|\u00c9}", "{\u00c9|\u00e9}", "{k|K}",
         "{\u212a|k}", "{{a|b}|c}", "{x {a|b} y|z}", "{long option text|short}"};
+    // clang-format on
     std::uniform_int_distribution<int> count(0, 12), pick(0, int(pieces.size()) - 1);
     QString t;
     for (int n = count(gen); n > 0; --n) t += pieces[pick(gen)];
@@ -75,8 +77,7 @@ TEST(SpinTextReference, GivesWhatThePlainAlgorithmGives) {
     for (int i = 0; i < 3000; ++i) {
         const QString t = makeTemplate(gen);
         const uint64_t seed = gen();
-        const QString expected =
-            fromFixedState(seed, [&] { return referenceSpin(t, txtA, lstA); });
+        const QString expected = fromFixedState(seed, [&] { return referenceSpin(t, txtA, lstA); });
         const QString got = fromFixedState(seed, [&] { return SpinText(t, txtB, lstB); });
         ASSERT_EQ(shown(got), shown(expected)) << "template: " << shown(t);
         ASSERT_EQ(shown(txtB.Text()), shown(txtA.Text())) << "template: " << shown(t);
