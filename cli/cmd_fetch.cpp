@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 
 #include "args.h"
@@ -5,6 +6,7 @@
 #include "net/zhttp.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "platform/staged_file.h"
 
 namespace zelkit::cli {
 
@@ -15,6 +17,18 @@ const char* kFetchUsage =
     "Fetches the page with one GET and prints it (or writes it to FILE). Header values\n"
     "that are not given take the fetcher's defaults; --proxy is used for http:// addresses.\n"
     "Exits 1 with TIMEOUT or the ERROR text on stderr when no page came.\n";
+
+// Hands the page over in encoded slices, so a large page is never held twice.
+template <class Sink>
+void forEachSlice(const QString& text, Sink sink) {
+    constexpr qsizetype kSlice = 1 << 20;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min(kSlice, text.size() - at);
+        if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate()) --n;  // keep pairs
+        sink(platform::encodeForFile(text.mid(at, n)));
+        at += n;
+    }
+}
 }  // namespace
 
 static int cmdFetch(const QStringList& args, Io& io) {
@@ -41,13 +55,18 @@ static int cmdFetch(const QStringList& args, Io& io) {
         return 1;
     }
     if (a.has("--out")) {
-        if (platform::replaceFileContents(platform::normalizePath(a.value("--out")),
-                                          platform::encodeForFile(outcome)) != 0)
-            throw UsageError("cannot write " + a.value("--out"));
+        const QString path = platform::normalizePath(a.value("--out"));
+        platform::StagedFile file(path);
+        bool ok = file.open();
+        forEachSlice(outcome, [&](const QByteArray& bytes) {
+            ok = ok && file.write(bytes.constData(), size_t(bytes.size()));
+        });
+        if (!ok || !file.commit()) throw UsageError("cannot write " + a.value("--out"));
         return 0;
     }
-    const QByteArray page = outcome.toUtf8();
-    io.out.write(page.constData(), std::streamsize(page.size()));
+    forEachSlice(outcome, [&](const QByteArray& bytes) {
+        io.out.write(bytes.constData(), std::streamsize(bytes.size()));
+    });
     return 0;
 }
 

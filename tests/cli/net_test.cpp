@@ -33,7 +33,11 @@ class EnvScope {
 };
 
 struct FetchServer {
+    static std::string bigPage() { return std::string((1 << 20) - 1, 'a') + "\xF0\x9F\x98\x80z"; }
     FetchServer() {
+        http.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(bigPage(), "text/plain; charset=utf-8");
+        });
         http.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             const std::lock_guard lock(mutex);
             target = req.target;
@@ -61,6 +65,14 @@ TEST(CliFetch, PrintsThePageOrWritesItToAFile) {
     EXPECT_EQ(w.code, 0) << w.err;
     EXPECT_EQ(w.out, "");
     EXPECT_EQ(dir.read("page.html"), "<p>hello /y</p>");
+
+    // A large page goes out in slices; a character made of two UTF-16 units is never split.
+    const std::string big = FetchServer::bigPage();
+    const auto b = runCli({"fetch", s.http.url("/big")});
+    EXPECT_EQ(b.code, 0);
+    EXPECT_TRUE(b.out == big) << "page differs, " << b.out.size() << " bytes";
+    EXPECT_EQ(runCli({"fetch", s.http.url("/big"), "--out", dir.file("big.txt")}).code, 0);
+    EXPECT_TRUE(dir.read("big.txt").toStdString() == big);
 }
 
 TEST(CliFetch, ProxyAndFailures) {
