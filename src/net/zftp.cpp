@@ -437,6 +437,7 @@ QWidget* zFTP::widget(QWidget* parent) {
         d->surface = surface;
         d->label = new QLabel(d->status.Text(), surface);
         d->label->setWordWrap(true);
+        d->label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long text is cut at the foot
         d->cancel = new QPushButton(surface);  // clicking it has no effect: nothing can
                                                // interrupt a transfer
         d->applyLook();
