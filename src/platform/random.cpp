@@ -6,15 +6,36 @@
 
 namespace zelkit::platform {
 
+// xoshiro256** (Blackman and Vigna): a 256-bit state that is cheap to mix into,
+// where mt19937_64 must be rebuilt from a seed_seq (about 13 us) on every reseed.
 namespace {
+uint64_t splitmix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 struct State {
-    std::mt19937_64 engine;
+    uint64_t s[4];
     uint64_t counter = 0;
     State() {
         std::random_device rd;
-        const uint64_t now = uint64_t(clock().wallNs());
-        std::seed_seq seq{rd(), rd(), unsigned(now), unsigned(now >> 32)};
-        engine.seed(seq);
+        uint64_t x = (uint64_t(rd()) << 32) ^ rd() ^ uint64_t(clock().wallNs());
+        for (auto& w : s) w = splitmix(x);
+    }
+    uint64_t next() {
+        const uint64_t result = rotl(s[1] * 5, 7) * 9;
+        const uint64_t t = s[1] << 17;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = rotl(s[3], 45);
+        return result;
     }
 };
 State& state() {
@@ -24,21 +45,23 @@ State& state() {
 }  // namespace
 
 void Random::reseed() {
+    // Mixes the clock (and a counter, so equal clock readings still differ)
+    // into the running state; the state is never replaced by the clock.
     State& s = state();
-    const uint64_t now = uint64_t(clock().wallNs());
-    const uint64_t a = s.engine(), b = s.engine();
-    std::seed_seq seq{unsigned(a),   unsigned(a >> 32),   unsigned(b),          unsigned(b >> 32),
-                      unsigned(now), unsigned(now >> 32), unsigned(++s.counter)};
-    s.engine.seed(seq);
+    uint64_t x = uint64_t(clock().wallNs()) ^ (++s.counter << 40);
+    s.s[0] ^= splitmix(x);
+    s.s[1] ^= splitmix(x);
+    s.next();
 }
 
 double Random::draw() {
-    return double(state().engine() >> 11) * 0x1.0p-53;
+    return double(state().next() >> 11) * 0x1.0p-53;
 }
 
 void Random::setSeed(uint64_t seed) {
     State& s = state();
-    s.engine.seed(seed);
+    uint64_t x = seed;
+    for (auto& w : s.s) w = splitmix(x);
     s.counter = 0;
 }
 

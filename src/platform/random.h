@@ -4,7 +4,7 @@
 
 namespace zelkit::platform {
 
-// The process-wide random source.
+// The process-wide random source (xoshiro256**).
 // Reseeding mixes the clock into the generator's state; it never resets the
 // generator to the clock alone, so reseeding in a tight loop still varies.
 class Random {
