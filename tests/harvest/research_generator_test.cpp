@@ -293,3 +293,27 @@ TEST_F(ResearchTest, TheListFillsTheSurface) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->geometry(), QRect(0, 0, 300, 200));
 }
+
+TEST(ResearchEngines, TheWebSearchHarvestIsTheSameOnEveryEngine) {
+    for (const QString engine : {"lite", "webengine"}) {
+        QString reason;
+        if (engine == "webengine" && !platform::webEngineUsable(&reason)) {
+            std::cerr << "webengine skipped: " << reason.toStdString() << "\n";
+            continue;
+        }
+        zktest::ManualClockScope clock;
+        zktest::TempDir dir;
+        zktest::ResearchSite site;
+        zktest::ResearchSettingsScope settings(site.base(), dir.path());
+        site.page("/search", listPage({kRed, kBlue}));
+        zWebArticleGenerator gen(platform::createBrowser(engine));
+        gen.Reglas("<ol>", "</ol>", "<li>", "</li>");
+        bool fromTerm = false;
+        gen.GetDefinitions("red", "", fromTerm, "");
+        EXPECT_EQ(gen.results().lstResults().items(), (QStringList{kRed, kBlue}))
+            << engine.toStdString();
+        const auto hits = site.hits("/search");
+        ASSERT_FALSE(hits.empty()) << engine.toStdString();
+        EXPECT_EQ(hits[0].userAgent, value(research::headerA())) << engine.toStdString();
+    }
+}

@@ -1,0 +1,187 @@
+#include <QFileInfo>
+#include <cmath>
+#include <ostream>
+
+#include "args.h"
+#include "browser/browser.h"
+#include "commands.h"
+#include "frame/error.h"
+#include "harvest/research_settings.h"
+#include "harvest/results_list.h"
+#include "harvest/zwebarticlegenerator.h"
+#include "platform/clock.h"
+
+namespace zelkit::cli {
+
+namespace {
+
+const char* kResearchUsage =
+    "usage: zelkit research METHOD TERM [--additional A] [--site S] [--to-language L]\n"
+    "                       [--from-term] [--rules AREA_START AREA_END RULE_START RULE_END]\n"
+    "                       [--engine lite|webengine] [--search-base URL] [--meta-base URL]\n"
+    "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
+    "METHOD is one of:\n"
+    "  definitions  the web search, first page, loaded in the browser (needs --rules)\n"
+    "  second-page  the web search, second page, loaded in the browser (needs --rules)\n"
+    "  dog          the metasearch, first page, fetched\n"
+    "  dog-second   the metasearch, second page, fetched\n"
+    "  translated   the web search through the translation proxy (needs --rules and\n"
+    "               --to-language); the page is also saved as oddld.htm in the download folder\n"
+    "TERM, A, S and L go into the request as they are (no encoding: write \"make+money\").\n"
+    "--from-term cuts each description from the term to the next full stop. The addresses\n"
+    "are scheme and host (http://127.0.0.1:8080); --pause-scale multiplies every pause.\n"
+    "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
+    "The exit code is 1 when the page had no result area.\n";
+
+enum class Method { Definitions, SecondPage, Dog, DogSecond, Translated };
+
+Method methodNamed(const QString& name) {
+    if (name == "definitions") return Method::Definitions;
+    if (name == "second-page") return Method::SecondPage;
+    if (name == "dog") return Method::Dog;
+    if (name == "dog-second") return Method::DogSecond;
+    if (name == "translated") return Method::Translated;
+    throw UsageError("unknown method " + name +
+                     " (definitions, second-page, dog, dog-second or translated)");
+}
+
+bool usesRules(Method m) {
+    return m == Method::Definitions || m == Method::SecondPage || m == Method::Translated;
+}
+
+// The four values after --rules, taken out of the arguments (they may look like anything,
+// "-->" included).
+QStringList takeRules(QStringList& args) {
+    QStringList rules, rest;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] != "--rules") {
+            rest << args[i];
+            continue;
+        }
+        if (!rules.isEmpty()) throw UsageError("--rules is given twice");
+        if (i + 4 >= args.size()) {
+            throw UsageError("--rules needs four markers: AREA_START AREA_END RULE_START RULE_END");
+        }
+        rules = args.mid(i + 1, 4);
+        i += 4;
+    }
+    args = rest;
+    return rules;
+}
+
+// Puts a process-wide value back when the command ends, so in-process runs leave no trace.
+template <class T, class Set>
+class Restore {
+  public:
+    Restore(T previous, Set set) : previous_(std::move(previous)), set_(std::move(set)) {}
+    ~Restore() { set_(previous_); }
+
+  private:
+    T previous_;
+    Set set_;
+};
+
+ResearchSettings settingsFrom(const Args& a) {
+    ResearchSettings s = researchSettings();
+    if (a.has("--search-base")) s.searchBase = a.value("--search-base");
+    if (a.has("--meta-base")) s.metaBase = a.value("--meta-base");
+    if (a.has("--proxy-base")) s.proxyBase = a.value("--proxy-base");
+    if (a.has("--download-folder")) {
+        const QString folder = a.value("--download-folder");
+        if (!QFileInfo(folder).isDir())
+            throw UsageError("--download-folder: no such folder " + folder);
+        s.downloadFolder = folder;
+    }
+    return s;
+}
+
+}  // namespace
+
+static int cmdResearch(const QStringList& argsIn, Io& io) {
+    QStringList args = argsIn;
+    const QStringList rules = takeRules(args);
+    const Args a(args,
+                 {"--additional", "--site", "--to-language", "--engine", "--search-base",
+                  "--meta-base", "--proxy-base", "--download-folder", "--pause-scale"},
+                 {"--from-term", "--help"});
+    if (a.has("--help")) {
+        io.out << kResearchUsage;
+        return 0;
+    }
+    a.expectPositional(2, 2);
+    const Method method = methodNamed(a.positional()[0]);
+    const QString term = a.positional()[1];
+    if (term.isEmpty()) throw UsageError("TERM must not be empty");
+    if (usesRules(method) && rules.isEmpty()) {
+        throw UsageError(a.positional()[0] + " needs --rules (the page's markers)");
+    }
+    if (!usesRules(method) && !rules.isEmpty()) {
+        throw UsageError(a.positional()[0] + " uses fixed markers; it takes no --rules");
+    }
+    if (method == Method::Translated && a.value("--to-language").isEmpty()) {
+        throw UsageError("translated needs --to-language");
+    }
+    if (method != Method::Translated && a.has("--to-language")) {
+        throw UsageError("--to-language goes with translated only");
+    }
+    const QString engine = a.value("--engine", "lite");
+    if (engine != "lite" && engine != "webengine") {
+        throw UsageError("--engine must be lite or webengine, not " + engine);
+    }
+    double scale = platform::pauseScale();
+    if (a.has("--pause-scale")) {
+        bool ok = false;
+        scale = a.value("--pause-scale").toDouble(&ok);
+        if (!ok || !std::isfinite(scale) || scale < 0) {
+            throw UsageError("--pause-scale needs a number of at least 0");
+        }
+    }
+
+    const ResearchSettings settings = settingsFrom(a);
+    Restore restoreSettings(researchSettings(),
+                            [](const ResearchSettings& s) { setResearchSettings(s); });
+    try {
+        setResearchSettings(settings);
+    } catch (const Error& e) {
+        throw UsageError(e.detail().isEmpty() ? QString(e.what()) : e.detail());
+    }
+    Restore restoreScale(platform::pauseScale(), [](double f) { platform::setPauseScale(f); });
+    platform::setPauseScale(scale);
+
+    zWebArticleGenerator generator(platform::createBrowser(engine));
+    bool noArea = false;
+    generator.AreaNotFound.connect([&io, &noArea](QString& text) {
+        printError(io, text);
+        if (text.startsWith("Inicio de Area") || text.startsWith("Fin de Area")) noArea = true;
+    });
+    if (usesRules(method)) generator.Reglas(rules[0], rules[1], rules[2], rules[3]);
+
+    bool fromTerm = a.has("--from-term");
+    const QString additional = a.value("--additional");
+    const QVariant site = a.value("--site");
+    switch (method) {
+        case Method::Definitions:
+            generator.GetDefinitions(term, additional, fromTerm, site);
+            break;
+        case Method::SecondPage:
+            generator.GetDefinitions_SecondPage(term, additional, fromTerm, site);
+            break;
+        case Method::Dog:
+            generator.GetDefinitionsDog(term, additional, fromTerm, site);
+            break;
+        case Method::DogSecond:
+            generator.GetDefinitionsDog_SecondPage(term, additional, fromTerm, site);
+            break;
+        case Method::Translated:
+            generator.GetDefinitions_Translated(term, additional, fromTerm, site,
+                                                a.value("--to-language"));
+            break;
+    }
+    for (const QString& item : generator.results().lstResults().items()) printLine(io, item);
+    return noArea ? 1 : 0;
+}
+
+ZELKIT_CLI_COMMAND(research, "research a term on search engines and print the descriptions",
+                   cmdResearch)
+
+}  // namespace zelkit::cli
