@@ -134,6 +134,12 @@ bool FtpSession::connect(const FtpLogin& login) {
     curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, login.connectTimeoutMs);
+    if (login.stallTimeoutSeconds > 0) {
+        // A server that stops sending (or reading) in the middle would otherwise hold the
+        // caller for ever.
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, login.stallTimeoutSeconds);
+    }
     // Large reads keep a big transfer from costing one system call per 16 KB.
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);

@@ -16,6 +16,8 @@ struct FtpLogin {
     QString password;
     // Time limit for reaching the server and logging in, in milliseconds.
     long connectTimeoutMs = 60'000;
+    // A transfer that moves no byte for this long gives up, in whole seconds (0: never).
+    long stallTimeoutSeconds = 60;
 };
 
 // One FTP session over libcurl: connect() logs in on one control connection that the
