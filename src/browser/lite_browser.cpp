@@ -142,11 +142,13 @@ struct LiteBrowser::Private {
     int mainTransfer = 0;
     int framesPending = 0;
     QString pendingUrl;
+    QByteArray agentLine;
     std::vector<std::unique_ptr<char>> frameTokens;  // identities of frames' completions
     QPointer<QTextEdit> view;
 
+    // `fromHost`: asked for by the host (which may open local files), not by a page.
     void begin(const QString& url, const QByteArray& method, const QByteArray& body,
-               std::vector<QByteArray> lines);
+               std::vector<QByteArray> lines, bool fromHost);
     void mainDone(int gen, const QString& requested, const TransferResult& r);
     void commit(std::shared_ptr<Dom> newDom);
     void complete(int gen, platform::BrowserObject object, const QString& url, bool top);
@@ -230,7 +232,8 @@ class LiteDocument : public platform::BrowserDocument {
 }  // namespace
 
 void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method,
-                                 const QByteArray& body, std::vector<QByteArray> lines) {
+                                 const QByteArray& body, std::vector<QByteArray> lines,
+                                 bool fromHost) {
     transfers.cancelAll();
     const int gen = ++generation;
     busy = true;
@@ -247,7 +250,8 @@ void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method
     }
     const QUrl parsed(url);
     const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != "http" && scheme != "https")) {
+    const bool localFile = scheme == "file" && fromHost;
+    if (!parsed.isValid() || (scheme != "http" && scheme != "https" && !localFile)) {
         QTimer::singleShot(0, &context, [this, gen, url] {
             if (gen != generation) return;
             TransferResult r;
@@ -263,8 +267,13 @@ void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method
     req.body = body;
     if (method == "POST" && !hasHeader(lines, "content-type"))
         lines.push_back("Content-Type: application/x-www-form-urlencoded");
+    // The page's frames are asked for with the same user agent as the page.
+    agentLine.clear();
+    for (const QByteArray& l : lines)
+        if (l.toLower().startsWith("user-agent:")) agentLine = l;
     req.headerLines = std::move(lines);
     req.timeLimitMs = owner->timeLimitMs();
+    req.allowFiles = localFile;
     mainTransfer =
         transfers.start(req, [this, gen, url](const TransferResult& r) { mainDone(gen, url, r); });
 }
@@ -298,7 +307,9 @@ void LiteBrowser::Private::mainDone(int gen, const QString& requested, const Tra
         TransferRequest fr;
         fr.url = f;
         fr.timeLimitMs = owner->timeLimitMs();
-        fr.headerLines.push_back("Referer: " + dom->url().toUtf8());
+        if (dom->url().startsWith("http"))
+            fr.headerLines.push_back("Referer: " + dom->url().toUtf8());
+        if (!agentLine.isEmpty()) fr.headerLines.push_back(agentLine);
         ++framesPending;
         transfers.start(fr, [this, gen, object, f](const TransferResult&) {
             if (gen != generation) return;
@@ -342,7 +353,7 @@ void LiteBrowser::Private::follow(const NavigationRequest& req, const QString& r
     std::vector<QByteArray> lines;
     if (referer.startsWith("http")) lines.push_back("Referer: " + referer.toUtf8());
     if (!req.contentType.isEmpty()) lines.push_back("Content-Type: " + req.contentType);
-    begin(req.url, req.method, req.body, std::move(lines));
+    begin(req.url, req.method, req.body, std::move(lines), false);
 }
 
 void LiteBrowser::Private::showInView() {
@@ -368,7 +379,7 @@ void LiteBrowser::Navigate2(const QString& url, int flags, const QString& target
         if (cancel) return;
     }
     d->begin(url, postData.isEmpty() ? QByteArray("GET") : QByteArray("POST"), postData,
-             headerLines(headers));
+             headerLines(headers), true);
 }
 
 void LiteBrowser::Stop() {

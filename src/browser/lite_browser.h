@@ -9,7 +9,8 @@ namespace zelkit::lite {
 // The headless engine: libcurl transfers driven by the event dispatcher, gumbo parsing into
 // the library's own document tree, HTML serialisation, one cookie jar per browser, redirects,
 // charset decoding and HTML form submission. It runs no scripts. Its view, when a host asks
-// for one, shows the page's text in a read-only text box.
+// for one, shows the page's text in a read-only text box. Besides web addresses, the host (never
+// a page) may open file:// addresses.
 class LiteBrowser : public platform::Browser {
   public:
     LiteBrowser();

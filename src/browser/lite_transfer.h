@@ -17,6 +17,9 @@ struct TransferRequest {
     // Lines sent as they stand ("Name: value").
     std::vector<QByteArray> headerLines;
     long timeLimitMs = 30'000;
+    // Lets a file:// address be read (only ever for addresses the host gave; redirects never
+    // lead to files).
+    bool allowFiles = false;
 };
 
 // What came back; curlCode 0 when the exchange completed (whatever the status).

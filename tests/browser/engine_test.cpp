@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "browser/browser.h"
 #include "engine_env.h"
@@ -48,8 +49,7 @@ class EngineTest : public ::testing::TestWithParam<std::string> {
     // Navigates and waits for the top-level completion.
     void load(const QString& path, const QByteArray& post = {}, const QString& headers = {}) {
         completions_.clear();
-        browser_->Navigate2(path.startsWith("http") ? path : site_->url(path), 0, {}, post,
-                            headers);
+        browser_->Navigate2(path.startsWith("/") ? site_->url(path) : path, 0, {}, post, headers);
         ASSERT_TRUE(waitTop()) << "no completion for " << path.toStdString();
     }
     bool waitTop() {
@@ -204,6 +204,7 @@ TEST_P(EngineTest, CharsetFromHeaderMetaOrBytes) {
         {"/latin1", QString::fromUtf8("café crème")},
         {"/meta-charset", QString::fromUtf8("naïve")},
         {"/header-charset", QString::fromUtf8("Ã©")},
+        {"/bom", QString::fromUtf8("à la carte")},
     };
     // Chromium reads unlabelled pages as Windows-1252 whatever their bytes; the lite engine
     // takes valid UTF-8 as UTF-8 first.
@@ -213,6 +214,35 @@ TEST_P(EngineTest, CharsetFromHeaderMetaOrBytes) {
         EXPECT_TRUE(doc()->innerHTML().contains(text))
             << path.toStdString() << ": " << doc()->innerHTML().toStdString();
     }
+}
+
+TEST_P(EngineTest, TheHeaderBlockUserAgentReachesTheFramesToo) {
+    load("/frames.html", {}, "User-Agent: ZkFrames/1.0");
+    const auto agents = site_->agents();
+    ASSERT_EQ(agents.size(), 3u);
+    for (const std::string& a : agents) EXPECT_NE(a.find("ZkFrames/1.0"), std::string::npos) << a;
+    load("/target.html");
+    EXPECT_EQ(site_->agents().back().find("ZkFrames"), std::string::npos);
+}
+
+TEST_P(EngineTest, SilentModeAnswersDialogsItself) {
+    browser_->setSilent(true);
+    load("/confirm.html");
+    const QString html = doc()->innerHTML();
+    // Without scripts the lite engine leaves the text as the server sent it.
+    EXPECT_TRUE(
+        html.contains(GetParam() == "lite" ? "<p id=\"r\">waiting</p>" : "<p id=\"r\">refused</p>"))
+        << html.toStdString();
+}
+
+TEST_P(EngineTest, TheHostMayOpenALocalFile) {
+    zktest::TempDir dir;
+    const QString path = dir.write("page.html", "<html><body><p>From a file</p></body></html>");
+    const QString url = QUrl::fromLocalFile(path).toString();
+    load(url);
+    EXPECT_EQ(browser_->LocationURL(), url);
+    EXPECT_TRUE(doc()->innerHTML().contains("<p>From a file</p>"))
+        << doc()->innerHTML().toStdString();
 }
 
 TEST_P(EngineTest, LinksAreAbsoluteAndClickingOneNavigates) {

@@ -61,10 +61,14 @@ class TestSite {
             QFile f(fixture(QStringLiteral("browser/") + name));
             f.open(QIODevice::ReadOnly);
             const std::string body = f.readAll().toStdString();
-            server_.Get(std::string("/") + name,
-                        [body](const httplib::Request&, httplib::Response& res) {
-                            res.set_content(body, "text/html");
-                        });
+            server_.Get(std::string("/") + name, [this, body](const httplib::Request& req,
+                                                              httplib::Response& res) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    agents_.push_back(req.path + " " + req.get_header_value("User-Agent"));
+                }
+                res.set_content(body, "text/html");
+            });
         }
         auto submit = [this](const httplib::Request& req, httplib::Response& res) {
             Submission s;
@@ -116,6 +120,18 @@ class TestSite {
             res.set_content("<html><body><p>\xc3\xa9</p></body></html>",
                             "text/html; charset=iso-8859-1");
         });
+        server_.Get("/bom", [](const httplib::Request&, httplib::Response& res) {
+            // The byte-order mark outranks the header's charset.
+            res.set_content("\xef\xbb\xbf<html><body><p>\xc3\xa0 la carte</p></body></html>",
+                            "text/html; charset=iso-8859-1");
+        });
+        server_.Get("/confirm.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<html><body><p id=\"r\">waiting</p><script>document.getElementById('r')"
+                ".textContent = confirm('Go on?') ? 'confirmed' : "
+                "'refused';</script></body></html>",
+                "text/html");
+        });
         server_.Get("/utf8", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body><p>\xc3\xa9t\xc3\xa9</p></body></html>", "text/html");
         });
@@ -151,6 +167,12 @@ class TestSite {
     void clearSubmissions() {
         std::lock_guard<std::mutex> lock(mutex_);
         submissions_.clear();
+        agents_.clear();
+    }
+    // "path user-agent" of every request for a fixture page.
+    std::vector<std::string> agents() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return agents_;
     }
 
   private:
@@ -160,6 +182,7 @@ class TestSite {
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::vector<Submission> submissions_;
+    std::vector<std::string> agents_;
 };
 
 // A loopback port that nobody listens on.

@@ -333,6 +333,7 @@ TEST(ZBrowserControl, MessagesAndRegistration) {
     zb.Msg.connect([&](QString m) { got << m; });
     zb.sendMsg("hello");
     EXPECT_EQ(got, QStringList{"hello"});
+    (void)zb.IsConnected();  // answers without failing, whatever the machine's network
     auto made = zelkit::ComponentFactory::create("Zelkit.zBrowser");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->controlName(), "zBrowser");
