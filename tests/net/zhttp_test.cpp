@@ -4,9 +4,11 @@
 
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "ftp_server.h"
 #include "http_server.h"
+#include "support/temp_dir.h"
 
 using zelkit::zHTTP;
 using zktest::HttpServer;
@@ -201,6 +203,23 @@ TEST(Http, FailuresGiveCurlsNumberAndPlainTextOnly) {
 
     http.GetHTMLBasic("", "", "");
     EXPECT_TRUE(text(http).startsWith("ERROR 7 - ")) << "an empty address leaves the outcome";
+}
+
+TEST(Http, CertificatesAreVerified) {
+    // A server whose certificate no authority signed (a test fixture, valid for 127.0.0.1).
+    httplib::SSLServer tls(zktest::fixture("net/selfsigned.crt").toUtf8().constData(),
+                           zktest::fixture("net/selfsigned.key").toUtf8().constData());
+    ASSERT_TRUE(tls.is_valid());
+    tls.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secret page", "text/html");
+    });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+    zHTTP http;
+    http.GetHTML(QString("https://127.0.0.1:%1/").arg(port), "", "", "", "", "", "");
+    tls.stop();
+    serving.join();
+    EXPECT_TRUE(text(http).startsWith("ERROR 60 - ")) << text(http).toStdString();
 }
 
 }  // namespace
