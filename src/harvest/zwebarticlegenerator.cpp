@@ -65,35 +65,6 @@ QString cutFromTerm(const QString& snippet, const QString& term) {
     return snippet.mid(at, stop - at);
 }
 
-}  // namespace
-
-struct zWebArticleGenerator::Private {
-    explicit Private(std::unique_ptr<platform::Browser> engine)
-        : zBrowser1(std::make_unique<zBrowser>(std::move(engine))) {}
-
-    zParser zParser1;
-    zTools zTools1;
-    std::unique_ptr<zBrowser> zBrowser1;
-    std::unique_ptr<ResultsList> results;
-    Markers reglas;
-    QString newValue;
-    // The term snippets are cut from, or a null string when the cut is off.
-    QString cutTerm;
-    QPointer<QWidget> surface;
-};
-
-zWebArticleGenerator::zWebArticleGenerator(std::unique_ptr<platform::Browser> engine)
-    : Component("zWebArticleGenerator"), d(std::make_unique<Private>(std::move(engine))) {
-    d->results = std::make_unique<ResultsList>(ResultsList::Events{Click, DblClick, RghtClick},
-                                               [] { platform::Random::reseed(); });
-}
-
-zWebArticleGenerator::~zWebArticleGenerator() {
-    delete d->surface.data();
-}
-
-namespace {
-
 // What every research method does first: mute the list's Click for good and choose whether
 // snippets are cut from the term.
 void beginResearch(ResultsList& results, QString& cutTerm, const QString& sTerm, bool fromTerm) {
@@ -101,13 +72,11 @@ void beginResearch(ResultsList& results, QString& cutTerm, const QString& sTerm,
     cutTerm = fromTerm ? (sTerm.isNull() ? QString("") : sTerm) : QString();
 }
 
-}  // namespace
-
 // The walk shared by both harvest procedures: the page, lower-cased, through the extractor
 // with the markers, each fragment through the profile's pipeline into the list.
-static void harvestPage(zWebArticleGenerator& owner, zParser& p, ResultsList& results,
-                        QString& newValue, const QString& cutTerm, const QString& page,
-                        const Markers& m, SnippetProfile profile) {
+void harvestPage(zWebArticleGenerator& owner, zParser& p, ResultsList& results, QString& newValue,
+                 const QString& cutTerm, const QString& page, const Markers& m,
+                 SnippetProfile profile) {
     auto notFound = [&owner](const char* text) {
         QString ErrDesc = QString::fromLatin1(text);  // the host's change has no effect
         owner.AreaNotFound(ErrDesc);
@@ -147,6 +116,33 @@ static void harvestPage(zWebArticleGenerator& owner, zParser& p, ResultsList& re
             AcceptSnippet(snippetOwner, snippet, profile);
         });
     }
+}
+
+}  // namespace
+
+struct zWebArticleGenerator::Private {
+    explicit Private(std::unique_ptr<platform::Browser> engine)
+        : zBrowser1(std::make_unique<zBrowser>(std::move(engine))) {}
+
+    zParser zParser1;
+    zTools zTools1;
+    std::unique_ptr<zBrowser> zBrowser1;
+    std::unique_ptr<ResultsList> results;
+    Markers reglas;
+    QString newValue;
+    // The term snippets are cut from, or a null string when the cut is off.
+    QString cutTerm;
+    QPointer<QWidget> surface;
+};
+
+zWebArticleGenerator::zWebArticleGenerator(std::unique_ptr<platform::Browser> engine)
+    : Component("zWebArticleGenerator"), d(std::make_unique<Private>(std::move(engine))) {
+    d->results = std::make_unique<ResultsList>(ResultsList::Events{Click, DblClick, RghtClick},
+                                               [] { platform::Random::reseed(); });
+}
+
+zWebArticleGenerator::~zWebArticleGenerator() {
+    delete d->surface.data();
 }
 
 void zWebArticleGenerator::GetDefinitions(const QString& sTerm, const QString& sAdditionalTerm,

@@ -131,8 +131,9 @@ TEST_F(ResearchTest, MetasearchSecondPageShowsTheRequestAndHarvestsTheFetch) {
     gen_.GetDefinitionsDog_SecondPage("red", "cheap", fromTerm_, "h.example");
     EXPECT_EQ(items(),
               QStringList{"Wide brimmed hats are the best friend of every gardener in summer."});
+    ASSERT_TRUE(site_.waitForHits(path, 2));  // one fetch, one browser load
     const auto hits = site_.hits(path);
-    ASSERT_EQ(hits.size(), 2u);  // one fetch, one browser load
+    ASSERT_EQ(hits.size(), 2u);
     std::vector<std::string> agents;
     for (const ResearchHit& h : hits) {
         EXPECT_EQ(h.target, path +
@@ -292,6 +293,7 @@ TEST_F(ResearchTest, TheListFillsTheSurface) {
     const auto* list = surface->findChild<QWidget*>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->geometry(), QRect(0, 0, 300, 200));
+    EXPECT_NE(ComponentFactory::create("Zelkit.zWebArticleGenerator"), nullptr);
 }
 
 TEST(ResearchEngines, TheWebSearchHarvestIsTheSameOnEveryEngine) {

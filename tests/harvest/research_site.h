@@ -68,6 +68,13 @@ class ResearchSite {
         std::lock_guard<std::mutex> lock(mutex_);
         return hits_;
     }
+    // Waits (at most five seconds) until `n` requests reached the path, for requests sent
+    // by a browser that nothing waits for.
+    bool waitForHits(const std::string& path, size_t n) {
+        for (int i = 0; i < 500 && hits(path).size() < n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return hits(path).size() >= n;
+    }
     // The requests that reached one path, in order.
     std::vector<ResearchHit> hits(const std::string& path) {
         std::vector<ResearchHit> out;
