@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "frame/error.h"
+#include "platform/codepage.h"
 
 namespace zelkit::lite {
 
@@ -276,8 +277,8 @@ QString normalizeNewlines(const QString& s) {
     return out;
 }
 
-QByteArray multipartName(const QString& s) {
-    QByteArray b = s.toUtf8();
+QByteArray multipartName(const QString& s, bool latin) {
+    QByteArray b = encodeFormText(s, latin);
     b.replace("\"", "%22");
     b.replace("\r", "%0D");
     b.replace("\n", "%0A");
@@ -451,13 +452,15 @@ NavigationRequest Dom::submit(Node* form, Node* submitter) {
     const QString enctype = pick("enctype", "formenctype").trimmed().toLower();
     r.target = pick("target", "formtarget");
     const auto entries = formEntries(*this, form, submitter);
+    // Forms are sent in their page's encoding, as browsers send them.
+    const bool latin = charset_ == QLatin1String("windows-1252");
     if (method != "post") {
         QUrl u(actionUrl);
         const QString fragment = u.fragment(QUrl::FullyEncoded);
         u.setQuery(QString());
         u.setFragment(QString());
         QString s = u.toString(QUrl::FullyEncoded);
-        s += '?' + QString::fromLatin1(urlEncodeEntries(entries));
+        s += '?' + QString::fromLatin1(urlEncodeEntries(entries, latin));
         if (!fragment.isEmpty()) s += '#' + fragment;
         r.url = s;
     } else {
@@ -470,12 +473,14 @@ NavigationRequest Dom::submit(Node* form, Node* submitter) {
             QByteArray body;
             for (const FormEntry& en : entries) {
                 body += "--" + boundary + "\r\n";
-                body += "Content-Disposition: form-data; name=\"" + multipartName(en.name) + '"';
+                body +=
+                    "Content-Disposition: form-data; name=\"" + multipartName(en.name, latin) + '"';
                 if (en.isFile) {
-                    body += "; filename=\"" + multipartName(en.value) +
+                    body += "; filename=\"" + multipartName(en.value, latin) +
                             "\"\r\nContent-Type: application/octet-stream\r\n\r\n\r\n";
                 } else {
-                    body += "\r\n\r\n" + normalizeNewlines(en.value).toUtf8() + "\r\n";
+                    body +=
+                        "\r\n\r\n" + encodeFormText(normalizeNewlines(en.value), latin) + "\r\n";
                 }
             }
             body += "--" + boundary + "--\r\n";
@@ -484,12 +489,12 @@ NavigationRequest Dom::submit(Node* form, Node* submitter) {
         } else if (enctype == "text/plain") {
             QByteArray body;
             for (const FormEntry& en : entries)
-                body += normalizeNewlines(en.name).toUtf8() + '=' +
-                        normalizeNewlines(en.value).toUtf8() + "\r\n";
+                body += encodeFormText(normalizeNewlines(en.name), latin) + '=' +
+                        encodeFormText(normalizeNewlines(en.value), latin) + "\r\n";
             r.body = body;
             r.contentType = "text/plain";
         } else {
-            r.body = urlEncodeEntries(entries);
+            r.body = urlEncodeEntries(entries, latin);
             r.contentType = "application/x-www-form-urlencoded";
         }
     }
@@ -718,10 +723,28 @@ std::vector<FormEntry> formEntries(const Dom& dom, const Node* form, const Node*
     return out;
 }
 
-QByteArray urlEncodeEntries(const std::vector<FormEntry>& entries) {
-    auto encode = [](const QString& s) {
+QByteArray encodeFormText(const QString& text, bool windows1252) {
+    if (!windows1252) return text.toUtf8();
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (platform::throughWindows1252(c) == c) {
+            out += platform::toWindows1252(QString(c));
+            continue;
+        }
+        // A character the page's code page lacks goes as a numeric character reference.
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i]);
+        out += "&#" + QByteArray::number(uint(code)) + ';';
+    }
+    return out;
+}
+
+QByteArray urlEncodeEntries(const std::vector<FormEntry>& entries, bool windows1252) {
+    auto encode = [windows1252](const QString& s) {
         QByteArray out;
-        for (const char c : normalizeNewlines(s).toUtf8()) {
+        for (const char c : encodeFormText(normalizeNewlines(s), windows1252)) {
             const auto u = static_cast<unsigned char>(c);
             if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
                 u == '*' || u == '-' || u == '.' || u == '_') {

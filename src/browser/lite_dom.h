@@ -107,7 +107,9 @@ struct FormEntry {
     bool isFile = false;
 };
 std::vector<FormEntry> formEntries(const Dom& dom, const Node* form, const Node* submitter);
-// application/x-www-form-urlencoded bytes of the entries.
-QByteArray urlEncodeEntries(const std::vector<FormEntry>& entries);
+// application/x-www-form-urlencoded bytes of the entries, in UTF-8 or Windows-1252.
+QByteArray urlEncodeEntries(const std::vector<FormEntry>& entries, bool windows1252 = false);
+// Text in the form's encoding: UTF-8, or Windows-1252 with &#N; for what it lacks.
+QByteArray encodeFormText(const QString& text, bool windows1252);
 
 }  // namespace zelkit::lite

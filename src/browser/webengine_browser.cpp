@@ -378,6 +378,8 @@ WebEngineBrowser::~WebEngineBrowser() {
     d->owner = nullptr;
     ++d->generation;
     delete d->view.data();
+    // Every page of the profile goes before the profile itself.
+    qDeleteAll(d->context.findChildren<QWebEnginePage*>(Qt::FindDirectChildrenOnly));
     delete d->page;
     delete d->profile;
 }

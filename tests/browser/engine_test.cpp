@@ -169,6 +169,14 @@ TEST_P(EngineTest, GetAndMultipartSubmissions) {
     EXPECT_EQ(s.fields, (Fields{{"a", "1 2"}}));
 }
 
+TEST_P(EngineTest, AFormIsSentInItsPageEncoding) {
+    load("/latin1-form");
+    auto d = doc();
+    d->setValue(d->formElement(0, 1), QString::fromUtf8("naïve ☃"));
+    const auto s = clickAndReceive(d->formElement(0, 2));
+    EXPECT_EQ(s.fields, (Fields{{"w", "caf\xe9"}, {"t", "na\xefve &#9731;"}, {"s", "Go"}}));
+}
+
 TEST_P(EngineTest, PostDataAndHeaderBlockOfNavigate2) {
     load("/submit", "x=1&y=two+words");
     ASSERT_FALSE(site_->submissions().empty());

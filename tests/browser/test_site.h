@@ -109,6 +109,13 @@ class TestSite {
         server_.Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body><p>caf\xe9 cr\xe8me</p></body></html>", "text/html");
         });
+        server_.Get("/latin1-form", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<html><body><form action=\"/submit\" method=\"post\"><input name=\"w\" "
+                "value=\"caf\xe9\"><input name=\"t\"><input type=\"submit\" name=\"s\" "
+                "value=\"Go\"></form></body></html>",
+                "text/html");
+        });
         server_.Get("/meta-charset", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(
                 "<html><head><meta charset=\"windows-1252\"></head><body><p>na\xefve</p>"
