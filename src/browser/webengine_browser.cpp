@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -28,6 +29,7 @@ namespace zelkit::webengine {
 namespace {
 
 constexpr int kScriptTimeLimitMs = 10'000;
+constexpr int kAborted = -3;  // Chromium's net::ERR_ABORTED
 
 QString jsString(const QString& s) {
     const QByteArray json = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
@@ -80,7 +82,8 @@ struct WebEngineBrowser::Private {
     void start(const QWebEngineHttpRequest& request);
     void pageStarted();
     bool ownLoadPending = false;  // a load this engine asked for, not yet started
-    void loadFinished(bool ok);
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    QString failure;  // why the last load failed
     void finish(int gen, bool ok, bool timedOut);
     void committed(int gen);
     std::shared_ptr<char> token = std::make_shared<char>();  // dies with the browser's state
@@ -251,6 +254,7 @@ void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
     ++generation;
     busy = true;
     showingError = false;
+    failure.clear();
     requested = request.url().toString();
     limit.start(owner->timeLimitMs());
     ownLoadPending = true;
@@ -266,13 +270,33 @@ void WebEngineBrowser::Private::pageStarted() {
     ++generation;
     busy = true;
     showingError = false;
+    failure.clear();
     requested = page->requestedUrl().toString();
     limit.start(owner->timeLimitMs());
 }
 
-void WebEngineBrowser::Private::loadFinished(bool ok) {
-    if (!busy) return;  // stopped, or already finished by the time limit
-    finish(generation, ok, false);
+void WebEngineBrowser::Private::loadingChanged(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            pageStarted();
+            return;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            return;  // Stop, or a load that a newer one replaced
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            if (busy) finish(generation, true, false);
+            return;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            if (!busy) return;
+            // An HTTP error status still brings the server's own page, shown as it is.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+                finish(generation, true, false);
+                return;
+            }
+            if (info.errorCode() == kAborted) return;  // replaced by a newer load
+            failure = info.errorString();
+            finish(generation, false, false);
+            return;
+    }
 }
 
 // Runs from WebEngine's own signals: Chromium does not run its tasks inside a nested event
@@ -304,7 +328,8 @@ void WebEngineBrowser::Private::finish(int gen, bool ok, bool timedOut) {
         return;
     }
     if (!ok) {
-        showError(gen, QStringLiteral("The address could not be reached"));
+        showError(gen,
+                  failure.isEmpty() ? QStringLiteral("The address could not be reached") : failure);
         return;
     }
     finishedGeneration = gen;
@@ -368,10 +393,8 @@ WebEngineBrowser::WebEngineBrowser() : d(std::make_shared<Private>()) {
     d->limit.setSingleShot(true);
     QObject::connect(&d->limit, &QTimer::timeout, &d->context,
                      [p = d.get()] { p->finish(p->generation, false, true); });
-    QObject::connect(d->page, &QWebEnginePage::loadStarted, &d->context,
-                     [p = d.get()] { p->pageStarted(); });
-    QObject::connect(d->page, &QWebEnginePage::loadFinished, &d->context,
-                     [p = d.get()](bool ok) { p->loadFinished(ok); });
+    QObject::connect(d->page, &QWebEnginePage::loadingChanged, &d->context,
+                     [p = d.get()](const QWebEngineLoadingInfo& i) { p->loadingChanged(i); });
 }
 
 WebEngineBrowser::~WebEngineBrowser() {

@@ -329,6 +329,24 @@ TEST_P(EngineTest, ALoadThatNeverEndsIsCutByTheTimeLimit) {
         EXPECT_TRUE(doc()->innerHTML().contains("Text is here"));
 }
 
+TEST_P(EngineTest, ANewNavigationReplacesOneStillLoading) {
+    browser_->Navigate2(site_->url("/slow"));
+    browser_->Navigate2(site_->url("/target.html"));
+    ASSERT_TRUE(waitTop());
+    for (int i = 0; i < 100; ++i) zelkit::platform::yieldEvents();
+    ASSERT_EQ(completions_.size(), 1u);
+    EXPECT_EQ(completions_[0].second, site_->url("/target.html"));
+    EXPECT_TRUE(doc()->innerHTML().contains("Target page reached"))
+        << doc()->innerHTML().toStdString();
+}
+
+TEST_P(EngineTest, AnHttpErrorShowsTheServersOwnPage) {
+    load("/missing.html");
+    EXPECT_EQ(browser_->LocationURL(), site_->url("/missing.html"));
+    EXPECT_TRUE(doc()->innerHTML().contains("No such page here"))
+        << doc()->innerHTML().toStdString();
+}
+
 TEST_P(EngineTest, StopEndsTheLoadWithoutACompletion) {
     browser_->Navigate2(site_->url("/slow"));
     EXPECT_TRUE(browser_->Busy());

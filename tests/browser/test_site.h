@@ -152,6 +152,9 @@ class TestSite {
             res.set_content("<html><body><p>Text is here</p><img src=\"/slow\"></body></html>",
                             "text/html");
         });
+        server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body><h1>No such page here</h1></body></html>", "text/html");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
