@@ -13,7 +13,8 @@ bool usable(QString* reason = nullptr);
 
 // The visible engine: Qt WebEngine (Chromium) in a QWebEngineView, for JavaScript sites and
 // people solving captchas. The document is reached through scripts run in the page, each one
-// waited for by letting events run. Every browser has its own off-the-record profile, so
+// waited for by letting events run (so not from inside a handler of Qt WebEngine's own
+// signals, where Chromium cannot answer). Every browser has its own off-the-record profile, so
 // cookies stay with it.
 class WebEngineBrowser : public platform::Browser {
   public:
