@@ -12,6 +12,11 @@ void checkIndex(int index, int count) {
 }
 }  // namespace
 
+void ListModel::changed(ListChange::Kind kind, int index) {
+    Changed(ListChange{kind, index});
+    ContentsChanged();
+}
+
 QString ListModel::List(int index) const {
     return index >= 0 && index < items_.size() ? items_[index] : QString();
 }
@@ -19,13 +24,13 @@ QString ListModel::List(int index) const {
 void ListModel::setList(int index, const QString& text) {
     checkIndex(index, ListCount());
     items_[index] = text;
-    ContentsChanged();
+    changed(ListChange::Replaced, index);
 }
 
 void ListModel::setListIndex(int index) {
     if (index != -1) checkIndex(index, ListCount());
     index_ = index;
-    ContentsChanged();
+    changed(ListChange::Current);
     Click();
 }
 
@@ -37,7 +42,7 @@ bool ListModel::Selected(int index) const {
 void ListModel::setSelected(int index, bool selected) {
     checkIndex(index, ListCount());
     selected_[index] = selected;
-    ContentsChanged();
+    changed(ListChange::Checked, index);
 }
 
 void ListModel::AddItem(const QString& item, std::optional<int> index) {
@@ -48,7 +53,7 @@ void ListModel::AddItem(const QString& item, std::optional<int> index) {
     items_.insert(at, item);
     selected_.insert(selected_.begin() + at, false);
     if (index_ >= at) ++index_;
-    ContentsChanged();
+    changed(ListChange::Inserted, at);
 }
 
 void ListModel::RemoveItem(int index) {
@@ -60,21 +65,21 @@ void ListModel::RemoveItem(int index) {
     } else if (index_ > index) {
         --index_;
     }
-    ContentsChanged();
+    changed(ListChange::Removed, index);
 }
 
 void ListModel::Clear() {
     items_.clear();
     selected_.clear();
     index_ = -1;
-    ContentsChanged();
+    changed(ListChange::Reset);
 }
 
 void ListModel::setItems(QStringList items) {
     items_ = std::move(items);
     selected_.assign(items_.size(), false);
     index_ = -1;
-    ContentsChanged();
+    changed(ListChange::Reset);
 }
 
 }  // namespace zelkit

@@ -10,6 +10,12 @@
 
 namespace zelkit {
 
+// What changed in a ListModel, for views that follow it row by row.
+struct ListChange {
+    enum Kind { Inserted, Removed, Replaced, Reset, Current, Checked } kind;
+    int index = -1;  // the row concerned (Inserted, Removed, Replaced, Checked)
+};
+
 // What a list box holds: ordered strings, a current index (-1 for none) and a
 // selected flag per item. Hidden working lists are plain ListModels; a visible
 // list is a Qt view bound to one (ListView).
@@ -50,10 +56,14 @@ class ListModel {
     Event<int16_t&, int16_t&, float&, float&> MouseMove;
     Event<int16_t&, int16_t&, float&, float&> MouseUp;
 
-    // For views: raised after the items or the current index changed.
+    // For views: raised after each change, saying what changed ...
+    Event<const ListChange&> Changed;
+    // ... and then after the items or the current index changed, whatever it was.
     Event<> ContentsChanged;
 
   private:
+    void changed(ListChange::Kind kind, int index = -1);
+
     QStringList items_;
     std::vector<bool> selected_;
     int index_ = -1;

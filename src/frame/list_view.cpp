@@ -1,39 +1,16 @@
 #include "frame/list_view.h"
 
-#include <QAbstractListModel>
 #include <QMouseEvent>
 
 #include "frame/input_codes.h"
 #include "frame/list_model.h"
+#include "frame/list_model_adapter.h"
 
 namespace zelkit {
 
-namespace {
-class Adapter : public QAbstractListModel {
-  public:
-    explicit Adapter(ListModel& m) : m_(m) {}
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : m_.ListCount();
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::DisplayRole && index.isValid()) return m_.List(index.row());
-        return {};
-    }
-    void refresh() {
-        beginResetModel();
-        endResetModel();
-    }
-
-  private:
-    ListModel& m_;
-};
-}  // namespace
-
 struct ListView::Private {
     ListModel& model;
-    Adapter adapter;
-    Event<>::Id connection = 0;
-    bool syncing = false;
+    ListModelAdapter adapter;
     explicit Private(ListModel& m) : model(m), adapter(m) {}
 };
 
@@ -43,19 +20,19 @@ ListView::ListView(ListModel& model, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);
-    d->connection = model.ContentsChanged.connect([this] {
-        if (d->syncing) return;
-        d->syncing = true;
-        d->adapter.refresh();
+    setUniformItemSizes(true);
+    d->adapter.CurrentChanged.connect([this] {
         const int i = d->model.ListIndex();
-        if (i >= 0) setCurrentIndex(d->adapter.index(i));
-        d->syncing = false;
+        if (i >= 0) {
+            setCurrentIndex(d->adapter.index(i));
+        } else {
+            clearSelection();
+        }
     });
+    if (model.ListIndex() >= 0) setCurrentIndex(d->adapter.index(model.ListIndex()));
 }
 
-ListView::~ListView() {
-    d->model.ContentsChanged.disconnect(d->connection);
-}
+ListView::~ListView() = default;
 
 void ListView::mousePressEvent(QMouseEvent* e) {
     QListView::mousePressEvent(e);

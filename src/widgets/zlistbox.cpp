@@ -1,6 +1,5 @@
 #include "widgets/zlistbox.h"
 
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +11,7 @@
 #include "frame/error.h"
 #include "frame/input_codes.h"
 #include "frame/list_file.h"
+#include "frame/list_model_adapter.h"
 #include "frame/text_search.h"
 #include "frame/variant.h"
 #include "widgets/platform_colour.h"
@@ -32,63 +32,20 @@ QString applicationFolder() {
     return QDir::currentPath();
 }
 
-// Shows a ListModel's items with a check box each; the check is the item's
-// Selected flag.
-class CheckAdapter : public QAbstractListModel {
-  public:
-    explicit CheckAdapter(ListModel& m) : m_(m), rows_(m.ListCount()) {}
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : m_.ListCount();
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= m_.ListCount()) return {};
-        if (role == Qt::DisplayRole) return m_.List(index.row());
-        if (role == Qt::CheckStateRole)
-            return m_.Selected(index.row()) ? Qt::Checked : Qt::Unchecked;
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        return QAbstractListModel::flags(index) | Qt::ItemIsUserCheckable;
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_.ListCount())
-            return false;
-        m_.setSelected(index.row(), value.toInt() == Qt::Checked);
-        return true;
-    }
-    // Items added or removed need a reset; checks and texts only a repaint.
-    void sync() {
-        if (rows_ != m_.ListCount()) {
-            beginResetModel();
-            rows_ = m_.ListCount();
-            endResetModel();
-        } else if (rows_ > 0) {
-            emit dataChanged(index(0), index(rows_ - 1));
-        }
-    }
-
-  private:
-    ListModel& m_;
-    int rows_;
-};
-
 class CheckListView : public QListView {
   public:
-    explicit CheckListView(ListModel& m, QWidget* parent) : QListView(parent), m_(m), adapter_(m) {
+    explicit CheckListView(ListModel& m, QWidget* parent)
+        : QListView(parent), m_(m), adapter_(m, true) {
         setModel(&adapter_);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setMouseTracking(true);
-        connection_ = m_.ContentsChanged.connect([this] {
-            if (syncing_) return;
-            syncing_ = true;
-            adapter_.sync();
+        setUniformItemSizes(true);
+        adapter_.CurrentChanged.connect([this] {
             const int i = m_.ListIndex();
-            if (i >= 0 && i < adapter_.rowCount({})) setCurrentIndex(adapter_.index(i));
-            syncing_ = false;
+            if (i >= 0 && i < adapter_.rowCount()) setCurrentIndex(adapter_.index(i));
         });
     }
-    ~CheckListView() override { m_.ContentsChanged.disconnect(connection_); }
 
   protected:
     // Handlers run inside Qt's event dispatch, where an exception must not pass.
@@ -120,9 +77,7 @@ class CheckListView : public QListView {
 
   private:
     ListModel& m_;
-    CheckAdapter adapter_;
-    Event<>::Id connection_ = 0;
-    bool syncing_ = false;
+    ListModelAdapter adapter_;
 };
 
 class Surface : public QWidget {
