@@ -17,7 +17,7 @@ struct Io {
 // code: 0 success, 1 the job failed, 2 bad arguments or unreadable input.
 int run(const QStringList& args, Io& io);
 
-// The sample page the demo harvests.
-const char* samplePage();
+// The example engine file the demo harvests with (examples/engines/sample-search.engine).
+const char* sampleEngine();
 
 }  // namespace zelkit::cli

@@ -2,27 +2,22 @@
 
 #include "args.h"
 #include "commands.h"
+#include "harvest_demo.h"
 
 namespace zelkit::cli {
 
 static int cmdDemo(const QStringList& args, Io& io) {
     const Args a(args, {}, {"--help"});
     if (a.has("--help")) {
-        io.out << "usage: zelkit demo\nHarvests the article titles of a bundled sample page.\n";
+        io.out << "usage: zelkit demo\n"
+                  "Starts a sample search site on 127.0.0.1, harvests three of its result pages\n"
+                  "with the example engine, prints the cleaned snippets and composes one text.\n";
         return 0;
     }
     a.expectPositional(0, 0);
-    WalkOptions o;
-    o.areaStart = "<ol class=\"results\">";
-    o.areaEnd = "</ol>";
-    o.ruleStart = "<h3>";
-    o.ruleEnd = "</h3>";
-    const WalkResult r = walkPage(QString::fromUtf8(samplePage()), o);
-    io.err << "zelkit demo: " << r.items.size() << " items from the sample page\n";
-    for (const QString& item : r.items) printLine(io, item);
-    return r.missing.isEmpty() ? 0 : 1;
+    return runHarvestDemo(io);
 }
 
-ZELKIT_CLI_COMMAND(demo, "harvest items from the bundled sample page", cmdDemo)
+ZELKIT_CLI_COMMAND(demo, "harvest a sample search site on 127.0.0.1 and compose a text", cmdDemo)
 
 }  // namespace zelkit::cli

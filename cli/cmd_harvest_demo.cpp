@@ -202,24 +202,14 @@ QString SampleSearchSite::resultPage(const QString& query, int page) {
 
 namespace {
 
-// The example engine: the source tree's examples/engines folder.
-QString exampleEngine() {
-    const QFileInfo here(QString::fromUtf8(__FILE__));
-    return QDir(here.absolutePath()).absoluteFilePath("../examples/engines/sample-search.engine");
-}
-
 // The address the example engine is written for; the demo points it at its own site.
 const char* kEngineAddress = "127.0.0.1:8631";
 
 }  // namespace
 
 int runHarvestDemo(Io& io) {
-    const QString engine = QDir::cleanPath(exampleEngine());
-    QByteArray bytes;
-    if (platform::readWholeFile(engine, bytes) != 0) {
-        printError(io, "zelkit demo: cannot read the example engine " + engine);
-        return 1;
-    }
+    const QString engine = "examples/engines/sample-search.engine";
+    QByteArray bytes(sampleEngine());
     SampleSearchSite site;
     QTemporaryDir work;
     const QString local = work.filePath("sample-search.engine");

@@ -92,10 +92,3 @@ TEST(CliIniAndTag, ValuesSectionsAndTags) {
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("Invalid procedure call or argument"), std::string::npos);
 }
-
-TEST(CliDemo, HarvestsTheSamplePage) {
-    auto r = runCli({"demo"});
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out.rfind("How to Grow Tomatoes on a Balcony\n", 0), 0u);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
-}
