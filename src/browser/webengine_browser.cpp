@@ -29,6 +29,7 @@ namespace zelkit::webengine {
 namespace {
 
 constexpr int kScriptTimeLimitMs = 10'000;
+constexpr int kStartTimeLimitMs = 30'000;
 constexpr int kAborted = -3;  // Chromium's net::ERR_ABORTED
 
 QString jsString(const QString& s) {
@@ -61,6 +62,24 @@ bool usable(QString* reason) {
         return fail("Qt WebEngine needs a widget application (QApplication)");
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         return fail("as root, Chromium runs only with QTWEBENGINE_DISABLE_SANDBOX=1");
+    // Once per process: Chromium must actually load a small page (it may lack what it needs to
+    // start on some machines, and would then never answer).
+    static const bool started = [] {
+        QWebEngineProfile profile;
+        bool done = false, ok = false;
+        {
+            QWebEnginePage page(&profile);
+            QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool result) {
+                done = true;
+                ok = result;
+            });
+            page.setHtml(QStringLiteral("<p>probe</p>"));
+            QDeadlineTimer deadline(kStartTimeLimitMs);
+            while (!done && !deadline.hasExpired()) platform::yieldEvents();
+        }
+        return done && ok;
+    }();
+    if (!started) return fail("Chromium did not load a page within 30 seconds");
     return true;
 }
 
