@@ -6,9 +6,9 @@
 
 namespace zelkit::webengine {
 
-// Whether Qt WebEngine can run in this process (a QApplication exists, and a root process
-// has Chromium's sandbox switched off through QTWEBENGINE_DISABLE_SANDBOX=1); `reason` says
-// why not.
+// Whether Qt WebEngine can run in this process: a QApplication exists, a root process has
+// Chromium's sandbox switched off through QTWEBENGINE_DISABLE_SANDBOX=1, and Chromium loaded a
+// probe page (tried once per process). `reason` says why not.
 bool usable(QString* reason = nullptr);
 
 // The visible engine: Qt WebEngine (Chromium) in a QWebEngineView, for JavaScript sites and
