@@ -58,6 +58,12 @@ qint64 variantToInteger(const QVariant& v) {
     return qint64(std::nearbyint(d));  // halves to even, as the platform rounds
 }
 
+int16_t variantToInt16(const QVariant& v) {
+    const qint64 n = variantToInteger(v);
+    if (n < INT16_MIN || n > INT16_MAX) throw Error(ErrorCode::Overflow);
+    return int16_t(n);
+}
+
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (isNumeric(a) && isNumeric(b)) return variantToNumber(a) == variantToNumber(b);
     if (a.isValid() != b.isValid()) return false;

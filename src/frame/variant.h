@@ -16,6 +16,8 @@ bool variantIsTrue(const QVariant& v);
 qint64 variantToInteger(const QVariant& v);
 // The variant as a number; raises the type-mismatch error when it is not one.
 double variantToNumber(const QVariant& v);
+// A 16-bit value; outside -32768 to 32767 raises the overflow error.
+int16_t variantToInt16(const QVariant& v);
 // Whether two variants hold the same value (numbers by value, others by text).
 bool sameValue(const QVariant& a, const QVariant& b);
 

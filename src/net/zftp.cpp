@@ -12,7 +12,7 @@
 #include "net/stored_secret.h"
 #include "platform/ftp_client.h"
 #include "platform/yield.h"
-#include "widgets/platform_colour.h"
+#include "frame/colour.h"
 #include "widgets/zprogressbar.h"
 
 namespace zelkit {

@@ -34,18 +34,7 @@ class SpinSurface : public QWidget {
 // The font the spin controls' text boxes are designed with: "MS Sans Serif"
 // 9.75 points; where that family is not installed Qt draws the nearest one.
 QFont spinDesignFont();
-// The host's ambient font: the application font when there is a GUI application.
-QFont spinAmbientFont();
-// A font as a property value, and back (nullopt when the value is no font).
-QVariant fontToVariant(const QFont& font);
-std::optional<QFont> fontFromVariant(const QVariant& value);
-
 // The colour of the system window text, the default text colour of the spin controls.
 constexpr uint32_t kSystemWindowText = 0x80000008;
-// A stored colour (red lowest; the highest bit set names a system colour by
-// its low byte) read from a property value in either its signed or unsigned form.
-uint32_t colourFromVariant(const QVariant& value, uint32_t fallback);
-// A 16-bit property value; outside -32768 to 32767 raises the overflow error.
-int16_t int16FromVariant(const QVariant& value);
 
 }  // namespace zelkit

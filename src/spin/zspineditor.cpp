@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "frame/colour.h"
 #include "frame/error.h"
+#include "frame/font_value.h"
 #include "frame/text_helpers.h"
 #include "frame/text_view.h"
 #include "frame/variant.h"
@@ -137,9 +139,9 @@ void zSpinEditor::InitProperties() {
 void zSpinEditor::ReadProperties(const PropertyBag& bag) {
     backColor_ = colourFromVariant(bag.read("BackColor", kZero), 0);
     enabled_ = variantIsTrue(bag.read("Enabled", false));
-    appearance_ = int16FromVariant(bag.read("Appearance", kZero));
-    backStyle_ = int16FromVariant(bag.read("BackStyle", kZero));
-    borderStyle_ = int16FromVariant(bag.read("BorderStyle", kZero));
+    appearance_ = variantToInt16(bag.read("Appearance", kZero));
+    backStyle_ = variantToInt16(bag.read("BackStyle", kZero));
+    borderStyle_ = variantToInt16(bag.read("BorderStyle", kZero));
     // The stored text is the editor's own (lines), so it goes in unconverted.
     txtEditor_.setText(variantText(bag.read("Text", QString())));
     txtEditor_.setLocked(variantIsTrue(bag.read("Locked", false)));
@@ -147,7 +149,7 @@ void zSpinEditor::ReadProperties(const PropertyBag& bag) {
     foreColor_ =
         colourFromVariant(bag.read("ForeColor", qint64(kSystemWindowText)), kSystemWindowText);
     if (surface_) surface_->setTextColour(foreColor_);
-    const QFont ambient = spinAmbientFont();
+    const QFont ambient = ambientFont();
     const auto font = fontFromVariant(bag.read("Font", fontToVariant(ambient)));
     if (!font) throw Error(ErrorCode::InvalidPropertyValue, "the stored Font is not a font");
     setFont(*font);
@@ -168,7 +170,7 @@ void zSpinEditor::WriteProperties(PropertyBag& bag) const {
     bag.write("Text", txtEditor_.Text(), QString());
     bag.write("Locked", txtEditor_.Locked(), false);
     bag.write("ForeColor", qint64(foreColor_), qint64(kSystemWindowText));
-    bag.write("Font", fontToVariant(font_), fontToVariant(spinAmbientFont()));
+    bag.write("Font", fontToVariant(font_), fontToVariant(ambientFont()));
     bag.write("SelText", txtEditor_.SelText(), QString());
     bag.write("SelStart", txtEditor_.SelStart(), kZero);
     bag.write("FontStrikethru", font_.strikeOut(), false);

@@ -1,6 +1,8 @@
 #include "spin/zspinner.h"
 
+#include "frame/colour.h"
 #include "frame/error.h"
+#include "frame/font_value.h"
 #include "frame/text_view.h"
 #include "frame/variant.h"
 #include "spin/spin_engine.h"
@@ -125,9 +127,9 @@ void zSpinner::InitProperties() {
 void zSpinner::ReadProperties(const PropertyBag& bag) {
     backColor_ = colourFromVariant(bag.read("BackColor", kZero), 0);
     enabled_ = variantIsTrue(bag.read("Enabled", false));
-    appearance_ = int16FromVariant(bag.read("Appearance", kZero));
-    backStyle_ = int16FromVariant(bag.read("BackStyle", kZero));
-    borderStyle_ = int16FromVariant(bag.read("BorderStyle", kZero));
+    appearance_ = variantToInt16(bag.read("Appearance", kZero));
+    backStyle_ = variantToInt16(bag.read("BackStyle", kZero));
+    borderStyle_ = variantToInt16(bag.read("BorderStyle", kZero));
     txtSpinCode_.setLocked(variantIsTrue(bag.read("Locked", false)));
     if (surface_) surface_->view()->setReadOnly(txtSpinCode_.Locked());
     selectedText_ = bag.read("SelectedText", kZero);

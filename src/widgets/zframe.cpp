@@ -11,7 +11,7 @@
 #include "frame/error.h"
 #include "frame/input_codes.h"
 #include "frame/variant.h"
-#include "widgets/platform_colour.h"
+#include "frame/colour.h"
 
 namespace zelkit {
 

@@ -8,24 +8,20 @@
 #include <functional>
 
 #include "files/file_attributes.h"
+#include "frame/colour.h"
 #include "frame/error.h"
+#include "frame/font_value.h"
 #include "frame/input_codes.h"
 #include "frame/list_file.h"
 #include "frame/list_model_adapter.h"
 #include "frame/text_search.h"
 #include "frame/variant.h"
-#include "widgets/platform_colour.h"
 
 namespace zelkit {
 
 ZELKIT_REGISTER_COMPONENT(zListbox)
 
 namespace {
-
-QFont ambientFont() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::font()
-                                                                     : QFont();
-}
 
 QString applicationFolder() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();

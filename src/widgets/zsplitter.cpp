@@ -8,7 +8,7 @@
 
 #include "frame/error.h"
 #include "frame/variant.h"
-#include "widgets/platform_colour.h"
+#include "frame/colour.h"
 
 namespace zelkit {
 

@@ -13,7 +13,7 @@
 #include "frame/input_codes.h"
 #include "frame/text_search.h"
 #include "frame/variant.h"
-#include "widgets/platform_colour.h"
+#include "frame/colour.h"
 
 namespace zelkit {
 

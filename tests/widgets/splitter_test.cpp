@@ -5,7 +5,7 @@
 
 #include "frame/error.h"
 #include "frame/property_bag.h"
-#include "widgets/platform_colour.h"
+#include "frame/colour.h"
 #include "widgets/zsplitter.h"
 
 using zelkit::zSplitter;

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "frame/property_bag.h"
-#include "widgets/platform_colour.h"
+#include "frame/colour.h"
 #include "widgets/zxpbutton.h"
 
 using zelkit::zXpButton;

@@ -1,4 +1,4 @@
-#include "widgets/platform_colour.h"
+#include "frame/colour.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -39,10 +39,20 @@ QColor paletteColour(int index) {
             return p.color(QPalette::Base);
         case 8:
             return p.color(QPalette::Text);
+        case 13:
+            return p.color(QPalette::Highlight);
+        case 14:
+            return p.color(QPalette::HighlightedText);
         case 15:
             return p.color(QPalette::Button);
+        case 17:
+            return p.color(QPalette::PlaceholderText);
         case 18:
             return p.color(QPalette::ButtonText);
+        case 23:
+            return p.color(QPalette::ToolTipText);
+        case 24:
+            return p.color(QPalette::ToolTipBase);
         default:
             return classicColour(index);
     }
@@ -62,12 +72,13 @@ uint32_t colourValue(const QColor& c) {
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
 
-uint32_t colour::colourFromVariant(const QVariant& v, uint32_t fallback) {
-    try {
-        return uint32_t(variantToInteger(v) & 0xFFFFFFFF);
-    } catch (const Error&) {
-        return fallback;
+uint32_t colourFromVariant(const QVariant& v, uint32_t fallback) {
+    if (!v.isValid() || v.isNull()) return fallback;
+    const qint64 n = variantToInteger(v);  // no number: the type-mismatch error
+    if (n < INT32_MIN || n > qint64(UINT32_MAX)) {
+        throw Error(ErrorCode::InvalidPropertyValue, "colour out of range");
     }
+    return uint32_t(n);
 }
 
 }  // namespace zelkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QVariant>
 #include <cstdint>
 
 namespace zelkit {
@@ -22,11 +23,9 @@ QColor platformColour(uint32_t value);
 // The stored form (red lowest) of a plain colour.
 uint32_t colourValue(const QColor& c);
 
-namespace colour {
 // A stored colour read from a property value (signed or unsigned 32-bit form);
-// `fallback` when the value is no number.
+// `fallback` when the value is unset. No number raises the type-mismatch error,
+// a number outside 32 bits the invalid-property-value error.
 uint32_t colourFromVariant(const QVariant& v, uint32_t fallback);
-}  // namespace colour
-using colour::colourFromVariant;
 
 }  // namespace zelkit
