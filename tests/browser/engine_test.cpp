@@ -96,6 +96,26 @@ TEST_P(EngineTest, NavigationIsAsynchronousAndCompletesTheTopDocument) {
     EXPECT_TRUE(html.contains("<p id=\"t\">Target page reached</p>")) << html.toStdString();
 }
 
+TEST_P(EngineTest, SerialisationIsTheSameOnEveryEngine) {
+    load("/serial.html");
+    // Attributes always quoted, entities kept, raw text left alone, implied tags written out.
+    const char* expected =
+        R"(<head><title>A &amp; B</title><style>p > b { color: red }</style></head>
+<body class="main" data-x="say &quot;hi&quot;">
+<p>Fish &amp; chips&nbsp;now <b>bold<br>line</b> 3 &lt; 4</p>
+<!-- a note -->
+<input type="checkbox" checked="" name="c"><img src="x.png" alt="">
+<table><tbody><tr><td>cell</td></tr></tbody></table>
+<script>if (1 < 2) { var s = "</p>"; }</script>
+<textarea name="t">first line</textarea>
+<p>unclosed
+</p><ul><li>one</li><li>two</li></ul>
+<svg viewBox="0 0 10 10"><circle r="1"></circle></svg>
+
+</body>)";
+    EXPECT_EQ(doc()->innerHTML().toStdString(), expected);
+}
+
 TEST_P(EngineTest, FormsElementsAndTheirMembers) {
     load("/form.html");
     auto d = doc();

@@ -57,7 +57,7 @@ class TestSite {
   public:
     TestSite() {
         for (const char* name : {"form.html", "links.html", "popup.html", "frames.html",
-                                 "target.html", "frame-inner.html"}) {
+                                 "target.html", "frame-inner.html", "serial.html"}) {
             QFile f(fixture(QStringLiteral("browser/") + name));
             f.open(QIODevice::ReadOnly);
             const std::string body = f.readAll().toStdString();
