@@ -385,3 +385,43 @@ TEST(BrowserFactory, UnknownEngineIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every element's members as one engine reports them.
+QStringList elementTable(const QString& engine, const QString& url) {
+    auto b = zelkit::platform::createBrowser(engine);
+    bool done = false;
+    b->DocumentComplete.connect([&](BrowserObject o, const QString&) {
+        if (o == b->Object()) done = true;
+    });
+    b->Navigate2(url);
+    if (!zktest::waitUntil([&] { return done; })) return {"no completion"};
+    auto d = b->Document();
+    QStringList rows;
+    for (int e = 0; e < d->allLength(); ++e) {
+        QString row = d->tagName(e) + '|' + d->name(e) + '|' + d->type(e) + '|' + d->value(e) +
+                      '|' + (d->checked(e) ? "on" : "off");
+        if (d->tagName(e) == "SELECT") {
+            for (int i = 0; i < d->optionsLength(e); ++i)
+                row += '|' + d->optionText(e, i) + (d->optionSelected(e, i) ? "*" : "");
+        }
+        if (d->tagName(e) == "A") row += '|' + d->href(e);
+        rows << row;
+    }
+    return rows;
+}
+
+TEST(EngineParity, EveryElementReadsTheSameOnBothEngines) {
+    QString reason;
+    if (!zelkit::platform::webEngineUsable(&reason))
+        GTEST_SKIP() << "webengine cannot run here: " << reason.toStdString();
+    zktest::TestSite site;
+    for (const char* page : {"/form.html", "/links.html", "/serial.html", "/popup.html"}) {
+        const QStringList lite = elementTable("lite", site.url(page));
+        const QStringList web = elementTable("webengine", site.url(page));
+        EXPECT_EQ(lite.join('\n').toStdString(), web.join('\n').toStdString()) << page;
+    }
+}
+
+}  // namespace
