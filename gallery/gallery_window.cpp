@@ -113,7 +113,6 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     caption("zLine", this, 16, 166);
     c->line.InitProperties();
     c->line.widget(this)->move(16, 186);
-    c->line.widget()->setProperty("zelkitControl", "zLine");  // scaled as a line
     c->line.setSize(256 * kTwips, 105);
 
     // --- the collapsible frame ----------------------------------------------------
@@ -148,7 +147,6 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     c->divider.InitProperties();
     c->divider.setHorizontal(false);
     c->divider.widget(this)->move(292, 44);
-    c->divider.widget()->setProperty("zelkitControl", "zLine");
     c->divider.setSize(105, 440 * kTwips);
 
     // --- splitter with the check list box and the results list ----------------------------

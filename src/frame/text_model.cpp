@@ -13,6 +13,11 @@ void TextModel::setText(const QString& text) {
     SelectionChanged();
 }
 
+void TextModel::setLocked(bool locked) {
+    locked_ = locked;
+    SelectionChanged();
+}
+
 void TextModel::setSelStart(int start) {
     selStart_ = std::clamp(start, 0, int(text_.size()));
     selLength_ = 0;

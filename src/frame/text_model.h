@@ -28,7 +28,7 @@ class TextModel {
     void setSelText(const QString& text);
 
     bool Locked() const { return locked_; }
-    void setLocked(bool locked) { locked_ = locked; }
+    void setLocked(bool locked);
     bool MultiLine() const { return multiLine_; }
     void setMultiLine(bool multiLine) { multiLine_ = multiLine; }
     int ScrollBars() const { return scrollBars_; }
@@ -42,7 +42,7 @@ class TextModel {
     Event<int16_t&, int16_t&, float&, float&> MouseMove;
     Event<int16_t&, int16_t&, float&, float&> MouseUp;
 
-    // For views: raised after the selection moved without a text change.
+    // For views: raised after the selection moved or Locked changed, without a text change.
     Event<> SelectionChanged;
 
   private:

@@ -27,7 +27,9 @@ int toPixels(int twips) {
 class LineWidget : public QWidget {
   public:
     LineWidget(const zLine& line, std::function<void(QSize)> resized, QWidget* parent)
-        : QWidget(parent), line_(line), resized_(std::move(resized)) {}
+        : QWidget(parent), line_(line), resized_(std::move(resized)) {
+        setProperty("zelkitControl", QStringLiteral("zLine"));  // zAutoResize treats lines apart
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
