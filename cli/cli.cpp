@@ -23,7 +23,7 @@ std::map<QString, Command>& commands() {
 void usage(Io& io) {
     io.out << "usage: zelkit COMMAND [ARGS...]   (zelkit COMMAND --help for details)\n\n";
     for (const auto& [name, c] : commands()) {
-        io.out << "  " << name.leftJustified(10).toStdString() << c.summary.toStdString() << '\n';
+        io.out << "  " << name.leftJustified(13).toStdString() << " " << c.summary.toStdString() << '\n';
     }
 }
 }  // namespace
