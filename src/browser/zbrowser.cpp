@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "browser/batch_runner.h"
+#include "browser/form_values_file.h"
 #include "extract/zparser.h"
 #include "files/zfile.h"
 #include "frame/error.h"
@@ -82,6 +84,7 @@ zBrowser::zBrowser(std::unique_ptr<platform::Browser> engine)
       zFile1_(std::make_unique<zFile>()),
       zbtnSkip_(std::make_unique<zXpButton>(QStringLiteral("zbtnSkip"))),
       zBtnCaptchaReady_(std::make_unique<zXpButton>(QStringLiteral("zBtnCaptchaReady"))),
+      batch_(std::make_unique<BatchRunner>(*this)),
       font_(ambientFont()) {
     designButton(*zbtnSkip_, QStringLiteral("Skip This Site"), 1725);
     designButton(*zBtnCaptchaReady_, QStringLiteral("Captcha Ready"), 1680);
@@ -398,6 +401,42 @@ std::optional<FieldTable> zBrowser::GetHTMLDataValues(platform::Browser& browser
     return table;
 }
 
+void zBrowser::SaveFormValues(const QString& sFilename) {
+    FormValuesFile(*this).SaveFormValues(sFilename);
+}
+
+void zBrowser::LoadFormValues(const QString& sFilename) {
+    FormValuesFile(*this).LoadFormValues(sFilename);
+}
+
+std::optional<FieldTable> zBrowser::ReadHTMLVals(QString& Filename) {
+    return FormValuesFile(*this).ReadHTMLVals(Filename);
+}
+
+void zBrowser::BatchNavigate(const QString& sFilename, const QString& sFormsFolderPath,
+                             bool blnSilent, const QString& sCaptchaMessage,
+                             const QString& sOptionalParam1, const QString& sOptionalParam2) {
+    batch_->BatchNavigate(sFilename, sFormsFolderPath, blnSilent, sCaptchaMessage,
+                          sOptionalParam1, sOptionalParam2);
+}
+
+void zBrowser::SetManualCaptcha(const QVariant& sCaptchaMessage) {
+    batch_->SetManualCaptcha(sCaptchaMessage);
+}
+
+void zBrowser::SkipSite() {
+    batch_->SkipSite();
+}
+
+bool zBrowser::ButtonVisible(const zXpButton& button) const {
+    return &button == zbtnSkip_.get() ? skipVisible_ : captchaReadyVisible_;
+}
+
+void zBrowser::setButtonVisible(zXpButton& button, bool visible) {
+    (&button == zbtnSkip_.get() ? skipVisible_ : captchaReadyVisible_) = visible;
+    if (d->surface) button.widget(d->surface)->setVisible(visible);
+}
+
 void zBrowser::setReady(bool value) {
     ready_ = value;
     propertyChanged(QStringLiteral("Ready"));
@@ -509,11 +548,11 @@ QWidget* zBrowser::widget(QWidget* parent) {
         QWidget* skip = zbtnSkip_->widget(surface);
         skip->setGeometry(toPixels(45), toPixels(90), toPixels(zbtnSkip_->Width()),
                           toPixels(zbtnSkip_->Height()));
-        skip->hide();
+        skip->setVisible(skipVisible_);
         QWidget* captcha = zBtnCaptchaReady_->widget(surface);
         captcha->resize(toPixels(zBtnCaptchaReady_->Width()),
                         toPixels(zBtnCaptchaReady_->Height()));
-        captcha->hide();
+        captcha->setVisible(captchaReadyVisible_);
         surface->resize(toPixels(widthTwips_), toPixels(heightTwips_));
         Resize();
     } else if (parent && d->surface->parentWidget() != parent) {

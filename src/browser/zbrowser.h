@@ -22,6 +22,7 @@ class zParser;
 class zTools;
 class zFile;
 class zXpButton;
+class BatchRunner;
 
 // The form fields of a page: row 0 names, row 1 values, one column per field in document
 // order and a last column whose name and value are both empty.
@@ -91,6 +92,26 @@ class zBrowser : public Component {
     // nothing when there is none or the user aborted after an error.
     std::optional<FieldTable> GetHTMLDataValues(platform::Browser& browser);
 
+    // Form values files (browser/form_values_file.h).
+    // Writes the page's fields as "name,value" lines; "Error while saving values." on failure.
+    void SaveFormValues(const QString& sFilename);
+    // Fills the page from a form values file; FormValues = ReadHTMLVals(sFilename).
+    void LoadFormValues(const QString& sFilename);
+    // Reads a form values file, fills the page, and returns the file's entries.
+    std::optional<FieldTable> ReadHTMLVals(QString& Filename);
+
+    // Batch scripts (browser/batch_runner.h).
+    // Runs a batch script; returns when the batch ends.
+    void BatchNavigate(const QString& sFilename, const QString& sFormsFolderPath, bool blnSilent,
+                       const QString& sCaptchaMessage, const QString& sOptionalParam1,
+                       const QString& sOptionalParam2);
+    // Shows the Captcha Ready button, then the message when there is one.
+    void SetManualCaptcha(const QVariant& sCaptchaMessage);
+    // Same as a click on the Skip button.
+    void SkipSite();
+    // The batch runner of this control (whether it runs, its comparison state).
+    BatchRunner& Batch() { return *batch_; }
+
     // State.
     bool Ready() const { return ready_; }
     void setReady(bool value);
@@ -137,6 +158,9 @@ class zBrowser : public Component {
     // The Skip and Captcha Ready buttons (hidden until the batch runner shows them).
     zXpButton& zbtnSkip() { return *zbtnSkip_; }
     zXpButton& zBtnCaptchaReady() { return *zBtnCaptchaReady_; }
+    // Whether one of the two buttons is shown (kept without a display too).
+    bool ButtonVisible(const zXpButton& button) const;
+    void setButtonVisible(zXpButton& button, bool visible);
 
     // Events, in interface order. Click to MouseUp and NavigateError are never raised.
     Event<> Click;
@@ -181,6 +205,8 @@ class zBrowser : public Component {
     std::unique_ptr<zTools> zTools1_;
     std::unique_ptr<zFile> zFile1_;
     std::unique_ptr<zXpButton> zbtnSkip_, zBtnCaptchaReady_;
+    bool skipVisible_ = false, captchaReadyVisible_ = false;
+    std::unique_ptr<BatchRunner> batch_;  // after the buttons: it holds their clicks
     std::shared_ptr<platform::BrowserDocument> current_;
     QString lastPageSource_;
     bool ready_ = false;

@@ -1,0 +1,425 @@
+#include "browser/batch_runner.h"
+
+#include <QFileInfo>
+
+#include "browser/form_values_file.h"
+#include "browser/zbrowser.h"
+#include "extract/zparser.h"
+#include "files/zfile.h"
+#include "frame/error.h"
+#include "frame/text_search.h"
+#include "frame/variant.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/yield.h"
+#include "tools/ztools.h"
+#include "widgets/zxpbutton.h"
+
+namespace zelkit {
+
+namespace {
+
+const QString kSkipCaption = QStringLiteral("Skip This Site");
+const QString kSkipRequested = QStringLiteral("Please Wait...");
+const QString kPageError = QStringLiteral("Page Error");
+constexpr int kReadyPauses = 25;
+
+// Thrown to end the batch from any depth of a step; BatchNavigate catches it and ends normally.
+struct EndOfBatch {};
+
+bool contains(const QString& text, const QString& what) {
+    return find(1, text, what, Compare::Text) > 0;
+}
+
+// The header every later navigation of the batch sends, by the last character of a
+// "useragent" command; nullptr leaves the header as it is.
+const char* userAgentFor(QChar last) {
+    switch (last.unicode()) {
+        case '0':
+            return "";
+        case '5':
+            return "User-Agent:User-Agent:Mozilla/5.0 (compatible; MSIE 5.0; Windows NT 6.0; "
+                   "en-US)";
+        case '7':
+            return "User-Agent:User-Agent:Mozilla/5.0 (compatible; MSIE 7.0; Windows NT 6.0; "
+                   "en-US)";
+        case '8':
+            return "User-Agent:User-Agent:Mozilla/5.0 (compatible; MSIE 8.0; Windows NT 6.0; "
+                   "en-US)";
+        case '9':
+            return "User-Agent:User-Agent:Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.0; "
+                   "en-US)";
+        default:
+            return nullptr;
+    }
+}
+
+// A Boolean field: "True" or "False" in any capitals, or a number (non-zero is True).
+bool booleanField(const QString& field) {
+    return variantToNumber(QVariant(field)) != 0;
+}
+
+int16_t formNumber(const QVariant& formId) {
+    if (!formId.isValid()) return 0;  // no line has named a form yet
+    const qint64 n = variantToInteger(formId);
+    if (n < INT16_MIN || n > INT16_MAX) throw Error(ErrorCode::Overflow, formId.toString());
+    return int16_t(n);
+}
+
+}  // namespace
+
+struct BatchRunner::Children {
+    zParser zParser1;
+    zTools zTools1;
+    zFile zFile1;
+    ListModel lstBatchLines, lstBatchItemDetails, lstTextDelimiters;
+    Event<>::Id skipClick = 0, captchaClick = 0;
+};
+
+// One call of BatchNavigate: its arguments and variables, and its steps.
+struct BatchRunner::Run {
+    Run(BatchRunner& runner, zBrowser& browser, Children& children)
+        : r(runner), zb(browser), c(children) {}
+    BatchRunner& r;
+    zBrowser& zb;
+    Children& c;
+    QString folder;
+    bool silent = false;
+    QString captchaMessage, param1, param2;
+    QString userAgentHeader;
+    bool firstNavigation = false;
+    QString address;
+    QVariant formId;
+
+    bool skipRequested() const { return zb.zbtnSkip().Caption() == kSkipRequested; }
+    void checkSkip() const {
+        if (skipRequested()) throw EndOfBatch{};
+    }
+    void pause(int secs) { c.zTools1.TimedPause(secs); }
+    QString withParams(const QString& text) {
+        const QString once = c.zParser1.StrReplace(text, QStringLiteral("#PARAM1#"), param1, 1);
+        return c.zParser1.StrReplace(once, QStringLiteral("#PARAM2#"), param2, 1);
+    }
+    QString field(int i) const { return c.lstBatchItemDetails.List(i); }
+    QString neededField(int i, const char* what) const {
+        if (i >= c.lstBatchItemDetails.ListCount())
+            throw Error(ErrorCode::SubscriptOutOfRange, QString::fromLatin1(what));
+        return field(i);
+    }
+    // A file named by the script, inside the forms folder.
+    QString scriptFile(const QString& name) const {
+        const QString path = platform::joinPath(folder, name);
+        if (!platform::isInsideFolder(folder, path))
+            throw Error(
+                ErrorCode::BadFileName,
+                QStringLiteral("the script names a file outside the forms folder: ") + name);
+        return path;
+    }
+
+    void waitForReady() {
+        for (int n = 0;; ++n) {
+            if (zb.Ready()) return;
+            platform::yieldEvents();
+            checkSkip();
+            if (n == kReadyPauses) {
+                zb.setReady(true);
+                return;
+            }
+            pause(1);
+        }
+    }
+
+    void holdForCaptcha() {
+        while (zb.ButtonVisible(zb.zBtnCaptchaReady())) {
+            pause(1);
+            checkSkip();
+        }
+    }
+
+    void navigate(const QString& target) {
+        address = withParams(target);
+        checkSkip();
+        zb.WebBrowser1().setSilent(silent);
+        zb.setReady(false);
+        if (!firstNavigation) {
+            firstNavigation = true;
+            zb.NavigatingFirstUrlOfBatch();
+        }
+        zb.WebBrowser1().Navigate2(address, 0, {}, {}, userAgentHeader);
+        waitForReady();
+        zb.setLastPageSource(zb.GetSourceCode());
+        pause(1);
+        const QString source = zb.LastPageSource();
+        if (contains(source, QStringLiteral("Service Temporarily Unavailable")))
+            zb.sendMsg(kPageError);
+        if (contains(source,
+                     QStringLiteral("The server is temporarily unable to service your request due "
+                                    "to maintenance downtime or capacity problems. Please try "
+                                    "again later.")) ||
+            contains(source,
+                     QStringLiteral("Additionally, a 404 Not Found error was encountered"))) {
+            zb.sendMsg(kPageError);
+            throw EndOfBatch{};
+        }
+        if (contains(source, QStringLiteral("Suspended Page"))) throw EndOfBatch{};
+        platform::yieldEvents();
+        checkSkip();
+    }
+
+    void loadValues(const QString& name) {
+        checkSkip();
+        zb.LoadFormValues(scriptFile(name));
+        pause(1);
+        platform::yieldEvents();
+    }
+
+    void chooseForm(const QString& f) {
+        checkSkip();
+        formId = f;
+        if (f.contains(u'/')) {
+            QString text = f;
+            text.remove(u'/');
+            const int16_t n = zb.GetFormNumber(text);
+            formId = int(n);
+            if (n == 100) {
+                zb.sendMsg(address + QStringLiteral(" form not found"));
+                throw EndOfBatch{};
+            }
+        }
+    }
+
+    void submitOrHold(const QString& f) {
+        checkSkip();
+        if (lowerSameLength(f) == QLatin1String("captcha")) {
+            platform::dialogs().messageBox(captchaMessage, platform::msgbox::Information,
+                                           QStringLiteral("Captcha"));
+            zb.setButtonVisible(zb.zBtnCaptchaReady(), true);
+            holdForCaptcha();
+            return;
+        }
+        checkSkip();
+        const int16_t form = formNumber(formId);
+        // Ready turns False before the click: an engine may complete the new page while the
+        // click is still being handed to it.
+        zb.setReady(false);
+        zb.SubmitForm(form, f);
+        waitForReady();
+    }
+
+    void extract() {
+        pause(1);
+        waitForReady();
+        const bool includeStart = booleanField(neededField(2, "extract needs field 2"));
+        const bool includeEnd = booleanField(neededField(3, "extract needs field 3"));
+        extractMarkedText(includeStart, includeEnd);
+    }
+
+    void extractMarkedText(bool includeStart, bool includeEnd) {
+        const QString path = scriptFile(field(1));
+        bool isCaptcha = path.endsWith(QLatin1String(".captcha"));
+        c.lstTextDelimiters.Clear();
+        if (!c.zFile1.LoadListBox(c.lstTextDelimiters, path))
+            throw Error(ErrorCode::FileNotFound, path);
+        if (c.lstTextDelimiters.ListCount() < 2)
+            throw Error(
+                ErrorCode::SubscriptOutOfRange,
+                QStringLiteral("an extraction file needs a start and an end marker: ") + path);
+        const QString startMarker = c.lstTextDelimiters.List(0);
+        const QString endMarker = c.lstTextDelimiters.List(1);
+        const int lines = c.lstTextDelimiters.ListCount();
+        zb.setLastPageSource(zb.GetSourceCode());
+        pause(1);
+        const QString source = zb.LastPageSource();
+
+        QString text;
+        bool usesThird = false, matches = false;
+        const qsizetype p = find(1, source, startMarker, Compare::Text);
+        const qsizetype q = p == 0 ? 0 : find(p, source, endMarker, Compare::Text);
+        if (q == 0) {
+            r.lblTextCompare_ = QStringLiteral("2");
+            usesThird = lines == 3;
+            isCaptcha = false;
+        } else {
+            const qsizetype from = includeStart ? p : p + startMarker.size();
+            const qsizetype to = includeEnd ? q + endMarker.size() : q;
+            // An end marker that lies inside the start marker leaves nothing between them.
+            if (to > from) text = mid(source, from, to - from);
+            if (lines == 3) {
+                usesThird = true;
+                matches = text == c.lstTextDelimiters.List(2);
+                r.lblTextCompare_ = matches ? QStringLiteral("1") : QStringLiteral("2");
+            } else {
+                r.lblTextCompare_ = QStringLiteral("0");
+            }
+        }
+        zb.TextExtractedComplete(zb.LocationURL(), text, usesThird, matches, isCaptcha);
+    }
+
+    // Runs the fields of the current line; returns when the line is done.
+    void runFields() {
+        const int n = c.lstBatchItemDetails.ListCount();
+        for (int i = 0; i < n; ++i) {
+            const QString f = field(i);
+            if (f.startsWith(QLatin1String("//"))) return;
+            if (f.startsWith(QLatin1String("@@"))) {
+                if (r.lblTextCompare_ != QLatin1String("2")) return;
+            } else if (f.startsWith(u'@')) {
+                if (r.lblTextCompare_ != QLatin1String("1")) return;
+            }
+            holdForCaptcha();
+            switch (i) {
+                case 0:
+                    if (!runFirstField()) return;
+                    break;
+                case 1:
+                    loadValues(f);
+                    break;
+                case 2:
+                    chooseForm(f);
+                    break;
+                case 3:
+                    submitOrHold(f);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    // Field 0: a command or an address. False when the line ends with it.
+    bool runFirstField() {
+        checkSkip();
+        QString f = field(0);
+        if (f.startsWith(QLatin1String("@@"))) f.remove(0, 2);
+        if (f.startsWith(u'@')) f.remove(0, 1);
+        c.lstBatchItemDetails.setList(0, f);
+        const QString command = lowerSameLength(f);
+        if (command == QLatin1String("exit")) throw EndOfBatch{};
+        if (command == QLatin1String("msg")) {
+            zb.Msg(withParams(neededField(1, "msg needs a message")));
+            return false;
+        }
+        if (command.startsWith(QLatin1String("useragent"))) {
+            if (const char* header = userAgentFor(command.back()))
+                userAgentHeader = QString::fromLatin1(header);
+            return false;
+        }
+        if (command == QLatin1String("pause")) {
+            pause(2);
+            platform::yieldEvents();
+            pause(2);
+            return false;
+        }
+        if (command == QLatin1String("extract")) {
+            extract();
+            return false;
+        }
+        if (command != QLatin1String("auto")) navigate(f);
+        return true;
+    }
+};
+
+BatchRunner::BatchRunner(zBrowser& browser) : zb_(browser), c_(std::make_unique<Children>()) {
+    c_->skipClick = zb_.zbtnSkip().Click.connect([this] { onSkipClick(); });
+    c_->captchaClick = zb_.zBtnCaptchaReady().Click.connect([this] { onCaptchaReadyClick(); });
+}
+
+BatchRunner::~BatchRunner() {
+    zb_.zbtnSkip().Click.disconnect(c_->skipClick);
+    zb_.zBtnCaptchaReady().Click.disconnect(c_->captchaClick);
+}
+
+void BatchRunner::onSkipClick() {
+    zb_.WebBrowser1().Stop();
+    zb_.zbtnSkip().setCaption(kSkipRequested);
+    zb_.zbtnSkip().setEnabled(false);
+    zb_.setReady(true);
+    zb_.setButtonVisible(zb_.zBtnCaptchaReady(), false);
+    zb_.SkipButtonClicked();
+}
+
+void BatchRunner::onCaptchaReadyClick() {
+    zb_.setButtonVisible(zb_.zBtnCaptchaReady(), false);
+}
+
+void BatchRunner::SkipSite() {
+    onSkipClick();
+}
+
+void BatchRunner::SetManualCaptcha(const QVariant& sCaptchaMessage) {
+    zb_.setButtonVisible(zb_.zBtnCaptchaReady(), true);
+    const QString message = variantText(sCaptchaMessage);
+    if (!message.isEmpty())
+        platform::dialogs().messageBox(message, platform::msgbox::Information,
+                                       QStringLiteral("Captcha"));
+}
+
+void BatchRunner::BatchNavigate(const QString& sFilename, const QString& sFormsFolderPath,
+                                bool blnSilent, const QString& sCaptchaMessage,
+                                const QString& sOptionalParam1, const QString& sOptionalParam2) {
+    // One batch at a time per control: it has one set of working lists and one pair of buttons.
+    if (running_) return;
+    Run run(*this, zb_, *c_);
+    if (sFilename.isEmpty()) return;
+    QString script =
+        c_->zParser1.StrReplace(sFilename, QStringLiteral("\\\\"), QStringLiteral("\\"), 1);
+    QString section;
+    bool inSection = false;
+    const qsizetype question = script.indexOf(u'?');
+    if (question >= 0) {
+        section = script.mid(question + 1);
+        script.truncate(question);
+    }
+    c_->lstBatchLines.Clear();
+    c_->zFile1.LoadListBox(c_->lstBatchLines, platform::normalizePath(script));
+    if (c_->lstBatchLines.ListCount() == 0) return;
+
+    running_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{running_};
+    // A relative forms folder lies in the library's folder, as form values files do.
+    run.folder = FormValuesFile::resolve(sFormsFolderPath.isEmpty() ? QStringLiteral(".")
+                                                                    : sFormsFolderPath);
+    run.silent = blnSilent;
+    run.captchaMessage = sCaptchaMessage;
+    run.param1 = sOptionalParam1;
+    run.param2 = sOptionalParam2;
+
+    zXpButton& skip = zb_.zbtnSkip();
+    skip.setCaption(kSkipCaption);
+    skip.setEnabled(true);
+    zb_.setButtonVisible(skip, true);
+    lblTextCompare_ = QStringLiteral("0");
+    zb_.BatchStarted();
+
+    try {
+        const int count = c_->lstBatchLines.ListCount();
+        const QString header = QStringLiteral("[") + lowerSameLength(section) + u']';
+        for (int l = 0; l < count; ++l) {
+            const QString line = c_->lstBatchLines.List(l);
+            if (!section.isEmpty()) {
+                if (!inSection) {
+                    if (lowerSameLength(line) == header) inSection = true;
+                    continue;
+                }
+                if (line.startsWith(u'[')) break;
+            } else if (line.startsWith(u'[')) {
+                continue;
+            }
+            c_->lstBatchItemDetails.Clear();
+            c_->zTools1.SplitLineToListBox(line, QStringLiteral(";"), c_->lstBatchItemDetails,
+                                           QString());
+            run.runFields();
+        }
+    } catch (const EndOfBatch&) {
+    }
+
+    zb_.WebBrowser1().Stop();
+    zb_.setButtonVisible(skip, false);
+    skip.setCaption(kSkipCaption);
+    zb_.BatchComplete();
+}
+
+}  // namespace zelkit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "frame/list_model.h"
+
+namespace zelkit {
+
+class zBrowser;
+
+// Runs batch scripts in a zBrowser: each line navigates to an address (or works on the page
+// already loaded) and fills, picks and submits its form, holds for a captcha, or is a command
+// (msg, pause, useragent, extract, exit). The whole batch runs inside BatchNavigate, yielding at
+// every pause so the page, the Skip and Captcha Ready buttons and the host keep working.
+// Progress reaches the host through the zBrowser's events.
+class BatchRunner {
+  public:
+    // Wires the browser's Skip and Captcha Ready buttons to the runner.
+    explicit BatchRunner(zBrowser& browser);
+    ~BatchRunner();
+    BatchRunner(const BatchRunner&) = delete;
+    BatchRunner& operator=(const BatchRunner&) = delete;
+
+    // Runs the script `sFilename` (optionally followed by "?" and a section name) with the form
+    // values and extraction files of `sFormsFolderPath`; returns when the batch ends. A call
+    // while a batch runs on the same control is refused at once.
+    void BatchNavigate(const QString& sFilename, const QString& sFormsFolderPath, bool blnSilent,
+                       const QString& sCaptchaMessage, const QString& sOptionalParam1,
+                       const QString& sOptionalParam2);
+    // Same as a click on the Skip button: the running batch ends at its next check.
+    void SkipSite();
+    // Shows the Captcha Ready button (the batch holds before its next field until it is
+    // clicked), then the message, when there is one.
+    void SetManualCaptcha(const QVariant& sCaptchaMessage);
+
+    // Whether a batch runs now.
+    bool Running() const { return running_; }
+    // The comparison state of the last extraction: "0" none or no expected text, "1" the text
+    // matched, "2" it did not.
+    QString ComparisonState() const { return lblTextCompare_; }
+
+  private:
+    struct Run;
+    void onSkipClick();
+    void onCaptchaReadyClick();
+
+    zBrowser& zb_;
+    struct Children;
+    std::unique_ptr<Children> c_;
+    QString lblTextCompare_ = QStringLiteral("0");
+    bool running_ = false;
+};
+
+}  // namespace zelkit

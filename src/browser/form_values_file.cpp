@@ -1,0 +1,178 @@
+#include "browser/form_values_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+
+#include "frame/error.h"
+#include "frame/text_search.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/owner_only_file.h"
+#include "platform/paths.h"
+#include "platform/yield.h"
+
+namespace zelkit {
+
+namespace {
+
+const QString kCheck = QStringLiteral("#CHECK#");
+const QString kCombo = QStringLiteral("#COMBO#");
+
+// The ask-the-user rule of the field reader: a failing step shows Abort, Retry, Ignore; Retry
+// runs it again, Ignore goes on after it, Abort ends the whole operation.
+enum class Outcome { Done, Ignored, Aborted };
+
+Outcome askOnError(const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return Outcome::Done;
+        } catch (const Error& e) {
+            const QString text = QStringLiteral("Error # %1 - %2\r\nOccurred in %3.")
+                                     .arg(e.number())
+                                     .arg(e.description(), QStringLiteral("GetHTMLDataValues"));
+            const int answer = platform::dialogs().messageBox(
+                text, platform::msgbox::AbortRetryIgnore,
+                zBrowser::ApplicationTitle() +
+                    QStringLiteral(": Error in Subroutine GetHTMLDataValues "));
+            if (answer == platform::msgbox::Retry) continue;
+            if (answer == platform::msgbox::Ignore) return Outcome::Ignored;
+            return Outcome::Aborted;
+        }
+    }
+}
+
+// A file's lines; a line ends at CR LF, CR or LF (files edited by hand on any system).
+QStringList fileLines(const QString& text) {
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << line;
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+std::shared_ptr<platform::BrowserDocument> pageOf(zBrowser& zb) {
+    auto doc = zb.WebBrowser1().Document();
+    if (!doc) throw Error(91, QStringLiteral("no page is loaded"));
+    return doc;
+}
+
+}  // namespace
+
+QString FormValuesFile::resolve(const QString& name) {
+    const QString path = platform::normalizePath(name);
+    if (path.isEmpty() || QFileInfo(path).isAbsolute()) return path;
+    return QDir(platform::libraryFolder()).filePath(path);
+}
+
+void FormValuesFile::SaveFormValues(const QString& sFilename) {
+    try {
+        zb_.FormValues = zb_.GetHTMLDataValues(zb_.WebBrowser1());
+        if (!zb_.FormValues) throw Error(91, QStringLiteral("the page has no form fields"));
+        const FieldTable& table = *zb_.FormValues;
+        QString text;
+        for (qsizetype i = 0; i < table[0].size(); ++i)
+            text += table[0][i] + u',' + table[1][i] + QStringLiteral("\r\n");
+        raiseIfError(platform::writeOwnerOnlyFile(sFilename, platform::encodeForFile(text)),
+                     sFilename);
+    } catch (const Error&) {
+        platform::dialogs().messageBox(QStringLiteral("Error while saving values."),
+                                       platform::msgbox::Information, QStringLiteral("Error"));
+    }
+}
+
+void FormValuesFile::LoadFormValues(const QString& sFilename) {
+    QString name = sFilename;
+    zb_.FormValues = ReadHTMLVals(name);
+}
+
+std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
+    // Reading pass: every step is skipped when it fails.
+    QByteArray bytes;
+    if (platform::readWholeFile(resolve(Filename), bytes) != 0) return std::nullopt;
+    FieldTable table;
+    for (const QString& line : fileLines(platform::decodeFile(bytes))) {
+        if (line.isEmpty() || line == QLatin1String(",")) continue;
+        const qsizetype p = find(1, line, QStringLiteral(","));
+        if (p == 0) continue;  // a line without a comma holds no field
+        const QString name = line.left(p - 1);
+        const QString value = line.mid(p);
+        if (value == kCheck) {
+            skipOnError([&] {
+                auto doc = pageOf(zb_);
+                const int e = doc->allByName(name);
+                if (e < 0) throw Error(ErrorCode::InvalidArgument, name);
+                doc->click(e);
+            });
+        } else if (value == kCombo) {
+            skipOnError([&] {
+                int16_t form = zb_.GetFormNumber(QStringLiteral("name=") + name);
+                // Engines that quote every attribute value serialise name="country".
+                if (form == 100) form = zb_.GetFormNumber(QStringLiteral("name=\"") + name);
+                zb_.ReadingCombo(form, name);
+            });
+        }
+        if (table[0].isEmpty()) {
+            table[0] << QString();
+            table[1] << QString();
+        }
+        table[0] << name;
+        table[1] << value;
+    }
+    platform::yieldEvents();
+    if (table[0].isEmpty()) return std::nullopt;
+    const qsizetype last = table[0].size() - 1;
+
+    // Apply pass: up to the first element's tag, failures are skipped; after it the user is
+    // asked about each one.
+    std::shared_ptr<platform::BrowserDocument> doc;
+    int all = 0;
+    if (!skipOnError([&] {
+            doc = pageOf(zb_);
+            all = doc->allLength();
+        }))
+        return table;
+    for (int j = 1; j < all; ++j) {
+        QString tag;
+        if (j == 1) {
+            skipOnError([&] { tag = upperSameLength(doc->tagName(j)); });
+        } else if (askOnError([&] { tag = upperSameLength(doc->tagName(j)); }) ==
+                   Outcome::Aborted) {
+            return std::nullopt;
+        }
+        if (tag != QLatin1String("INPUT") && tag != QLatin1String("SELECT") &&
+            tag != QLatin1String("TEXTAREA"))
+            continue;
+        for (qsizetype k = 1; k <= last; ++k) {
+            bool same = false;
+            if (askOnError([&] {
+                    same = lowerSameLength(doc->name(j)) == lowerSameLength(table[0][k]);
+                }) == Outcome::Aborted)
+                return std::nullopt;
+            if (!same) continue;
+            QString value = table[1][k];
+            zb_.ReplacementValue.clear();
+            if (value != kCheck && value != kCombo) {
+                zb_.ReadingSavedValues(value, zb_.ReplacementValue);
+                if (zb_.ReplacementValue.isEmpty()) zb_.ReplacementValue = table[1][k];
+                const QString newValue = zb_.ReplacementValue;
+                if (askOnError([&] { doc->setValue(j, newValue); }) == Outcome::Aborted)
+                    return std::nullopt;
+            }
+            break;
+        }
+    }
+    return table;
+}
+
+}  // namespace zelkit
