@@ -139,9 +139,7 @@ struct LiteBrowser::Private {
     QString location;
     bool busy = false;
     int generation = 0;
-    int mainTransfer = 0;
     int framesPending = 0;
-    QString pendingUrl;
     QByteArray agentLine;
     std::vector<std::unique_ptr<char>> frameTokens;  // identities of frames' completions
     QPointer<QTextEdit> view;
@@ -239,7 +237,6 @@ void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method
     busy = true;
     framesPending = 0;
     const QString url = withScheme(rawUrl);
-    pendingUrl = url;
     if (url.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0 || url.isEmpty()) {
         QTimer::singleShot(0, &context, [this, gen] {
             if (gen != generation) return;
@@ -274,13 +271,11 @@ void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method
     req.headerLines = std::move(lines);
     req.timeLimitMs = owner->timeLimitMs();
     req.allowFiles = localFile;
-    mainTransfer =
-        transfers.start(req, [this, gen, url](const TransferResult& r) { mainDone(gen, url, r); });
+    transfers.start(req, [this, gen, url](const TransferResult& r) { mainDone(gen, url, r); });
 }
 
 void LiteBrowser::Private::mainDone(int gen, const QString& requested, const TransferResult& r) {
     if (gen != generation) return;
-    mainTransfer = 0;
     std::shared_ptr<Dom> newDom;
     if (r.curlCode != 0) {
         newDom = std::make_shared<Dom>(platform::browserErrorPage(requested, r.error), requested,
