@@ -3,10 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include "browser/browser.h"
 
 namespace zktest {
+
+// Qt WebEngine keeps its runtime and cache files in these folders; tests use temporary ones.
+// A test program registers it once: ::testing::AddGlobalTestEnvironment(new BrowserEnvironment).
+class BrowserEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", cache_.path().toLocal8Bit());
+        // Tests run as root on the build machines, where Chromium starts only without its
+        // sandbox; they load nothing but their own loopback pages.
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
+  private:
+    QTemporaryDir runtime_, cache_;
+};
 
 // The engines the shared suite runs on.
 inline std::vector<std::string> browserEngineNames() {

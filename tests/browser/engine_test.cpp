@@ -17,19 +17,8 @@ using zktest::Fields;
 
 namespace {
 
-// Qt WebEngine keeps its runtime and cache files in these folders; tests use temporary ones.
-class BrowserEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", cache_.path().toLocal8Bit());
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-
-  private:
-    QTemporaryDir runtime_, cache_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new BrowserEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new zktest::BrowserEnvironment);
 
 class EngineTest : public ::testing::TestWithParam<std::string> {
   protected:

@@ -1,12 +1,17 @@
 // zelkit browse, in-process, on the browser tests' loopback site.
 #include <gtest/gtest.h>
 
+#include "browser/browser.h"
+#include "browser/engine_env.h"
 #include "browser/test_site.h"
 #include "cli_support.h"
 #include "platform/browser_host_state.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new zktest::BrowserEnvironment);
 
 class BrowseCommand : public ::testing::Test {
   protected:
@@ -28,6 +33,20 @@ TEST_F(BrowseCommand, PrintsTheSource) {
     const auto r = browse({site_->url("/target.html"), "source"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("<p id=\"t\">Target page reached</p>"), std::string::npos) << r.out;
+}
+
+TEST_F(BrowseCommand, TheWebEngineEngineGivesTheSameAnswers) {
+    QString reason;
+    if (!zelkit::platform::webEngineUsable(&reason))
+        GTEST_SKIP() << "webengine cannot run here: " << reason.toStdString();
+    auto r = browse({site_->url("/form.html"), "--engine", "webengine", "forms", "Yellow banana"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "3\n");
+    r = browse({site_->url("/links.html"), "--engine", "webengine", "links", "--exclude", "127.0"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "http://example.test/one\nhttp://example.test/two\nhttp://example.test/news/SPORT\n"
+              "http://example.test/news/sport\n");
 }
 
 TEST_F(BrowseCommand, PrintsLinksWithoutExcludedOnes) {
