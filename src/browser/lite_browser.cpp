@@ -1,5 +1,6 @@
 #include "browser/lite_browser.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -368,6 +369,11 @@ LiteBrowser::~LiteBrowser() {
 
 void LiteBrowser::Navigate2(const QString& url, int flags, const QString& targetFrame,
                             const QByteArray& postData, const QString& headers) {
+    // Transfers move on only while a Qt application's events run; without one nothing would
+    // ever complete.
+    if (!QCoreApplication::instance())
+        throw Error(ErrorCode::InvalidArgument,
+                    QStringLiteral("the lite browser needs a Qt application object"));
     if (opensNewWindow(flags, targetFrame)) {
         bool cancel = false;
         NewWindow2(withScheme(url), cancel);
