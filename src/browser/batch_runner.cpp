@@ -116,6 +116,13 @@ struct BatchRunner::Run {
         return path;
     }
 
+    // The page's source; "" while the browser holds no page at all (a first address that never
+    // answered), so the batch goes on as it does after any page that did not complete.
+    QString pageSource() {
+        if (!zb.WebBrowser1().Document()) return QString();
+        return zb.GetSourceCode();
+    }
+
     void waitForReady() {
         for (int n = 0;; ++n) {
             if (zb.Ready()) return;
@@ -147,7 +154,7 @@ struct BatchRunner::Run {
         }
         zb.WebBrowser1().Navigate2(address, 0, {}, {}, userAgentHeader);
         waitForReady();
-        zb.setLastPageSource(zb.GetSourceCode());
+        zb.setLastPageSource(pageSource());
         pause(1);
         const QString source = zb.LastPageSource();
         if (contains(source, QStringLiteral("Service Temporarily Unavailable")))
@@ -227,7 +234,7 @@ struct BatchRunner::Run {
         const QString startMarker = c.lstTextDelimiters.List(0);
         const QString endMarker = c.lstTextDelimiters.List(1);
         const int lines = c.lstTextDelimiters.ListCount();
-        zb.setLastPageSource(zb.GetSourceCode());
+        zb.setLastPageSource(pageSource());
         pause(1);
         const QString source = zb.LastPageSource();
 

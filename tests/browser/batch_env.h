@@ -1,0 +1,80 @@
+#pragma once
+
+// What the form values and batch runner tests share: a zBrowser of the engine under test on a
+// fresh sign-up site, a forms folder, scripted message boxes, the manual clock, and a log of
+// every event the runner raises.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <memory>
+
+#include "batch_site.h"
+#include "browser/batch_runner.h"
+#include "browser/zbrowser.h"
+#include "engine_env.h"
+#include "platform/dialogs.h"
+#include "support/temp_dir.h"
+
+namespace zktest {
+
+inline QString yesNo(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+class BatchEnv : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        ZK_REQUIRE_ENGINE(GetParam());
+        dialogs_ = std::make_shared<zelkit::platform::ScriptedDialogs>();
+        previousDialogs_ = zelkit::platform::setDialogs(dialogs_);
+        site_ = std::make_unique<SignupSite>();
+        zb_ = std::make_unique<zelkit::zBrowser>(
+            zelkit::platform::createBrowser(QString::fromStdString(GetParam())));
+        zb_->BatchStarted.connect([this] { log_ << "BatchStarted"; });
+        zb_->NavigatingFirstUrlOfBatch.connect([this] { log_ << "NavigatingFirstUrlOfBatch"; });
+        zb_->Msg.connect([this](QString m) { log_ << "Msg\t" + m; });
+        zb_->TextExtractedComplete.connect(
+            [this](QString url, QString text, bool third, bool matches, bool captcha) {
+                log_ << QStringList{"TextExtractedComplete", url,           text, yesNo(third),
+                                    yesNo(matches),          yesNo(captcha)}
+                            .join('\t');
+            });
+        zb_->SkipButtonClicked.connect([this] { log_ << "SkipButtonClicked"; });
+        zb_->BatchComplete.connect([this] { log_ << "BatchComplete"; });
+        zb_->ReadingCombo.connect([this](int16_t& form, QString name) {
+            log_ << QStringLiteral("ReadingCombo\t%1\t%2").arg(form).arg(name);
+        });
+    }
+    void TearDown() override {
+        zb_.reset();
+        site_.reset();
+        if (dialogs_) zelkit::platform::setDialogs(previousDialogs_);
+    }
+
+    // Writes a list file (one item a line, CR LF) into the forms folder; returns its path.
+    QString writeList(const QString& name, const QStringList& lines) {
+        QByteArray bytes;
+        for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
+        return forms_.write(name, bytes);
+    }
+    // Runs a script of these lines (with "?section" when given) and returns the event log.
+    QStringList run(const QStringList& lines, const QString& section = {},
+                    const QString& param1 = {}, const QString& param2 = {}) {
+        const QString script = writeList("script.batch", lines);
+        log_.clear();
+        zb_->BatchNavigate(section.isEmpty() ? script : script + "?" + section, forms_.path(), true,
+                           "Solve the captcha", param1, param2);
+        return log_;
+    }
+    QString url(const QString& path) const { return site_->url(path); }
+
+    ManualClockScope clock_;
+    TempDir forms_;
+    std::shared_ptr<zelkit::platform::ScriptedDialogs> dialogs_;
+    std::shared_ptr<zelkit::platform::Dialogs> previousDialogs_;
+    std::unique_ptr<SignupSite> site_;
+    std::unique_ptr<zelkit::zBrowser> zb_;
+    QStringList log_;
+};
+
+}  // namespace zktest
