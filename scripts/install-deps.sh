@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev libgl-dev
   libgumbo-dev libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev
-  python3-pyftpdlib fonts-dejavu-core
+  python3-pyftpdlib python3-mechanize fonts-dejavu-core
   clang-format
 )
 

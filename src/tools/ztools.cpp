@@ -374,10 +374,12 @@ QVariant zTools::TimedPause(int32_t secs) {
     const auto spanNs =
         int64_t(double(int64_t(secs) * 1'000'000'000 - phaseNs) * platform::pauseScale());
     const int64_t startNs = clk.monotonicNs();
-    while (clk.monotonicNs() - startNs < spanNs) {
+    // Pending events run at least once, also when the host scaled pauses down to nothing,
+    // so a caller that waits for a page by pausing still lets it complete.
+    do {
         zDoEvents();
         clk.sleepMs(1);  // a breath between yields instead of spinning a core at full load
-    }
+    } while (clk.monotonicNs() - startNs < spanNs);
     return QVariant();
 }
 
