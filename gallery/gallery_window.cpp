@@ -1,9 +1,14 @@
 #include "gallery_window.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
+#include "browser/browser.h"
+#include "browser/zbrowser.h"
 #include "harvest/zcontentlist.h"
 #include "spin/zspineditor.h"
 #include "spin/zspinner.h"
@@ -51,6 +56,8 @@ struct GalleryWindow::Controls {
     zelkit::zSpinner spinner;
     zelkit::zSpinEditor editor;
     zelkit::zAutoResize resizer;
+    std::unique_ptr<zelkit::zBrowser> browser;
+    QTemporaryDir pages;
     QTimer ticker;
     QLabel* lastEvent = nullptr;
     QLabel* spun = nullptr;
@@ -60,7 +67,7 @@ struct GalleryWindow::Controls {
 
 GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     setWindowTitle("Zelkit gallery");
-    resize(780, 540);
+    resize(780, 760);
     setAutoFillBackground(true);
 
     auto* title = new QLabel("Zelkit widgets", this);
@@ -182,6 +189,28 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
         "included (not smaller than 4800 by 3000 twips).",
         this, 528, 298, 234, 90);
 
+    // --- the embedded browser with a page loaded ------------------------------------
+    // The visible engine when Chromium can run here, else the headless one.
+    const bool visible = zelkit::platform::webEngineUsable();
+    caption(visible ? "zBrowser (webengine)" : "zBrowser (lite: headless, nothing to show)", this,
+            16, 538, 600);
+    c->browser = std::make_unique<zelkit::zBrowser>(
+        zelkit::platform::createBrowser(visible ? "webengine" : "lite"));
+    c->browser->widget(this)->setGeometry(16, 560, 748, 184);
+    const QString page = c->pages.filePath("welcome.html");
+    QFile f(page);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(
+            "<html><body style='font-family:sans-serif;background:#f4f7fb'>"
+            "<h2>Sign up for garden notes</h2><form action='/signup'>"
+            "<p>Name <input name='name' value='Ann'> E-mail <input name='mail'></p>"
+            "<p><label><input type='checkbox' name='news' checked> Weekly news</label> "
+            "<select name='topic'><option>Herbs<option>Vegetables</select> "
+            "<input type='submit' value='Join'></p></form></body></html>");
+        f.close();
+        c->browser->Navigate2(QUrl::fromLocalFile(page).toString());
+    }
+
     c->resizer.InitProperties();
     c->resizer.Attach(this);
 }
@@ -189,6 +218,10 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
 GalleryWindow::~GalleryWindow() {
     c->resizer.Attach(nullptr);
     c.reset();
+}
+
+bool GalleryWindow::browserReady() const {
+    return c->browser && c->browser->Ready();
 }
 
 void GalleryWindow::prepareScreenshot() {

@@ -14,6 +14,8 @@ class GalleryWindow : public QWidget {
 
     // Puts the window into the state the screenshot shows (progress under way).
     void prepareScreenshot();
+    // Whether the browser has shown its page.
+    bool browserReady() const;
 
   private:
     struct Controls;

@@ -2,7 +2,10 @@
 //   zelkit-gallery                       opens the window
 //   zelkit-gallery --screenshot FILE.png renders the window offscreen to FILE.png and exits
 //   --size WxH                           resizes the window once shown (the controls follow)
+#include <unistd.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <cstdio>
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // Chromium will not start as root with its sandbox on.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     gallery::GalleryWindow window;
@@ -48,7 +55,13 @@ int main(int argc, char** argv) {
     if (!screenshot) return app.exec();
 
     window.prepareScreenshot();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    // Give the browser up to ten seconds to show its page.
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.browserReady() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
     const QImage image = window.grab().toImage();
     if (!image.save(QString::fromLocal8Bit(screenshot), "PNG")) {
         std::fprintf(stderr, "zelkit-gallery: cannot write %s\n", screenshot);
