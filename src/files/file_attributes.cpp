@@ -56,8 +56,8 @@ bool matchesPattern(const QString& name, const QString& pattern) {
     return false;
 }
 
-void splitSpec(const QString& spec, QString& folder, QString& pattern) {
-    const QString s = platform::normalizePath(spec);
+void splitSearchPath(const QString& searchPath, QString& folder, QString& pattern) {
+    const QString s = platform::normalizePath(searchPath);
     const qsizetype cut = s.lastIndexOf('/');
     if (cut < 0) {
         folder.clear();
@@ -77,9 +77,9 @@ QFileInfoList entriesOf(const QString& folder) {
 }
 }  // namespace
 
-QStringList listEntries(const QString& spec, int attributes) {
+QStringList listEntries(const QString& searchPath, int attributes) {
     QString folder, pattern;
-    splitSpec(spec, folder, pattern);
+    splitSearchPath(searchPath, folder, pattern);
     const int filtered = Hidden | System | Directory;
     QStringList out;
     for (const QFileInfo& info : entriesOf(folder)) {

@@ -32,20 +32,20 @@ int attributesOf(const QFileInfo& info);
 // Letters compare exactly, as the file system does.
 bool matchesPattern(const QString& name, const QString& pattern);
 
-// The platform's folder listing: `spec` is a folder and a pattern ("dir/*.txt";
-// "\" separates too; a spec without separator is a pattern in the current
+// The platform's folder listing: `searchPath` is a folder and a pattern ("dir/*.txt";
+// "\" separates too; a path without separator is a pattern in the current
 // folder; an empty pattern means "*"). An entry is listed when it matches and
 // carries no hidden, system or folder bit beyond those asked for in
 // `attributes`; read-only, archive and link entries always qualify. Names come
 // sorted (case-insensitive, then exact); "." and ".." are never listed. A
 // folder that does not exist lists nothing.
-QStringList listEntries(const QString& spec, int attributes);
+QStringList listEntries(const QString& searchPath, int attributes);
 
 // The plain files of a folder matching `pattern`: regular files (links to them
 // included) that are not hidden, sorted by name.
 QStringList listPlainFiles(const QString& folder, const QString& pattern = "*");
 
-// Splits a listing spec into its folder ("" for the current one) and pattern.
-void splitSpec(const QString& spec, QString& folder, QString& pattern);
+// Splits a listing path into its folder ("" for the current one) and pattern.
+void splitSearchPath(const QString& searchPath, QString& folder, QString& pattern);
 
 }  // namespace zelkit::fileattr

@@ -240,7 +240,7 @@ int zFile::xcopy(const QString& srcPath, const QString& dstPath, const QString& 
     };
 
     QString folder, unused;
-    fileattr::splitSpec(src + "*.*", folder, unused);
+    fileattr::splitSearchPath(src + "*.*", folder, unused);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) return fail(76);
     const QString here = canonical(folder.isEmpty() ? QDir::currentPath() : folder);
     chain << here;
