@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "args.h"
+#include "batch_cli.h"
 #include "browser/zbrowser.h"
 #include "commands.h"
 #include "frame/error.h"
@@ -18,6 +19,8 @@ const char* kBrowseUsage =
     "  forms TEXT           prints the number of the form whose markup holds TEXT (100: none)\n"
     "  fields               prints every form field as a name,value line (line breaks in\n"
     "                       values written as \\n)\n"
+    "  save-values FILE     saves the page's form values file (name,value lines) to FILE,\n"
+    "                       readable by its owner only\n"
     "Loads URL and waits for the page as the batch runner does (at most 25 one-second\n"
     "pauses). Exits 1 when the page does not complete or cannot be loaded. The webengine\n"
     "engine needs a graphical session of the program that embeds it.\n";
@@ -52,10 +55,14 @@ static int cmdBrowse(const QStringList& rawArgs, Io& io) {
     a.expectPositional(2, 3);
     const QString url = a.positional()[0];
     const QString action = a.positional()[1];
-    if (action != "source" && action != "links" && action != "forms" && action != "fields")
-        throw UsageError("unknown action " + action + " (source, links, forms or fields)");
+    if (action != "source" && action != "links" && action != "forms" && action != "fields" &&
+        action != "save-values")
+        throw UsageError("unknown action " + action +
+                         " (source, links, forms, fields or save-values)");
     if (action == "forms" && a.positional().size() != 3) throw UsageError("forms needs a TEXT");
-    if (action != "forms" && a.positional().size() != 2)
+    if (action == "save-values" && a.positional().size() != 3)
+        throw UsageError("save-values needs a FILE");
+    if (action != "forms" && action != "save-values" && a.positional().size() != 2)
         throw UsageError("unexpected word " + a.positional()[2]);
     if (!exclusions.isEmpty() && action != "links")
         throw UsageError("--exclude applies to links only");
@@ -90,6 +97,8 @@ static int cmdBrowse(const QStringList& rawArgs, Io& io) {
         ListModel list;
         browser.GetPageLinks2(list, x[0], x[1], x[2], x[3], x[4], none, toEvent);
         for (const QString& link : list.items()) printLine(io, link);
+    } else if (action == "save-values") {
+        return saveFormValuesTo(browser, a.positional()[2], io);
     } else if (action == "forms") {
         printLine(io, QString::number(browser.GetFormNumber(a.positional()[2])));
     } else {

@@ -1,0 +1,151 @@
+// zelkit batch and zelkit browse URL save-values, in-process, on the loopback sign-up site.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "browser/batch_site.h"
+#include "cli_support.h"
+#include "platform/clock.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class BatchCommand : public ::testing::Test {
+  protected:
+    QString writeList(const QString& name, const QStringList& lines) {
+        QByteArray bytes;
+        for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
+        return forms_.write(name, bytes);
+    }
+    zktest::CliRun batch(const QStringList& script, QStringList options = {},
+                         const std::string& input = {}) {
+        const QString path = writeList("script.batch", script);
+        return zktest::runCli(QStringList{"batch", path, "--forms", forms_.path()} + options,
+                              input);
+    }
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t nl = text.find('\n', start);
+            out.push_back(text.substr(start, nl - start));
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+        return out;
+    }
+    std::string url(const QString& path) const { return site_.url(path).toStdString(); }
+
+    zktest::ManualClockScope clock_;
+    zktest::TempDir forms_;
+    zktest::SignupSite site_;
+};
+
+TEST_F(BatchCommand, PrintsEveryEventOfASignUp) {
+    writeList("signup.txt", {"user,alice", "country,#COMBO#", "terms,#CHECK#"});
+    writeList("welcome.txt", {"Welcome## <b>", "</b>!", "alice"});
+    const auto r = batch(
+        {
+            "useragent9",
+            site_.url("/signup.html") + ";signup.txt;/regform/;autodetect",
+            "extract;welcome.txt;False;False",
+            "@@msg;failed",
+            "@msg;welcome #PARAM1# and #PARAM2#",
+        },
+        {"--param1", "alice", "--param2", "bob", "--pause-scale", "2", "--silent"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{
+                  "BatchStarted",
+                  "NavigatingFirstUrlOfBatch",
+                  "ReadingCombo\t1\tcountry",
+                  "TextExtractedComplete\t" + url("/register") + "\talice\tTrue\tTrue\tFalse",
+                  "Msg\twelcome alice and bob",
+                  "BatchComplete",
+              }));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(zelkit::platform::pauseScale(), 1.0);
+    const auto gets = site_.requests("/signup.html");
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(gets[0].userAgent,
+              "User-Agent:Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.0; en-US)");
+}
+
+TEST_F(BatchCommand, EnterAnswersTheCaptchaAndNoAnswerSkipsTheSite) {
+    const QStringList script = {site_.url("/captcha.html") + ";none.txt;0;captcha",
+                                "auto;none.txt;0;autodetect", "msg;done"};
+    auto r = batch(script, {"--captcha-message", "Solve it now"}, "\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "NavigatingFirstUrlOfBatch",
+                                                      "Msg\tdone", "BatchComplete"}));
+    EXPECT_EQ(r.err, "Solve it now\n");
+    EXPECT_EQ(site_.requests("/answer").size(), 1u);
+
+    r = batch(script, {"--captcha-message", "Solve it now"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "NavigatingFirstUrlOfBatch",
+                                                      "SkipButtonClicked", "BatchComplete"}));
+    EXPECT_EQ(site_.requests("/answer").size(), 1u);
+}
+
+TEST_F(BatchCommand, ARunnerErrorIsOneLineAndExitsOne) {
+    auto r = batch({"msg;first", "msg"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "Msg\tfirst"}));
+    EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("zelkit batch: "), std::string::npos) << r.err;
+
+    forms_.write("empty.batch", "");
+    r = zktest::runCli({"batch", forms_.file("empty.batch"), "--forms", forms_.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("no lines"), std::string::npos) << r.err;
+}
+
+TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
+    const QString script = writeList("sections.batch", {"[a]", "msg;in a", "[b]", "msg;in b"});
+    auto r = zktest::runCli({"batch", script + "?B", "--forms", forms_.path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"BatchStarted", "Msg\tin b", "BatchComplete"}));
+
+    const std::vector<QStringList> usage = {
+        {"batch"},
+        {"batch", script},
+        {"batch", forms_.file("missing.batch"), "--forms", forms_.path()},
+        {"batch", script, "--forms", forms_.file("missing")},
+        {"batch", script, "--forms", forms_.path(), "--engine", "mosaic"},
+        {"batch", script, "--forms", forms_.path(), "--pause-scale", "0"},
+        {"batch", script, "--forms", forms_.path(), "--pause-scale", "fast"},
+        {"batch", script, "--forms", forms_.path(), "--wait"},
+        {"batch", script, script, "--forms", forms_.path()},
+    };
+    for (const QStringList& args : usage) {
+        r = zktest::runCli(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "") << args.join(' ').toStdString();
+    }
+    r = zktest::runCli({"batch", "--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("TextExtractedComplete"), std::string::npos);
+}
+
+TEST_F(BatchCommand, BrowseSavesAFormValuesFile) {
+    const QString file = forms_.file("saved.txt");
+    auto r = zktest::runCli({"browse", site_.url("/signup.html"), "save-values", file});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(forms_.read("saved.txt"),
+              "q,\r\n,Search\r\ntoken,t-42\r\nuser,\r\nemail,\r\npass,\r\ncountry,\r\n"
+              "terms,yes\r\nbio,\r\nsend,Sign up\r\n,\r\n");
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, 0);
+
+    r = zktest::runCli({"browse", site_.url("/page"), "save-values", forms_.file("none.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("could not save"), std::string::npos) << r.err;
+    EXPECT_FALSE(QFile::exists(forms_.file("none.txt")));
+    r = zktest::runCli({"browse", site_.url("/page"), "save-values"});
+    EXPECT_EQ(r.code, 2);
+}
+
+}  // namespace
