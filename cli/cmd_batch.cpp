@@ -100,7 +100,7 @@ class BatchDialogs : public platform::Dialogs {
             });
         } else if (&io_.in != &std::cin) {
             // An in-process caller's stream stands for the terminal: a line is an Enter.
-            QTimer::singleShot(0, [this] {
+            QTimer::singleShot(0, &context_, [this] {
                 std::string line;
                 if (std::getline(io_.in, line))
                     zb_.zBtnCaptchaReady().Click();
@@ -109,13 +109,14 @@ class BatchDialogs : public platform::Dialogs {
             });
         } else {
             printError(io_, QStringLiteral("(no terminal to wait on: skipping this site)"));
-            QTimer::singleShot(0, [this] { zb_.SkipSite(); });
+            QTimer::singleShot(0, &context_, [this] { zb_.SkipSite(); });
         }
     }
 
     zBrowser& zb_;
     Io& io_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    QObject context_;  // answers still queued die with the boxes
 };
 
 double pauseScaleOption(const Args& a) {

@@ -87,6 +87,14 @@ class SignupSite {
                 "<input type=\"submit\" name=\"go\" value=\"Send\"></form></body></html>",
                 "text/html");
         });
+        server_.Get("/upload.html", [record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content(
+                "<html><body><form action=\"/register\" method=\"post\">"
+                "<input type=\"file\" name=\"photo\"><input name=\"user\" value=\"\">"
+                "</form></body></html>",
+                "text/html");
+        });
         server_.Post("/answer", [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_content("<html><body><p>Thanks</p></body></html>", "text/html");

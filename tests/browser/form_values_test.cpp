@@ -184,6 +184,38 @@ TEST_P(FormValuesTest, AMissingFileIsNoErrorAndRelativeNamesLieInTheLibraryFolde
     EXPECT_EQ(QDir::currentPath(), cwd);
 }
 
+TEST_P(FormValuesTest, AFieldThatCannotBeFilledAsksTheUser) {
+    // A file field takes no value from a page's code: filling it fails.
+    const QString file = writeList("upload.txt", {"photo,/home/me/me.jpg", "user,zed"});
+    struct Row {
+        std::vector<int> answers;
+        size_t boxes;
+        bool table;
+        const char* user;
+    };
+    const std::vector<Row> rows = {
+        {{msgbox::Abort}, 1, false, ""},
+        {{msgbox::Ignore}, 1, true, "zed"},
+        {{msgbox::Retry, msgbox::Ignore}, 2, true, "zed"},
+    };
+    for (const Row& row : rows) {
+        open("/upload.html");
+        dialogs_->messages.clear();
+        for (int a : row.answers) dialogs_->queueAnswer(a);
+        zb_->LoadFormValues(file);
+        ASSERT_EQ(dialogs_->messages.size(), row.boxes);
+        const auto& box = dialogs_->messages[0];
+        EXPECT_EQ(box.title, "Zelkit: Error in Subroutine GetHTMLDataValues ");
+        EXPECT_EQ(box.style, msgbox::AbortRetryIgnore);
+        EXPECT_TRUE(box.text.startsWith("Error # ")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith("\r\nOccurred in GetHTMLDataValues."))
+            << box.text.toStdString();
+        EXPECT_EQ(zb_->FormValues.has_value(), row.table);
+        auto doc = zb_->WebBrowser1().Document();
+        EXPECT_EQ(doc->value(doc->allByName("user")), row.user);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FormValuesTest, ::testing::ValuesIn(zktest::browserEngineNames()),
                          [](const auto& info) { return info.param; });
 

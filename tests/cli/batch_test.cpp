@@ -126,6 +126,12 @@ TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "") << args.join(' ').toStdString();
     }
+    // The browser window (the tests run a widget application offscreen).
+    r = zktest::runCli({"batch", script + "?a", "--forms", forms_.path(), "--show"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"BatchStarted", "Msg\tin a", "BatchComplete"}));
+
     r = zktest::runCli({"batch", "--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("TextExtractedComplete"), std::string::npos);
@@ -146,6 +152,77 @@ TEST_F(BatchCommand, BrowseSavesAFormValuesFile) {
     EXPECT_FALSE(QFile::exists(forms_.file("none.txt")));
     r = zktest::runCli({"browse", site_.url("/page"), "save-values"});
     EXPECT_EQ(r.code, 2);
+}
+
+// The example site: examples/batch/signup.html and its sign-up answer.
+class ExampleSite {
+  public:
+    ExampleSite() {
+        QFile page(examples("signup.html"));
+        page.open(QIODevice::ReadOnly);
+        const std::string body = page.readAll().toStdString();
+        server_.Get("/signup.html", [body](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, "text/html");
+        });
+        server_.Post("/register", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto fields = zktest::parseUrlEncoded(req.body);
+            std::string user, terms, country;
+            for (const auto& [n, v] : fields) {
+                if (n == "user") user = v;
+                if (n == "terms") terms = v;
+                if (n == "country") country = v;
+            }
+            countries_.push_back(country);
+            res.set_content("<html><body><p>" +
+                                (terms == "yes" ? "Welcome, <b>" + user + "</b>!"
+                                                : std::string("Sorry, <b>no</b>.")) +
+                                "</p></body></html>",
+                            "text/html");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ExampleSite() {
+        server_.stop();
+        thread_.join();
+    }
+    static QString examples(const QString& name) {
+        return QString(ZK_FIXTURES) + "/../../examples/batch/" + name;
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    std::vector<std::string> countries_;
+
+  private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST(BatchExample, TheExampleScriptSignsUpOnTheExampleSite) {
+    zktest::ManualClockScope clock;
+    ExampleSite site;
+    const QString dir = ExampleSite::examples("");
+    auto r = zktest::runCli({"batch", ExampleSite::examples("signup.batch") + "?signup", "--forms",
+                             dir, "--param1", site.base(), "--param2", "demo"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string reg = site.base().toStdString() + "/register";
+    EXPECT_EQ(r.out,
+              "BatchStarted\nNavigatingFirstUrlOfBatch\nReadingCombo\t1\tcountry\n"
+              "TextExtractedComplete\t" +
+                  reg +
+                  "\tdemo\tTrue\tTrue\tFalse\n"
+                  "Msg\tsigned up as demo\nBatchComplete\n");
+
+    // The captcha section holds until Enter, then submits.
+    r = zktest::runCli(
+        {"batch", ExampleSite::examples("signup.batch") + "?Captcha", "--forms", dir, "--param1",
+         site.base(), "--param2", "demo", "--captcha-message", "Type the letters"},
+        "\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "Type the letters\n");
+    EXPECT_NE(r.out.find("Msg\tsigned up as demo after the captcha\n"), std::string::npos) << r.out;
+    EXPECT_EQ(site.countries_.size(), 2u);
 }
 
 }  // namespace
