@@ -91,7 +91,9 @@ class SignupSite {
             record(req);
             res.set_content(
                 "<html><body><form action=\"/register\" method=\"post\">"
-                "<input type=\"file\" name=\"photo\"><input name=\"user\" value=\"\">"
+                "<input type=\"file\" name=\"photo\">"
+                "<button type=\"button\" name=\"user\" value=\"keep\">B</button>"
+                "<input name=\"user\" value=\"\">"
                 "</form></body></html>",
                 "text/html");
         });

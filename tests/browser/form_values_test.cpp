@@ -185,7 +185,8 @@ TEST_P(FormValuesTest, AMissingFileIsNoErrorAndRelativeNamesLieInTheLibraryFolde
 }
 
 TEST_P(FormValuesTest, AFieldThatCannotBeFilledAsksTheUser) {
-    // A file field takes no value from a page's code: filling it fails.
+    // A file field takes no value from a page's code: filling it fails. A button of the same
+    // name as a field of the file is not a field.
     const QString file = writeList("upload.txt", {"photo,/home/me/me.jpg", "user,zed"});
     struct Row {
         std::vector<int> answers;
@@ -212,7 +213,8 @@ TEST_P(FormValuesTest, AFieldThatCannotBeFilledAsksTheUser) {
             << box.text.toStdString();
         EXPECT_EQ(zb_->FormValues.has_value(), row.table);
         auto doc = zb_->WebBrowser1().Document();
-        EXPECT_EQ(doc->value(doc->allByName("user")), row.user);
+        EXPECT_EQ(doc->value(doc->formElement(0, 2)), row.user);
+        EXPECT_EQ(doc->value(doc->formElement(0, 1)), "keep");  // a button is never filled
     }
 }
 
