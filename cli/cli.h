@@ -17,7 +17,8 @@ struct Io {
 // code: 0 success, 1 the job failed, 2 bad arguments or unreadable input.
 int run(const QStringList& args, Io& io);
 
-// The example engine file the demo harvests with (examples/engines/sample-search.engine).
-const char* sampleEngine();
+// The bytes of an example file built into the tool ("engines/sample-search.engine",
+// "batch/signup.batch", ...: names under examples/), nullptr for another name.
+const char* exampleFile(const char* name);
 
 }  // namespace zelkit::cli

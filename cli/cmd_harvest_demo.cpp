@@ -209,7 +209,7 @@ const char* kEngineAddress = "127.0.0.1:8631";
 
 int runHarvestDemo(Io& io) {
     const QString engine = "examples/engines/sample-search.engine";
-    QByteArray bytes(sampleEngine());
+    QByteArray bytes(exampleFile("engines/sample-search.engine"));
     SampleSearchSite site;
     QTemporaryDir work;
     const QString local = work.filePath("sample-search.engine");

@@ -367,19 +367,26 @@ void zTools::SplitLineToListBox(const QString& sText, const QString& sDelimiter,
 QVariant zTools::TimedPause(int32_t secs) {
     if (secs <= 0) return QVariant();
     platform::Clock& clk = platform::clock();
-    // The pause ends when the wall clock's whole second has moved on by `secs`; that moment is
-    // computed once from the wall clock and then waited for on the monotonic clock, so setting
-    // the wall clock back cannot stretch the pause.
-    const int64_t phaseNs = clk.wallNs() % 1'000'000'000;
-    const auto spanNs =
-        int64_t(double(int64_t(secs) * 1'000'000'000 - phaseNs) * platform::pauseScale());
+    const double scale = platform::pauseScale();
+    if (scale <= 0) {
+        zDoEvents();  // pauses scaled to nothing still let pending events run once
+        return QVariant();
+    }
+    // The pause ends when the whole second has moved on by `secs`. That moment is computed once
+    // from the wall clock, read on the host's scale (so scaled pauses in a row keep their
+    // length), and then waited for on the monotonic clock, so setting the wall clock back
+    // cannot stretch the pause.
+    const auto scaledWallNs = int64_t(double(clk.wallNs()) / scale);
+    const int64_t phaseNs = scaledWallNs % 1'000'000'000;
+    const auto spanNs = int64_t(double(int64_t(secs) * 1'000'000'000 - phaseNs) * scale);
     const int64_t startNs = clk.monotonicNs();
-    // Pending events run at least once, also when the host scaled pauses down to nothing,
-    // so a caller that waits for a page by pausing still lets it complete.
+    int64_t elapsedNs = 0;
     do {
         zDoEvents();
-        clk.sleepMs(1);  // a breath between yields instead of spinning a core at full load
-    } while (clk.monotonicNs() - startNs < spanNs);
+        // A breath between yields instead of spinning a core, never past the end of the pause.
+        if (spanNs - elapsedNs >= 1'000'000) clk.sleepMs(1);
+        elapsedNs = clk.monotonicNs() - startNs;
+    } while (elapsedNs < spanNs);
     return QVariant();
 }
 

@@ -114,9 +114,22 @@ TEST(zTools, TimedPauseLetsEventsRunAndFollowsThePauseScale) {
     const int64_t start = scope.clock().monotonicNs();
     t.TimedPause(4);
     const int64_t tookMs = (scope.clock().monotonicNs() - start) / 1'000'000;
-    zelkit::platform::setPauseScale(1.0);
     EXPECT_LE(tookMs, 2050);
     EXPECT_GE(tookMs, 1450);
+
+    // Scaled pauses in a row keep their length: after the first, each is a whole scaled second.
+    const int64_t rowStart = scope.clock().monotonicNs();
+    for (int i = 0; i < 4; ++i) t.TimedPause(1);
+    const int64_t rowMs = (scope.clock().monotonicNs() - rowStart) / 1'000'000;
+    EXPECT_GE(rowMs, 1450);
+    EXPECT_LE(rowMs, 2100);
+
+    zelkit::platform::setPauseScale(0);  // nothing left of the pause, but events still run
+    fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    t.TimedPause(1);
+    EXPECT_TRUE(fired);
+    zelkit::platform::setPauseScale(1.0);
 }
 
 TEST(zTools, GetHtmlSendsTheFourHeadersAndBlocksAroundTheRequest) {
