@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,11 +86,29 @@ QByteArray httpResponse(int status, const char* reason, const QByteArray& body) 
            QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-// The answer to one request line "GET /path?query HTTP/1.1".
-QByteArray answer(const QByteArray& requestLine) {
+// The sign-up answer: a welcome for a user who accepted the rules.
+QByteArray registerAnswer(const QByteArray& body) {
+    const QUrlQuery form(QString::fromLatin1(body).replace('+', "%20"));
+    const QString user = form.queryItemValue("user", QUrl::FullyDecoded).toHtmlEscaped();
+    const bool accepted = form.queryItemValue("terms") == "yes";
+    return httpResponse(
+        200, "OK",
+        ("<html><body><p>" +
+         (accepted ? "Welcome, <b>" + user + "</b>!" : QString("Sorry, <b>no</b>.")) +
+         "</p></body></html>")
+            .toUtf8());
+}
+
+// The answer to one request: its line "GET /path?query HTTP/1.1" and its body.
+QByteArray answer(const QByteArray& requestLine, const QByteArray& body) {
     const QList<QByteArray> parts = requestLine.split(' ');
-    if (parts.size() < 2 || parts[0] != "GET") return httpResponse(405, "Method Not Allowed", {});
+    if (parts.size() < 2) return httpResponse(400, "Bad Request", {});
     const QUrl url = QUrl::fromEncoded("http://site" + parts[1]);
+    if (parts[0] == "POST" && url.path() == "/register") return registerAnswer(body);
+    if (parts[0] != "GET") return httpResponse(405, "Method Not Allowed", {});
+    if (url.path() == "/signup.html") {
+        return httpResponse(200, "OK", exampleFile("batch/signup.html"));
+    }
     if (url.path() != "/search") return httpResponse(404, "Not Found", "<h1>404 Not Found</h1>");
     const QUrlQuery query(url.query(QUrl::FullyEncoded).replace('+', "%20"));
     const QString q = query.queryItemValue("q", QUrl::FullyDecoded);
@@ -119,8 +138,24 @@ struct SampleSearchSite::Private {
             if (n <= 0) break;
             request.append(buffer, n);
         }
+        const qsizetype headEnd = request.indexOf("\r\n\r\n");
         const QByteArray line = request.left(request.indexOf("\r\n"));
-        const QByteArray reply = answer(line);
+        QByteArray body = headEnd < 0 ? QByteArray() : request.mid(headEnd + 4);
+        // A form's body: as long as its Content-Length says (at most 64 KiB).
+        qsizetype length = 0;
+        for (const QByteArray& h : request.left(headEnd).split('\n')) {
+            if (h.toLower().startsWith("content-length:"))
+                length = h.mid(15).trimmed().toLongLong();
+        }
+        length = std::clamp<qsizetype>(length, 0, 65536);
+        while (body.size() < length) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 1000) <= 0) break;
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            body.append(buffer, n);
+        }
+        const QByteArray reply = answer(line, body.left(length));
         for (qsizetype sent = 0; sent < reply.size();) {
             const ssize_t n = send(fd, reply.constData() + sent, reply.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) break;

@@ -92,3 +92,16 @@ TEST(CliIniAndTag, ValuesSectionsAndTags) {
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("Invalid procedure call or argument"), std::string::npos);
 }
+
+TEST(CliDemo, HarvestsThenSignsUpOnTheSampleSite) {
+    zktest::ManualClockScope clock;  // the batch's pauses cost no wall time
+    const auto r = runCli({"demo"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\nComposed: "), std::string::npos);
+    const std::string batch = r.out.substr(r.out.find("BatchStarted"));
+    EXPECT_EQ(batch.substr(0, batch.find("TextExtractedComplete")),
+              "BatchStarted\nNavigatingFirstUrlOfBatch\nReadingCombo\t1\tcountry\n");
+    EXPECT_NE(batch.find("\tdemo\tTrue\tTrue\tFalse\nMsg\tsigned up as demo\nBatchComplete\n"),
+              std::string::npos)
+        << batch;
+}
