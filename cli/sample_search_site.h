@@ -9,7 +9,9 @@ namespace zelkit::cli {
 // /search?q=QUERY[&start=N] answers a generated result page of ten results
 // ("Results for" the query, the results in <ol class="results">, each
 // description in <p class="snippet">...</p>) for result offset N (pages begin
-// at offsets 1, 11, 21, ...). It serves from its own thread until destroyed.
+// at offsets 1, 11, 21, ...); GET /signup.html answers the example sign-up form
+// (examples/batch/signup.html) and POST /register welcomes the user who accepted
+// the rules. It serves from its own thread until destroyed.
 class SampleSearchSite {
   public:
     // Listens on a free port of 127.0.0.1; raises std::runtime_error when it cannot.
