@@ -6,6 +6,8 @@
 // a page that echoes its address and user agent. Every request is recorded.
 #include <httplib.h>
 
+#include "support/loopback_server.h"
+
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -135,20 +137,11 @@ class SignupSite {
             slowCv_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
             res.set_content("<html><body><p>late</p></body></html>", "text/html");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    ~SignupSite() {
-        release();
-        server_.stop();
-        thread_.join();
-    }
+    ~SignupSite() { release(); }
 
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
-    }
+    QString url(const QString& path) const { return loopback_.url(path); }
     // Lets every waiting request for /slow answer.
     void release() {
         {
@@ -174,14 +167,14 @@ class SignupSite {
     }
 
   private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
     std::vector<SiteRequest> requests_;
     std::mutex slowMutex_;
     std::condition_variable slowCv_;
     bool released_ = false;
+    // Last, so the server stops before anything its handlers use is destroyed.
+    zktest::LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server;
 };
 
 // The value of a field of a recorded POST ("" when it was not sent); `sent` tells whether it was.

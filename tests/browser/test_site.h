@@ -3,9 +3,11 @@
 // A small web site on 127.0.0.1 for the browser tests: the pages under
 // tests/fixtures/browser plus a few dynamic addresses that record what reached the server.
 #include <httplib.h>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include "support/loopback_server.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -155,20 +157,11 @@ class TestSite {
         server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body><h1>No such page here</h1></body></html>", "text/html");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    ~TestSite() {
-        stopping_ = true;
-        server_.stop();
-        thread_.join();
-    }
+    ~TestSite() { stopping_ = true; }
 
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
-    }
+    QString url(const QString& path) const { return loopback_.url(path); }
 
     std::vector<Submission> submissions() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -186,13 +179,13 @@ class TestSite {
     }
 
   private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::vector<Submission> submissions_;
     std::vector<std::string> agents_;
+    // Last, so the server stops before anything its handlers use is destroyed.
+    zktest::LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server;
 };
 
 // A loopback port that nobody listens on.

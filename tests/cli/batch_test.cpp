@@ -179,24 +179,16 @@ class ExampleSite {
                                 "</p></body></html>",
                             "text/html");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~ExampleSite() {
-        server_.stop();
-        thread_.join();
     }
     static QString examples(const QString& name) {
         return QString(ZK_FIXTURES) + "/../../examples/batch/" + name;
     }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString base() const { return loopback_.url(); }
     std::vector<std::string> countries_;
 
   private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    zktest::LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server;
 };
 
 TEST(BatchExample, TheExampleScriptSignsUpOnTheExampleSite) {

@@ -162,7 +162,10 @@ TEST(CliResults, SortPickAndCompose) {
     r = runCli({"results", "pick", empty});
     EXPECT_EQ(r.code, 1);
 
-    QStringList lines = {"The first sentence starts here and is plain"};
+    // Ten first sentences among 22 items: the 19 random draws of the first phase miss them
+    // all about once in 100,000 runs (with a single one, once in five).
+    QStringList lines;
+    for (int i = 0; i < 10; ++i) lines << "The first sentence starts here and is plain";
     for (int i = 0; i < 12; ++i) {
         lines << QString("A long second sentence about quiet rivers and old mills and %1 of many.")
                      .arg(QString("one").repeated(i + 1));
@@ -172,7 +175,7 @@ TEST(CliResults, SortPickAndCompose) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("The first sentence starts here and is plain A long second", 0), 0u)
         << r.out;
-    EXPECT_EQ(dir.read("many.txt").count("\r\n"), 11);
+    EXPECT_EQ(dir.read("many.txt").count("\r\n"), 20);
     r = runCli({"results", "compose", "--start-with", "the", file});
     EXPECT_EQ(r.code, 1);  // four items are too few
     EXPECT_NE(r.err.find("at least 11"), std::string::npos);

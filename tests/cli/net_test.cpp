@@ -48,7 +48,7 @@ struct FetchServer {
     }
     std::mutex mutex;
     std::string target, agent, contentOpt;
-    zktest::HttpServer http;
+    zktest::LoopbackServer http;
 };
 
 TEST(CliFetch, PrintsThePageOrWritesItToAFile) {

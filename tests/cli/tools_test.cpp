@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "support/loopback_server.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <thread>
@@ -25,21 +27,12 @@ class PageServer {
                 return false;
             });
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
-    ~PageServer() {
-        server_.stop();
-        thread_.join();
-    }
-    QString url(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
-    }
+    QString url(const char* path) const { return loopback_.url(QLatin1String(path)); }
 
   private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    zktest::LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server;
 };
 
 }  // namespace

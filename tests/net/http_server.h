@@ -1,6 +1,6 @@
 #pragma once
 
-// Local HTTP endpoints for the transfer tests: a cpp-httplib server on 127.0.0.1, and a port
+// Local endpoints for the transfer tests: the loopback HTTP server, and a port
 // that accepts connections but never answers.
 
 #include <arpa/inet.h>
@@ -10,32 +10,10 @@
 #include <unistd.h>
 
 #include <QString>
-#include <thread>
+
+#include "support/loopback_server.h"
 
 namespace zktest {
-
-// A cpp-httplib server on a free port for the life of the object; register handlers on
-// `server` before sending requests (they run on the server's threads).
-class HttpServer {
-  public:
-    HttpServer() {
-        port_ = server.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server.listen_after_bind(); });
-    }
-    ~HttpServer() {
-        server.stop();
-        thread_.join();
-    }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
-    }
-    int port() const { return port_; }
-    httplib::Server server;
-
-  private:
-    int port_ = 0;
-    std::thread thread_;
-};
 
 // A socket that listens but never accepts: connections complete in the kernel's backlog and
 // requests sent to it are never answered.

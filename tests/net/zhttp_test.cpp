@@ -11,7 +11,7 @@
 #include "support/temp_dir.h"
 
 using zelkit::zHTTP;
-using zktest::HttpServer;
+using zktest::LoopbackServer;
 
 namespace {
 
@@ -54,7 +54,7 @@ struct Origin {
     }
     std::mutex mutex;
     Headers headers;
-    HttpServer http;  // last, so the server stops before the state its handlers use goes
+    LoopbackServer http;  // last, so the server stops before the state its handlers use goes
 };
 
 // A forwarding proxy: takes the absolute address of each request and fetches it itself.
@@ -82,7 +82,7 @@ struct Proxy {
     }
     std::mutex mutex;
     std::vector<std::string> targets;
-    HttpServer http;
+    LoopbackServer http;
 };
 
 QString text(const zHTTP& h) {

@@ -8,15 +8,15 @@
 #include <thread>
 
 #include "platform/http_client.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
-#include "tools/local_server.h"
 
 using namespace zelkit::platform;
 
-using zktest::LocalServer;
+using zktest::LoopbackServer;
 
 TEST(HttpClient, SendsHeadersInOrderAndReturnsBodyAndStatus) {
-    LocalServer srv;
+    LoopbackServer srv;
     std::string seenHeaders;
     srv.server.Get("/page", [&](const httplib::Request& req, httplib::Response& res) {
         seenHeaders = req.get_header_value("X-One") + "|" + req.get_header_value("X-Two");
@@ -39,7 +39,7 @@ TEST(HttpClient, SendsHeadersInOrderAndReturnsBodyAndStatus) {
 }
 
 TEST(HttpClient, PostsBodyAndUsesCustomVerbs) {
-    LocalServer srv;
+    LoopbackServer srv;
     srv.server.Post("/p", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("got:" + req.body, "text/plain");
     });
@@ -79,7 +79,7 @@ TEST(HttpClient, ErrorsCarryCurlNumberAndPlainMessage) {
 }
 
 TEST(HttpClient, TotalTimeLimitStopsASlowServer) {
-    LocalServer srv;
+    LoopbackServer srv;
     std::atomic<bool> release{false};
     srv.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
         for (int i = 0; i < 200 && !release; ++i)
@@ -95,7 +95,7 @@ TEST(HttpClient, TotalTimeLimitStopsASlowServer) {
 }
 
 TEST(HttpClient, ProxyAppliesToPlainHttpOnly) {
-    LocalServer proxy;
+    LoopbackServer proxy;
     std::string target;
     proxy.server.Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
         target = req.target;
@@ -134,7 +134,7 @@ TEST(HttpClient, EncodesOnlyWhatCurlRefuses) {
 }
 
 TEST(HttpClient, RequestWithSpacesReachesServerEncoded) {
-    LocalServer srv;
+    LoopbackServer srv;
     std::string path;
     srv.server.Get(R"(/a.*)", [&](const httplib::Request& req, httplib::Response& res) {
         path = req.path;
@@ -148,7 +148,7 @@ TEST(HttpClient, RequestWithSpacesReachesServerEncoded) {
 
 TEST(HttpClient, DownloadReplacesFileOnlyOnSuccess) {
     zktest::TempDir dir;
-    LocalServer srv;
+    LoopbackServer srv;
     srv.server.Get("/file", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(100000, 'x'), "application/octet-stream");
     });
@@ -192,7 +192,7 @@ TEST(HttpClient, DownloadReplacesFileOnlyOnSuccess) {
 }
 
 TEST(HttpClient, ProgressCallbackCanAbort) {
-    LocalServer srv;
+    LoopbackServer srv;
     srv.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(2000000, 'z'), "application/octet-stream");
     });
@@ -209,7 +209,7 @@ TEST(HttpClient, ProgressCallbackCanAbort) {
 }
 
 TEST(HttpClient, DecodesTheEncodingTheCallerAskedFor) {
-    LocalServer srv;
+    LoopbackServer srv;
     std::string askedFor;
     srv.server.Get("/z", [&](const httplib::Request& req, httplib::Response& res) {
         askedFor = req.get_header_value("Accept-Encoding");
@@ -227,7 +227,7 @@ TEST(HttpClient, DecodesTheEncodingTheCallerAskedFor) {
 }
 
 TEST(HttpClient, IgnoresProxyVariablesOfTheEnvironment) {
-    LocalServer srv;
+    LoopbackServer srv;
     srv.server.Get("/direct", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("direct", "text/plain");
     });
@@ -245,7 +245,7 @@ TEST(HttpClient, IgnoresProxyVariablesOfTheEnvironment) {
 }
 
 TEST(HttpClient, SendsNoHeadersOfItsOwn) {
-    LocalServer srv;
+    LoopbackServer srv;
     std::set<std::string> names;
     auto record = [&](const httplib::Request& req, httplib::Response& res) {
         names.clear();

@@ -16,13 +16,13 @@
 #include "frame/text_model.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
-#include "tools/local_server.h"
 #include "tools/ztools.h"
 
 using zelkit::ListModel;
 using zelkit::zTools;
-using zktest::LocalServer;
+using zktest::LoopbackServer;
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST(zTools, TimedPauseLetsEventsRunAndFollowsThePauseScale) {
 
 TEST(zTools, GetHtmlSendsTheFourHeadersAndBlocksAroundTheRequest) {
     zktest::ManualClockScope scope;
-    LocalServer srv;
+    LoopbackServer srv;
     httplib::Headers seen;
     srv.server.Get("/p", [&](const httplib::Request& req, httplib::Response& res) {
         seen = req.headers;
@@ -165,7 +165,7 @@ TEST(zTools, GetHtmlSendsTheFourHeadersAndBlocksAroundTheRequest) {
 
 TEST(zTools, GetHtmlDecodesByCharsetThenByContent) {
     zktest::ManualClockScope scope;
-    LocalServer srv;
+    LoopbackServer srv;
     srv.server.Get("/latin", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("caf\xe9 \x80", "text/html; charset=ISO-8859-1");
     });
@@ -192,7 +192,7 @@ TEST(zTools, GetHtmlDecodesByCharsetThenByContent) {
 
 TEST(zTools, GetHtmlRetriesTwiceThenGivesUp) {
     zktest::ManualClockScope scope;
-    LocalServer srv;
+    LoopbackServer srv;
     std::atomic<int> calls{0};
     srv.server.Get("/flaky", [&](const httplib::Request&, httplib::Response& res) {
         if (++calls < 3) return breakResponse(res);
@@ -213,7 +213,7 @@ TEST(zTools, GetHtmlRetriesTwiceThenGivesUp) {
 
 TEST(zTools, GetHtmlAttemptsHaveTimeLimits) {
     zktest::ManualClockScope scope;
-    LocalServer srv;
+    LoopbackServer srv;
     std::atomic<bool> done{false};
     std::atomic<int> calls{0};
     srv.server.Get("/never", [&](const httplib::Request&, httplib::Response& res) {
@@ -231,7 +231,7 @@ TEST(zTools, GetHtmlAttemptsHaveTimeLimits) {
 
 TEST(zTools, DownloadPageWritesWholeFilesOnly) {
     zktest::TempDir dir;
-    LocalServer srv;
+    LoopbackServer srv;
     std::string cacheControl;
     srv.server.Get("/f", [&](const httplib::Request& req, httplib::Response& res) {
         cacheControl = req.get_header_value("Cache-Control");
