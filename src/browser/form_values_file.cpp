@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <functional>
 
+#include "browser/ask_on_error.h"
 #include "frame/error.h"
 #include "frame/text_search.h"
 #include "platform/codepage.h"
@@ -18,30 +19,6 @@ namespace {
 
 const QString kCheck = QStringLiteral("#CHECK#");
 const QString kCombo = QStringLiteral("#COMBO#");
-
-// The ask-the-user rule of the field reader: a failing step shows Abort, Retry, Ignore; Retry
-// runs it again, Ignore goes on after it, Abort ends the whole operation.
-enum class Outcome { Done, Ignored, Aborted };
-
-Outcome askOnError(const std::function<void()>& step) {
-    for (;;) {
-        try {
-            step();
-            return Outcome::Done;
-        } catch (const Error& e) {
-            const QString text = QStringLiteral("Error # %1 - %2\r\nOccurred in %3.")
-                                     .arg(e.number())
-                                     .arg(e.description(), QStringLiteral("GetHTMLDataValues"));
-            const int answer = platform::dialogs().messageBox(
-                text, platform::msgbox::AbortRetryIgnore,
-                zBrowser::ApplicationTitle() +
-                    QStringLiteral(": Error in Subroutine GetHTMLDataValues "));
-            if (answer == platform::msgbox::Retry) continue;
-            if (answer == platform::msgbox::Ignore) return Outcome::Ignored;
-            return Outcome::Aborted;
-        }
-    }
-}
 
 // A file's lines; a line ends at CR LF, CR or LF (files edited by hand on any system).
 QStringList fileLines(const QString& text) {
@@ -147,7 +124,7 @@ std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
         if (j == 1) {
             skipOnError([&] { tag = upperSameLength(doc->tagName(j)); });
         } else if (askOnError([&] { tag = upperSameLength(doc->tagName(j)); }) ==
-                   Outcome::Aborted) {
+                   StepOutcome::Aborted) {
             return std::nullopt;
         }
         if (tag != QLatin1String("INPUT") && tag != QLatin1String("SELECT") &&
@@ -157,7 +134,7 @@ std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
             bool same = false;
             if (askOnError([&] {
                     same = lowerSameLength(doc->name(j)) == lowerSameLength(table[0][k]);
-                }) == Outcome::Aborted)
+                }) == StepOutcome::Aborted)
                 return std::nullopt;
             if (!same) continue;
             QString value = table[1][k];
@@ -166,7 +143,7 @@ std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
                 zb_.ReadingSavedValues(value, zb_.ReplacementValue);
                 if (zb_.ReplacementValue.isEmpty()) zb_.ReplacementValue = table[1][k];
                 const QString newValue = zb_.ReplacementValue;
-                if (askOnError([&] { doc->setValue(j, newValue); }) == Outcome::Aborted)
+                if (askOnError([&] { doc->setValue(j, newValue); }) == StepOutcome::Aborted)
                     return std::nullopt;
             }
             break;

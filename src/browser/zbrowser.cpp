@@ -7,11 +7,13 @@
 #include <QWidget>
 #include <cmath>
 
+#include "browser/ask_on_error.h"
 #include "browser/batch_runner.h"
 #include "browser/form_values_file.h"
 #include "extract/zparser.h"
 #include "files/zfile.h"
 #include "frame/error.h"
+#include "frame/font_value.h"
 #include "frame/text_search.h"
 #include "frame/variant.h"
 #include "platform/browser_host_state.h"
@@ -26,14 +28,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr uint32_t kButtonTextColour = 0x80000012;
-
-bool haveGui() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-QFont ambientFont() {
-    return haveGui() ? QApplication::font() : QFont();
-}
 
 int toPixels(int twips) {
     return int(std::lround(double(twips) / kTwipsPerPixel));
@@ -351,28 +345,9 @@ QString zBrowser::SubmitForm(int16_t intForm, const QString& sSubmitControlName)
 }
 
 std::optional<FieldTable> zBrowser::GetHTMLDataValues(platform::Browser& browser) {
-    // Each step runs under the ask-the-user rule: Retry runs it again, Ignore goes on with the
-    // next step, Abort ends the operation with no table.
-    enum Outcome { Done, Ignored, Aborted };
-    auto attempt = [](const std::function<void()>& step) {
-        for (;;) {
-            try {
-                step();
-                return Done;
-            } catch (const Error& e) {
-                const QString text = QStringLiteral("Error # %1 - %2\r\nOccurred in %3.")
-                                         .arg(e.number())
-                                         .arg(e.description(), "GetHTMLDataValues");
-                const int answer = platform::dialogs().messageBox(
-                    text, platform::msgbox::AbortRetryIgnore,
-                    ApplicationTitle() +
-                        QStringLiteral(": Error in Subroutine GetHTMLDataValues "));
-                if (answer == platform::msgbox::Retry) continue;
-                if (answer == platform::msgbox::Ignore) return Ignored;
-                return Aborted;
-            }
-        }
-    };
+    // Each step runs under the ask-the-user rule (Abort ends the operation with no table).
+    const auto attempt = askOnError;
+    using enum StepOutcome;
     std::shared_ptr<platform::BrowserDocument> doc;
     if (attempt([&] {
             doc = browser.Document();
@@ -416,8 +391,8 @@ std::optional<FieldTable> zBrowser::ReadHTMLVals(QString& Filename) {
 void zBrowser::BatchNavigate(const QString& sFilename, const QString& sFormsFolderPath,
                              bool blnSilent, const QString& sCaptchaMessage,
                              const QString& sOptionalParam1, const QString& sOptionalParam2) {
-    batch_->BatchNavigate(sFilename, sFormsFolderPath, blnSilent, sCaptchaMessage,
-                          sOptionalParam1, sOptionalParam2);
+    batch_->BatchNavigate(sFilename, sFormsFolderPath, blnSilent, sCaptchaMessage, sOptionalParam1,
+                          sOptionalParam2);
 }
 
 void zBrowser::SetManualCaptcha(const QVariant& sCaptchaMessage) {

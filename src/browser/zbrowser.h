@@ -190,8 +190,6 @@ class zBrowser : public Component {
     zParser& zParser1() { return *zParser1_; }
     zTools& zTools1() { return *zTools1_; }
     zFile& zFile1() { return *zFile1_; }
-    ListModel lstBatchLines, lstBatchItemDetails, lstTextDelimiters;
-    QString lblTextCompare;
 
   private:
     void onDocumentComplete(platform::BrowserObject pDisp, const QString& url);
