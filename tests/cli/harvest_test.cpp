@@ -189,9 +189,10 @@ TEST(CliHarvestDemo, HarvestsTheSampleSiteAndComposesAText) {
     EXPECT_NE(r.out.find("Herb garden beds do best in full sun"), std::string::npos);
     EXPECT_NE(r.out.find("Here we look at watering a herb garden"), std::string::npos);
     EXPECT_EQ(r.out.find("Click here"), std::string::npos);
-    // The repeated result was harvested once.
+    // The repeated result was harvested once (the composed text may quote it again).
     const std::string repeated = "A small herb garden by the kitchen door";
-    EXPECT_EQ(r.out.find(repeated), r.out.rfind(repeated));
+    const std::string snippets = r.out.substr(0, r.out.find("\nComposed: "));
+    EXPECT_EQ(snippets.find(repeated), snippets.rfind(repeated));
     EXPECT_NE(r.out.find("Composed: Herb garden"), std::string::npos) << r.out;
 }
 
