@@ -30,6 +30,7 @@ class FormValuesTest : public zktest::BatchEnv {
         zb_->setReady(false);
         zb_->SubmitForm(1, "autodetect");
         EXPECT_TRUE(zktest::waitUntil([this] { return !site_->requests("/register").empty(); }));
+        EXPECT_TRUE(zktest::waitUntil([this] { return zb_->Ready(); }));  // the answer page
         const auto posts = site_->requests("/register");
         return posts.empty() ? zktest::SiteRequest{} : posts.back();
     }
