@@ -12,6 +12,7 @@
 #include "browser/form_values_file.h"
 #include "extract/zparser.h"
 #include "files/zfile.h"
+#include "frame/colour.h"
 #include "frame/error.h"
 #include "frame/font_value.h"
 #include "frame/text_search.h"
@@ -463,24 +464,14 @@ void zBrowser::InitProperties() {
     ready_ = false;
 }
 
-namespace {
-int16_t readInt16(const PropertyBag& bag, const char* name) {
-    const qint64 v = bag.read(name, 0).toLongLong();
-    if (v < INT16_MIN || v > INT16_MAX) throw Error(ErrorCode::Overflow, name);
-    return int16_t(v);
-}
-}  // namespace
-
 void zBrowser::ReadProperties(const PropertyBag& bag) {
-    backColor_ = uint32_t(bag.read("BackColor", 0).toLongLong());
-    foreColor_ = uint32_t(bag.read("ForeColor", 0).toLongLong());
+    backColor_ = colourFromVariant(bag.read("BackColor"), 0);
+    foreColor_ = colourFromVariant(bag.read("ForeColor"), 0);
     enabled_ = variantIsTrue(bag.read("Enabled", false));
-    font_ = ambientFont();
-    const QVariant font = bag.read("Font");
-    if (font.isValid()) font_.fromString(font.toString());
-    appearance_ = readInt16(bag, "Appearance");
-    backStyle_ = readInt16(bag, "BackStyle");
-    borderStyle_ = readInt16(bag, "BorderStyle");
+    font_ = fontFromVariant(bag.read("Font")).value_or(ambientFont());
+    appearance_ = variantToInt16(bag.read("Appearance", 0));
+    backStyle_ = variantToInt16(bag.read("BackStyle", 0));
+    borderStyle_ = variantToInt16(bag.read("BorderStyle", 0));
     ready_ = variantIsTrue(bag.read("Ready", false));
 }
 
