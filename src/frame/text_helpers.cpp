@@ -54,14 +54,14 @@ void SplitIntoList(const QString& text, const QString& delimiter, ListModel& lis
 void ShuffleList(ListModel& list) {
     QStringList entries = list.items();
     const int n = int(entries.size());
-    list.Clear();
     for (int k = 0; k < n; ++k) {
         platform::Random::reseed();
         const int i = int(platform::Random::draw() * n);
         const int j = int(n * platform::Random::draw());
         entries.swapItemsAt(i, j);
     }
-    for (const QString& e : entries) list.AddItem(e);
+    // The list is cleared and refilled in array order, in one step.
+    list.setItems(std::move(entries));
 }
 
 }  // namespace zelkit
