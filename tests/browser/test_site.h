@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include "support/gate.h"
 #include "support/loopback_server.h"
 
 #include <QDeadlineTimer>
@@ -146,8 +147,7 @@ class TestSite {
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             // Answers only after a long while (or when the site stops), to trip time limits.
-            for (int i = 0; i < 300 && !stopping_; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            stopping_.wait(std::chrono::seconds(3));
             res.set_content("<html><body>late</body></html>", "text/html");
         });
         server_.Get("/stalled-image.html", [](const httplib::Request&, httplib::Response& res) {
@@ -159,7 +159,7 @@ class TestSite {
         });
     }
 
-    ~TestSite() { stopping_ = true; }
+    ~TestSite() { stopping_.open(); }
 
     QString url(const QString& path) const { return loopback_.url(path); }
 
@@ -179,7 +179,7 @@ class TestSite {
     }
 
   private:
-    std::atomic<bool> stopping_{false};
+    zktest::Gate stopping_;
     std::mutex mutex_;
     std::vector<Submission> submissions_;
     std::vector<std::string> agents_;

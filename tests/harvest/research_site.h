@@ -13,6 +13,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "harvest/research_settings.h"
+#include "support/gate.h"
 
 namespace zktest {
 
@@ -45,6 +47,7 @@ class ResearchSite {
     }
     ~ResearchSite() {
         stopping_ = true;
+        slowRelease_.open();
         acceptor_.join();
         for (std::thread& t : connections_) t.join();
         ::close(listener_);
@@ -71,9 +74,12 @@ class ResearchSite {
     // Waits (at most five seconds) until `n` requests reached the path, for requests sent
     // by a browser that nothing waits for.
     bool waitForHits(const std::string& path, size_t n) {
-        for (int i = 0; i < 500 && hits(path).size() < n; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return hits(path).size() >= n;
+        std::unique_lock<std::mutex> lock(mutex_);
+        return hitArrived_.wait_for(lock, std::chrono::seconds(5), [&] {
+            size_t count = 0;
+            for (const ResearchHit& h : hits_) count += h.path == path;
+            return count >= n;
+        });
     }
     // The requests that reached one path, in order.
     std::vector<ResearchHit> hits(const std::string& path) {
@@ -125,13 +131,14 @@ class ResearchSite {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             hits_.push_back(hit);
+            hitArrived_.notify_all();
             slow = slowPaths_.count(hit.path) > 0;
             if (auto it = pages_.find(hit.path); it != pages_.end()) {
                 body = it->second;
                 known = true;
             }
         }
-        while (slow && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (slow) slowRelease_.wait(std::chrono::seconds(30));  // answers when the site stops
         if (!known) body = "<html><body>not here</body></html>";
         const std::string response =
             std::string(known ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
@@ -151,7 +158,9 @@ class ResearchSite {
     std::thread acceptor_;
     std::vector<std::thread> connections_;  // touched by the acceptor only, joined after it
     std::atomic<bool> stopping_{false};
+    Gate slowRelease_;
     std::mutex mutex_;
+    std::condition_variable hitArrived_;
     std::map<std::string, std::string> pages_;
     std::map<std::string, bool> slowPaths_;
     std::vector<ResearchHit> hits_;

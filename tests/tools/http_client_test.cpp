@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/http_client.h"
+#include "support/gate.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -79,18 +80,17 @@ TEST(HttpClient, ErrorsCarryCurlNumberAndPlainMessage) {
 }
 
 TEST(HttpClient, TotalTimeLimitStopsASlowServer) {
+    zktest::Gate release;  // outlives the server, whose handler waits at it
     LoopbackServer srv;
-    std::atomic<bool> release{false};
     srv.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        for (int i = 0; i < 200 && !release; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        release.wait(std::chrono::seconds(2));
         res.set_content("late", "text/plain");
     });
     HttpRequest rq;
     rq.url = srv.url("/slow");
     rq.totalTimeoutMs = 100;
     const HttpResponse r = httpRequest(rq);
-    release = true;
+    release.open();
     EXPECT_EQ(r.curlCode, 28);
 }
 

@@ -2,7 +2,9 @@
 #include <httplib.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QRegularExpression>
 #include <QTimer>
 #include <atomic>
@@ -16,6 +18,7 @@
 #include "frame/text_model.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "support/gate.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 #include "tools/ztools.h"
@@ -213,19 +216,18 @@ TEST(zTools, GetHtmlRetriesTwiceThenGivesUp) {
 
 TEST(zTools, GetHtmlAttemptsHaveTimeLimits) {
     zktest::ManualClockScope scope;
+    zktest::Gate done;  // outlives the server, whose handler waits at it
     LoopbackServer srv;
-    std::atomic<bool> done{false};
     std::atomic<int> calls{0};
     srv.server.Get("/never", [&](const httplib::Request&, httplib::Response& res) {
         ++calls;
-        for (int i = 0; i < 300 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        done.wait(std::chrono::milliseconds(1500));
         res.set_content("late", "text/plain");
     });
     zTools t;
     t.setFetchTimeLimits(1000, 80);
     EXPECT_EQ(t.GetHTML(srv.url("/never")), "");
-    done = true;
+    done.open();
     EXPECT_EQ(calls, 3);
 }
 
@@ -488,14 +490,16 @@ TEST(zTools, LaunchAppPassesTheFileAsOneArgument) {
     QString file = dir.file("a b; $(echo x).txt");
     QFile(file).open(QIODevice::WriteOnly);
     QFile(file).setFileTime(QDateTime::fromSecsSinceEpoch(1000), QFileDevice::FileModificationTime);
+    // The file is watched before the program starts: startDetached returns at once, and the
+    // watcher reports the child's touch as soon as it happens (within five seconds).
+    auto touched = [&] { return QFileInfo(file).lastModified().toSecsSinceEpoch() > 1000; };
+    QFileSystemWatcher watcher({file});
+    QEventLoop wait;
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &wait, &QEventLoop::quit);
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
     EXPECT_FALSE(t.LaunchApp(app, file).isValid());
-    // startDetached returns at once; wait (briefly, in real time) for the child to finish.
-    bool touched = false;
-    for (int i = 0; i < 500 && !touched; ++i) {
-        touched = QFileInfo(file).lastModified().toSecsSinceEpoch() > 1000;
-        if (!touched) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(touched);
+    if (!touched()) wait.exec();
+    EXPECT_TRUE(touched());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 
     QString missing = "/no/such/program";

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace zktest {
+
+// A gate that server handlers wait at (to answer late) until the test opens it.
+// Waiting wakes the moment the gate opens, so no thread sleeps in steps.
+class Gate {
+  public:
+    void open() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    // Waits until the gate opens or `limit` passes; true when it opened.
+    bool wait(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(m_);
+        return cv_.wait_for(lock, limit, [this] { return open_; });
+    }
+    bool isOpen() {
+        std::lock_guard<std::mutex> lock(m_);
+        return open_;
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool open_ = false;
+};
+
+}  // namespace zktest
