@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <memory>
 
 #include "files/zfile.h"
@@ -351,9 +349,8 @@ TEST(zFile, OpenFolderStartsTheFileBrowserWithTheFolderAsOneArgument) {
     f.OpenFolder(folder);
     qputenv("PATH", oldPath);
 
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(record) && waited.elapsed() < 5000) QThread::msleep(5);
+    // The stand-in runs on its own; its record appears in the folder when it is done.
+    zktest::waitForChange(dir.path(), [&] { return QFile::exists(record); });
     EXPECT_EQ(dir.read("args.txt"), (folder + "\n").toUtf8());
     EXPECT_FALSE(QFile::exists(dir.file("pwned")));
     EXPECT_FALSE(QFile::exists("pwned"));

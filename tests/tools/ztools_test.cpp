@@ -2,9 +2,7 @@
 #include <httplib.h>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QFileSystemWatcher>
 #include <QRegularExpression>
 #include <QTimer>
 #include <atomic>
@@ -490,16 +488,10 @@ TEST(zTools, LaunchAppPassesTheFileAsOneArgument) {
     QString file = dir.file("a b; $(echo x).txt");
     QFile(file).open(QIODevice::WriteOnly);
     QFile(file).setFileTime(QDateTime::fromSecsSinceEpoch(1000), QFileDevice::FileModificationTime);
-    // The file is watched before the program starts: startDetached returns at once, and the
-    // watcher reports the child's touch as soon as it happens (within five seconds).
-    auto touched = [&] { return QFileInfo(file).lastModified().toSecsSinceEpoch() > 1000; };
-    QFileSystemWatcher watcher({file});
-    QEventLoop wait;
-    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &wait, &QEventLoop::quit);
-    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
     EXPECT_FALSE(t.LaunchApp(app, file).isValid());
-    if (!touched()) wait.exec();
-    EXPECT_TRUE(touched());
+    // startDetached returns at once; the child's touch shows as a change of the file.
+    EXPECT_TRUE(zktest::waitForChange(
+        file, [&] { return QFileInfo(file).lastModified().toSecsSinceEpoch() > 1000; }));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 
     QString missing = "/no/such/program";
