@@ -175,6 +175,15 @@ QVariant zParser::Extract() {
         endOfArea_ = true;
         return {};
     }
+    // An item whose end lies at or before the read position (a negative
+    // StartingRuleAddChars can move its start back over the previous item)
+    // would leave CurrentPosition where it was or move it back, and every
+    // later pass would cut the same text again: such a pass ends the area
+    // instead, so that each pass that cuts moves strictly forward.
+    if (double(textEnd_ + 1) <= variantToNumber(currentPosition_)) {
+        endOfArea_ = true;
+        return {};
+    }
     endOfArea_ = false;
     const QString source = variantText(source_);
     extractedText_ = mid(source, textStart_, textEnd_ - textStart_);

@@ -54,6 +54,8 @@ class zParser : public Component {
     void setHTMLNoResultsText(const QString& v);
 
     // Cuts the current item (see the class comment). Always returns an empty variant.
+    // A pass that would leave CurrentPosition where it was or before it cuts
+    // nothing and sets EndOfArea instead, so every walk ends.
     QVariant Extract();
     // Starts a new walk: clears the positions, CurrentPosition 0, EndOfArea False.
     QVariant Reset();

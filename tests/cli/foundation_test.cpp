@@ -43,6 +43,35 @@ TEST(CliExtract, MissingMarkersPrintTheResearchMessages) {
     }
 }
 
+TEST(CliExtract, EndsOnEveryMarkerSet) {
+    // Offsets that reach back over the previous item once made the walk cut
+    // the same text for ever.
+    struct Row {
+        QStringList markers;
+        std::string page, out;
+    };
+    const Row rows[] = {
+        {{"<b>", "</b>", "--add-chars", "-8"},
+         "[xxxxxxxxxx<b>one</b><b>two</b>xxxxxxxxxxxxxxxx]",
+         "xxxxx<b>one\n"},
+        {{"<b>", "</b>", "--rule-in", "--add-chars", "-4"},
+         "[aaaa<b>one</b><b>two</b>xxxxxxxx]",
+         "aaaa<b>one\n"},
+        {{"", "</b>", "--add-chars", "-1"}, "[a</b>b</b>cc]", "[a\n"},
+        {{"", ""}, "[abc]", ""},
+        {{"|", "|", "--add-chars", "-1"}, "[|a|b|c|]", ""},
+    };
+    for (const Row& r : rows) {
+        const QStringList args =
+            QStringList{"extract",      "--area-start", "[",          "--area-end", "]",
+                        "--rule-start", r.markers[0],   "--rule-end", r.markers[1]} +
+            r.markers.mid(2);
+        const auto run = runCli(args, r.page);
+        EXPECT_EQ(run.code, 0) << r.page;
+        EXPECT_EQ(run.out, r.out) << r.page;
+    }
+}
+
 TEST(CliExtract, ReadsFilesAndRejectsBadArguments) {
     zktest::TempDir dir;
     const QString f = dir.write("p.html", "<ul><li>x</li></ul>");

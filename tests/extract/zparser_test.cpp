@@ -135,6 +135,49 @@ TEST(zParser, ALastItemRightBeforeTheAreaEndDoesNotRepeatForever) {
               (QStringList{"only one"}));
 }
 
+TEST(zParser, EveryWalkEndsWhateverTheMarkersAndOffsets) {
+    // A pass that would not move CurrentPosition forward (a negative offset
+    // reaching back over the previous item's end) cuts nothing and ends the
+    // area; passes that do move forward keep their items.
+    struct Row {
+        const char* source;
+        const char *ruleStart, *ruleEnd;
+        bool ruleIn;
+        int16_t add;
+        QStringList items;
+    };
+    const Row rows[] = {
+        {"[xxxxxxxxxx<b>one</b><b>two</b>xxxxxxxxxxxxxxxx]",
+         "<b>",
+         "</b>",
+         false,
+         -8,
+         {"xxxxx<b>one"}},
+        {"[<b>one</b><b>two</b>..]", "<b>", "</b>", false, -3, {"<b>one", "<b>two"}},
+        {"[x<b>one</b><b>two</b>....]", "<b>", "</b>", false, -4, {"x<b>one", "><b>two"}},
+        {"[aa<b>one</b><b>two</b>xxxxxxxx]", "<b>", "</b>", true, -2, {"aa<b>one", "b><b>two"}},
+        {"[aaaa<b>one</b><b>two</b>xxxxxxxx]", "<b>", "</b>", true, -4, {"aaaa<b>one"}},
+        {"[a</b>b</b>cc]", "", "</b>", false, -1, {"[a"}},
+        {"[abc]", "", "", false, 0, {"", ""}},
+        {"[abc]", "", "", false, -1, {}},
+        {"[|a|b|c|]", "|", "|", false, 0, {"a", "c"}},
+        {"[|a|b|c|]", "|", "|", false, -1, {"", "", ""}},
+        {"[<b>x</b>]", "<b>", "</b>", false, -32768, {}},
+    };
+    for (const Row& r : rows) {
+        zParser p;
+        EXPECT_EQ(walk(p, r.source, "[", "]", r.ruleStart, r.ruleEnd, r.ruleIn, r.add), r.items)
+            << r.source << " " << r.ruleStart << " " << r.add;
+    }
+
+    // The pass that would go back keeps the previous item and position.
+    zParser p;
+    walk(p, rows[0].source, "[", "]", "<b>", "</b>", false, -8);
+    EXPECT_TRUE(p.EndOfArea());
+    EXPECT_EQ(p.ExtractedText().toString(), "xxxxx<b>one");
+    EXPECT_EQ(p.CurrentPosition().toInt(), 19);
+}
+
 TEST(zParser, TheAreaEndsTheLengthOfItsEndingCodeBeforeThatCode) {
     // AreaEnd is the ending area code's position minus its length: a short
     // last item close to a long ending code starts beyond it and is not cut.
