@@ -1,14 +1,18 @@
 #include "frame/font_value.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace zelkit {
 
-QFont ambientFont() {
+QFont ambientFont(const QWidget* container) {
+    if (container) return container->font();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return QGuiApplication::font();
     }
-    return QFont();
+    QFont form(QStringLiteral("MS Sans Serif"));
+    form.setPointSizeF(8.25);
+    return form;
 }
 
 QVariant fontToVariant(const QFont& font) {

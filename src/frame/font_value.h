@@ -4,11 +4,17 @@
 #include <QVariant>
 #include <optional>
 
+class QWidget;
+
 namespace zelkit {
 
-// The host's ambient font: the application font when a GUI application runs
-// (asking Qt for it without one only warns and guesses).
-QFont ambientFont();
+// The host's ambient font, the one rule every control uses: the font of the
+// widget the control is placed on when there is one, else the application
+// font when a GUI application runs, else the font a new form starts with
+// ("MS Sans Serif" 8.25). Without a GUI application Qt has no font to give (a
+// default QFont then has neither family nor size and cannot be stored and read
+// back), and the command-line tool and servers save and load designs there.
+QFont ambientFont(const QWidget* container = nullptr);
 // A font as a stored property value, and back (nullopt when the value is no font).
 QVariant fontToVariant(const QFont& font);
 std::optional<QFont> fontFromVariant(const QVariant& value);

@@ -10,10 +10,11 @@
 #include <QWidget>
 #include <cmath>
 
+#include "frame/colour.h"
+#include "frame/font_value.h"
 #include "frame/input_codes.h"
 #include "frame/text_search.h"
 #include "frame/variant.h"
-#include "frame/colour.h"
 
 namespace zelkit {
 
@@ -142,8 +143,7 @@ struct zXpButton::Private {
     }
 
     QFont ambientFont() const {
-        if (widget && widget->parentWidget()) return widget->parentWidget()->font();
-        return haveGui() ? QApplication::font() : designerFont();
+        return zelkit::ambientFont(widget ? widget->parentWidget() : nullptr);
     }
     uint32_t ambientForeColor() const {
         if (widget && widget->parentWidget())
