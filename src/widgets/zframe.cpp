@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <cmath>
 
+#include "frame/colour.h"
 #include "frame/error.h"
 #include "frame/input_codes.h"
 #include "frame/variant.h"
-#include "frame/colour.h"
 
 namespace zelkit {
 
@@ -153,13 +153,16 @@ bool FrameWidget::event(QEvent* e) {
 }
 
 bool FrameWidget::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == label) {
-        auto* me = static_cast<QMouseEvent*>(e);
-        if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+    // Only mouse presses and releases are mouse events: the label also sees
+    // paint, show and layout events, which must not be read as one.
+    const bool press = e->type() == QEvent::MouseButtonPress;
+    if (watched == label && (press || e->type() == QEvent::MouseButtonRelease)) {
+        const auto* me = static_cast<const QMouseEvent*>(e);
+        if (press && me->button() == Qt::LeftButton) {
             labelPressed_ = true;
             return true;
         }
-        if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        if (!press && me->button() == Qt::LeftButton) {
             const bool click = labelPressed_ && label->rect().contains(me->position().toPoint());
             labelPressed_ = false;
             if (click) d.labelClicked();

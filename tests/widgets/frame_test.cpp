@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -126,6 +128,28 @@ TEST(Frame, MouseMoveShowsTheLinesAgainOnlyWithShowBorderOne) {
     move();
     EXPECT_TRUE(f.borderLine(Side::Top).visible);
     EXPECT_TRUE(f.borderLine(Side::Bottom).visible);
+}
+
+TEST(Frame, ButtonIgnoresEventsThatAreNoMouseEvents) {
+    QWidget host;
+    zFrame f;
+    f.InitProperties();
+    f.widget(&host);
+    host.show();
+    int clicks = 0;
+    f.ButtonClick.connect([&] { ++clicks; });
+    // Key, focus, hover and plain events pass the button's filter without being read as clicks.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QFocusEvent focus(QEvent::FocusIn);
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QEvent plain(QEvent::MouseTrackingChange);
+    for (QEvent* e : std::initializer_list<QEvent*>{&key, &focus, &enter, &plain}) {
+        QApplication::sendEvent(buttonOf(f), e);
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(f.Expanded());
+    clickButton(f);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(Frame, SurfaceMouseEventsAndHostControls) {
