@@ -9,10 +9,28 @@
 
 namespace zelkit {
 
+namespace {
+
+// The line written for an item. A line the reader would not give back as it
+// stands (leading blanks, which the reader skips; a leading quote, which it
+// takes as opening a quoted field) is written between quotes: the reader then
+// takes everything up to the quote before the line end. Items with a line break
+// cannot be kept as one line at all and are written as they are.
+QString listFileLine(const QString& item) {
+    const QString line = ReplaceAll(item, ",", "##", Compare::Text);
+    if (line.isEmpty() || line.contains('\r') || line.contains('\n')) return line;
+    const QChar first = line.front();
+    if (first != ' ' && first != '\t' && first != '"') return line;
+    if (readListFileFields(line) == QStringList{line}) return line;
+    return '"' + line + '"';
+}
+
+}  // namespace
+
 QByteArray listFileBytes(const QStringList& items) {
     QString text;
     for (const QString& item : items) {
-        text += ReplaceAll(item, ",", "##", Compare::Text);
+        text += listFileLine(item);
         text += "\r\n";
     }
     return platform::encodeForFile(text);
@@ -33,32 +51,62 @@ class FieldReader {
     QString next() {
         while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t')) ++i_;
         QString field;
+        const qsizetype start = i_;
         if (i_ < t_.size() && t_[i_] == '"') {
-            ++i_;
-            const qsizetype close = t_.indexOf('"', i_);
-            const qsizetype lineEnd = t_.indexOf('\r', i_);
-            if (close >= 0 && (lineEnd < 0 || close < lineEnd)) {
-                field = t_.mid(i_, close - i_);
-                i_ = close + 1;
+            qsizetype lineEnd = t_.indexOf('\r', i_);
+            if (lineEnd < 0) lineEnd = t_.size();
+            const Quotes quotes = quotesAfter(i_ + 1, lineEnd);
+            if (quotes.closing >= 0) {
+                field = t_.mid(i_ + 1, quotes.closing - i_ - 1);
+                i_ = quotes.closing + 1;
+            } else if (quotes.last <= i_) {
+                // A quote with no other quote on its line runs to the end of that line.
+                field = t_.mid(i_ + 1, lineEnd - i_ - 1);
+                i_ = lineEnd;
             } else {
-                // An unclosed quote ends at the end of its line.
-                const qsizetype end = lineEnd < 0 ? t_.size() : lineEnd;
-                field = t_.mid(i_, end - i_);
-                i_ = end;
+                // Quotes that close nowhere are data, and the field is a plain one.
+                field = plainField(start);
             }
-            skipToDelimiter();
         } else {
-            const qsizetype start = i_;
-            while (i_ < t_.size() && t_[i_] != ',' && t_[i_] != '\r') ++i_;
-            field = t_.mid(start, i_ - start);
+            field = plainField(start);
         }
         consumeDelimiter();
         return field;
     }
 
   private:
-    void skipToDelimiter() {
-        while (i_ < t_.size() && t_[i_] != ',' && t_[i_] != '\r') ++i_;
+    static bool isDelimiter(QChar c) { return c == ',' || c == '\r'; }
+    // The quotes on a line from a position on: `closing` is the first one right
+    // before a delimiter or the line end (the one that closes a quoted field),
+    // `last` the last one seen; -1 for none.
+    struct Quotes {
+        qsizetype closing = -1;
+        qsizetype last = -1;
+    };
+    // Fields are read forward, so the last scan of a line answers for every
+    // later start up to its closing quote: each line is scanned about once.
+    Quotes quotesAfter(qsizetype from, qsizetype lineEnd) {
+        const bool known = lineEnd == scannedLineEnd_ && from >= scannedFrom_ &&
+                           (scanned_.closing < 0 || from <= scanned_.closing);
+        if (!known) {
+            scannedFrom_ = from;
+            scannedLineEnd_ = lineEnd;
+            scanned_ = {};
+            for (qsizetype q = from; q < lineEnd; ++q) {
+                if (t_[q] != '"') continue;
+                scanned_.last = q;
+                if (q + 1 == lineEnd || isDelimiter(t_[q + 1])) {
+                    scanned_.closing = q;
+                    break;
+                }
+            }
+        }
+        return scanned_;
+    }
+    QString plainField(qsizetype start) {
+        i_ = start;
+        while (i_ < t_.size() && !isDelimiter(t_[i_])) ++i_;
+        return t_.mid(start, i_ - start);
     }
     void consumeDelimiter() {
         if (i_ >= t_.size()) return;
@@ -71,6 +119,8 @@ class FieldReader {
     }
     const QString& t_;
     qsizetype i_ = 0;
+    qsizetype scannedFrom_ = -1, scannedLineEnd_ = -1;
+    Quotes scanned_;
 };
 
 template <class OnField>

@@ -9,12 +9,18 @@ class ListModel;
 
 // The list file: one item a line, every line ended by CR LF, each comma of an
 // item written as "##". Reading takes comma-separated fields (a field ends at a
-// comma or at CR / CR LF; blanks before it are skipped; a field that opens a
-// double quote runs to the closing quote, or to the end of its line) and turns
-// "##" back into ",". Loaders append; they never clear the target first.
+// comma or at CR / CR LF; blanks before it are skipped) and turns "##" back
+// into ",". A field that opens a double quote is quoted when a later quote on
+// its line stands right before a comma or the line end: it runs to the first
+// such quote and loses the two quotes. With no other quote on its line it runs
+// to the line end without its opening quote; otherwise its quotes are data.
+// Loaders append; they never clear the target first.
 
 // Writes the list; true when the whole file was written. Callers that follow
 // the platform's rule ignore the result (a failure writes nothing and reports nothing).
+// An item the reader would not give back as written (leading blanks, a leading
+// quote it would take away) is written between quotes, so every item without
+// a line break, other than "" and items holding "##", reads back as it was.
 bool SaveListToFile(const QString& path, const ListModel& list);
 // The bytes SaveListToFile writes for these items.
 QByteArray listFileBytes(const QStringList& items);

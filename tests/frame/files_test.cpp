@@ -37,6 +37,15 @@ TEST(ListFile, ReadsFieldsAsTheListFileRulesSay) {
         {"CR alone ends a field", "a\rb\r", {"a", "b"}},
         {"quotes hold commas", "\"a,b\",c\r\n", {"a,b", "c"}},
         {"an unclosed quote ends at its line", "\"open,x\r\nnext\r\n", {"open,x", "next"}},
+        {"text after a closing quote is kept",
+         "\"Best\" shoes## cheap\r\n",
+         {"\"Best\" shoes, cheap"}},
+        {"quotes closing before no delimiter are data",
+         "\"a\"b,c\r\n\"d\" ,e\r\n",
+         {"\"a\"b", "c", "\"d\" ", "e"}},
+        {"a quoted field closes at the quote before a delimiter",
+         "\"a\"b\",\"\"\"c\"\r\n",
+         {"a\"b", "\"\"c"}},
         {"no final line end", "last", {"last"}},
         {"Windows-1252 bytes", "caf\xe9\r\n", {QString::fromUtf8("caf\xc3\xa9")}},
     };
@@ -46,6 +55,49 @@ TEST(ListFile, ReadsFieldsAsTheListFileRulesSay) {
         LoadListFromFile(dir.write("f.txt", r.bytes), list);
         EXPECT_EQ(list.items(), r.items) << r.name;
     }
+}
+
+TEST(ListFile, EveryItemWithoutLineBreakOrHashesReadsBackAsWritten) {
+    const QStringList items = {"\"Best\" shoes, cheap",
+                               "\"quoted\"",
+                               "\"open",
+                               "\"",
+                               "\"\"",
+                               "  lead",
+                               "\tlead",
+                               " \"x\", y",
+                               "a \"b\" c",
+                               "say \"hi\"",
+                               "\"a\"b\"",
+                               "\"a,b\"",
+                               "x,y",
+                               ",",
+                               ",,",
+                               "trail  ",
+                               "#",
+                               "a#",
+                               ",#",
+                               "\"\"\"a,\"\"\""};
+    zktest::TempDir dir;
+    ListModel list;
+    list.setItems(items);
+    ASSERT_TRUE(SaveListToFile(dir.file("r.txt"), list));
+    ListModel back;
+    LoadListFromFile(dir.file("r.txt"), back);
+    EXPECT_EQ(back.items(), items);
+    ListModel combo;  // the same lines, without the "##" conversion
+    LoadComboFromFile(dir.file("r.txt"), combo);
+    EXPECT_EQ(combo.ListCount(), items.size());
+
+    // A line that reads back as it stands is written unquoted; one that would not gets quotes.
+    EXPECT_TRUE(dir.read("r.txt").startsWith("\"Best\" shoes## cheap\r\n\"\"quoted\"\"\r\n"));
+    // The format cannot hold these: "##" reads back as ",", an empty item is
+    // skipped and an item with a line break comes back as two.
+    list.setItems({"p##q", "", "one\r\ntwo"});
+    SaveListToFile(dir.file("x.txt"), list);
+    back.Clear();
+    LoadListFromFile(dir.file("x.txt"), back);
+    EXPECT_EQ(back.items(), (QStringList{"p,q", "one", "two"}));
 }
 
 TEST(ListFile, ComboLoaderKeepsHashesAndLineFeeds) {
