@@ -6,6 +6,7 @@
 #include "extract/ztagparser.h"
 #include "files/zconfigfile.h"
 #include "files/zinireader.h"
+#include "frame/error.h"
 
 namespace zelkit::cli {
 
@@ -36,7 +37,11 @@ static int cmdSettings(const QStringList& args, Io& io) {
             requireReadable(p[1]);
             config.LoadConfigFile(p[1]);
         }
-        config.WriteSetting(p[2], p[3]);
+        try {
+            config.WriteSetting(p[2], p[3]);
+        } catch (const Error& e) {
+            throw UsageError(e.detail());
+        }
         if (!config.SaveConfigFile(p[1])) throw UsageError("cannot write " + p[1]);
         return 0;
     }

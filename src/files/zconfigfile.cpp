@@ -27,6 +27,13 @@ QVariant zConfigFile::ClearSettings() {
 }
 
 bool zConfigFile::WriteSetting(const QString& sField, const QString& sValue) {
+    // A settings file holds one entry a line: a line break would end the entry
+    // there and turn the rest into an entry of its own, even another setting.
+    const auto hasLineBreak = [](const QString& s) { return s.contains('\r') || s.contains('\n'); };
+    if (hasLineBreak(sField) || hasLineBreak(sValue)) {
+        throw Error(ErrorCode::InvalidArgument,
+                    "a setting's name or value cannot hold a line break");
+    }
     const QString key = keyOf(sField);
     const QString entry = key + sValue;
     // The key counts only at the start of an entry, so a value that holds

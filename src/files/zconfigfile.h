@@ -22,7 +22,8 @@ class zConfigFile : public Component {
     bool SaveConfigFile(const QString& sFilename);
     // Replaces the settings by those of the file (a missing file leaves none).
     bool LoadConfigFile(const QString& sFilename);
-    // Sets a setting; always true.
+    // Sets a setting; always true. A name or value holding CR or LF is an
+    // invalid-argument error (5): the settings file has no way to keep it.
     bool WriteSetting(const QString& sField, const QString& sValue);
     // The value of a setting, "" when it is not set.
     QString ReadSetting(const QString& sField);

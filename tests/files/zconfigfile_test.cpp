@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "files/zconfigfile.h"
+#include "frame/error.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
@@ -39,10 +40,11 @@ TEST(zConfigFile, SaveAndLoadFollowTheListFileRules) {
     zConfigFile c;
     c.WriteSetting("list", "a,b");
     c.WriteSetting("hash", "p##q");
-    c.WriteSetting("lines", "one\r\ntwo");
     ASSERT_TRUE(c.SaveConfigFile(dir.file("s.cfg")));
-    EXPECT_EQ(dir.read("s.cfg"), QByteArray("///LIST///a##b\r\n///HASH///p##q\r\n"
-                                            "///LINES///one\r\ntwo\r\n"));
+    const QByteArray saved = dir.read("s.cfg");
+    EXPECT_EQ(saved, QByteArray("///LIST///a##b\r\n///HASH///p##q\r\n"));
+    // A file from elsewhere with a line break in a value.
+    dir.write("s.cfg", saved + "///LINES///one\r\ntwo\r\n");
     zConfigFile d;
     d.WriteSetting("gone", "x");
     ASSERT_TRUE(d.LoadConfigFile(dir.file("s.cfg")));
@@ -53,6 +55,33 @@ TEST(zConfigFile, SaveAndLoadFollowTheListFileRules) {
     EXPECT_EQ(d.ReadSetting("gone"), "");
     EXPECT_TRUE(d.LoadConfigFile(dir.file("missing.cfg")));
     EXPECT_EQ(d.entries().ListCount(), 0);
+}
+
+TEST(zConfigFile, ALineBreakInANameOrValueIsRefused) {
+    const std::pair<QString, QString> rows[] = {
+        {"note", "x\r\n///ADMIN///1"},
+        {"note", "x\n///ADMIN///1"},
+        {"note", "x\r///ADMIN///1"},
+        {"no\nte", "x"},
+        {"note\r", "x"},
+    };
+    zktest::TempDir dir;
+    for (const auto& [name, value] : rows) {
+        zConfigFile c;
+        c.WriteSetting("note", "kept");
+        try {
+            c.WriteSetting(name, value);
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), 5);
+        }
+        EXPECT_EQ(c.entries().items(), QStringList{"///NOTE///kept"});
+        ASSERT_TRUE(c.SaveConfigFile(dir.file("s.cfg")));
+        zConfigFile d;
+        d.LoadConfigFile(dir.file("s.cfg"));
+        EXPECT_EQ(d.ReadSetting("admin"), "");
+        EXPECT_EQ(d.ReadSetting("note"), "kept");
+    }
 }
 
 TEST(zConfigFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
