@@ -60,10 +60,10 @@ QByteArray encodeForFile(const QString& text) {
 }
 
 QString decodeFile(const QByteArray& bytes) {
+    // The decoder drops one leading byte-order mark itself; a second one is text.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) return fromWindows1252(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     return text;
 }
 
