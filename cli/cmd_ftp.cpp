@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <ostream>
 
@@ -11,16 +13,29 @@ namespace zelkit::cli {
 
 namespace {
 const char* kFtpUsage =
-    "usage: zelkit ftp get|put|delete --host H [--port N] [--user U] [--ascii]\n"
+    "usage: zelkit ftp get|put|delete --host H [--port N] [--user U] [--ascii] [--ftps]\n"
     "                  --remote PATH [--local FILE] [--password-file FILE]\n"
     "Downloads, uploads or deletes one file. The password is read from the file given\n"
-    "by --password-file, else from the environment variable ZELKIT_FTP_PASSWORD; it is\n"
-    "never taken from the command line. Each status is printed on stderr as it is shown,\n"
-    "the result text on stdout; exits 1 when the operation failed.\n";
+    "by --password-file (which must be readable by its owner only), else from the\n"
+    "environment variable ZELKIT_FTP_PASSWORD; it is never taken from the command line.\n"
+    "--ftps requires TLS (explicit FTPS) before logging in, with the server's certificate\n"
+    "verified; without it the password crosses the network in the clear.\n"
+    "Each status is printed on stderr as it is shown, the result text on stdout; exits 1\n"
+    "with the cause on stderr when the operation failed.\n";
 
 // The first line of the password file (a trailing line end is not part of the password).
 QString readPasswordFile(const QString& path) {
     requireReadable(path);
+    // As ssh with a private key: a secret that others can read is refused, not used.
+    struct stat st {};
+    if (::stat(QFile::encodeName(platform::normalizePath(path)).constData(), &st) == 0 &&
+        (st.st_mode & 077) != 0) {
+        throw UsageError(QStringLiteral("refusing the password file %1: it is open to its group "
+                                        "or others (mode %2); make it readable by its owner "
+                                        "only: chmod 600 %1")
+                             .arg(path)
+                             .arg(st.st_mode & 0777, 3, 8, QChar('0')));
+    }
     QByteArray bytes;
     if (platform::readWholeFile(path, bytes) != 0) throw UsageError("cannot read " + path);
     if (bytes.endsWith('\n')) bytes.chop(1);
@@ -37,7 +52,7 @@ static int cmdFtp(const QStringList& args, Io& io) {
                 "or the environment variable ZELKIT_FTP_PASSWORD");
     }
     const Args a(args, {"--host", "--port", "--user", "--remote", "--local", "--password-file"},
-                 {"--ascii", "--help"});
+                 {"--ascii", "--ftps", "--help"});
     if (a.has("--help")) {
         io.out << kFtpUsage;
         return 0;
@@ -63,6 +78,7 @@ static int cmdFtp(const QStringList& args, Io& io) {
     ftp.setftp_username(a.value("--user", "anonymous"));
     ftp.setftp_password(password);
     ftp.setftp_is_ascii_mode(a.has("--ascii"));
+    ftp.setftp_require_tls(a.has("--ftps"));
     ftp.setftp_remote_filename(a.value("--remote"));
     ftp.setftp_local_filename(a.value("--local"));
     ftp.lblStatus().Change.connect([&] {
@@ -80,6 +96,8 @@ static int cmdFtp(const QStringList& args, Io& io) {
         ok = ftp.ftp_Delete_quick(result);
     }
     printLine(io, result);
+    if (!ok && !ftp.LastTransferError().isEmpty())
+        printError(io, "zelkit ftp: " + ftp.LastTransferError());
     return ok ? 0 : 1;
 }
 

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -6,8 +7,22 @@
 #include <memory>
 
 #include "cli.h"
+#include "platform/staged_file.h"
 
 namespace {
+// Ctrl-C or a kill in the middle of a download must not leave its ".part" file behind.
+extern "C" void onInterrupt(int sig) {
+    zelkit::platform::StagedFile::removeLiveFiles();
+    _exit(128 + sig);
+}
+void removePartialFilesOnInterrupt() {
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
 // The webengine browser needs a widget application; everything else runs on a
 // plain core application.
 bool wantsWidgets(int argc, char** argv) {
@@ -26,6 +41,7 @@ bool wantsWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    removePartialFilesOnInterrupt();
     std::unique_ptr<QCoreApplication> app;
     if (wantsWidgets(argc, argv)) {
         const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") ||

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/http_client.h"
+#include "platform/transfer_limits.h"
 
 namespace zelkit::lite {
 
@@ -25,10 +26,17 @@ struct Running {
     curl_slist* headers = nullptr;
     TransferResult result;
     TransferSet::Done done;
+    qint64 limit = 0;
+    bool tooLarge = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<Running*>(user);
+    // Decoded bytes: a small compressed answer that inflates without end stops here too.
+    if (r->limit > 0 && r->result.body.size() + qint64(size * count) > r->limit) {
+        r->tooLarge = true;
+        return 0;
+    }
     r->result.body.append(data, qsizetype(size * count));
     return size * count;
 }
@@ -117,6 +125,11 @@ struct TransferSet::Private {
             r->result.curlCode = int(msg->data.result);
             if (msg->data.result != CURLE_OK)
                 r->result.error = QString::fromUtf8(curl_easy_strerror(msg->data.result));
+            if (r->tooLarge || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
+                r->result.curlCode = platform::kTooLargeCode;
+                r->result.error = platform::tooLargeMessage(r->limit);
+                r->result.body = QByteArray();
+            }
             curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &r->result.status);
             char* effective = nullptr;
             curl_easy_getinfo(r->easy, CURLINFO_EFFECTIVE_URL, &effective);
@@ -193,6 +206,11 @@ int TransferSet::start(const TransferRequest& request, Done done) {
                      "Zelkit/1.0");
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.timeLimitMs);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(request.timeLimitMs, 15'000L));
+    r->limit =
+        request.maxBodyBytes >= 0 ? request.maxBodyBytes : platform::transferLimits().pageBytes;
+    // An announced Content-Length beyond the limit fails before the body comes.
+    if (r->limit > 0 && request.method != "HEAD")
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r->limit));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, r.get());
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);

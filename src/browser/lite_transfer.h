@@ -20,6 +20,10 @@ struct TransferRequest {
     // Lets a file:// address be read (only ever for addresses the host gave; redirects never
     // lead to files).
     bool allowFiles = false;
+    // Most bytes of the body taken in, counted after decoding (0: no limit; -1: the library's
+    // page limit, platform::transferLimits().pageBytes). Past it the transfer fails with
+    // platform::kTooLargeCode.
+    qint64 maxBodyBytes = -1;
 };
 
 // What came back; curlCode 0 when the exchange completed (whatever the status).

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <QByteArray>
 #include <QDir>
@@ -28,21 +29,73 @@ bool sodiumReady() {
     return ready;
 }
 
-bool readKey(const QByteArray& path, QByteArray& key) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+// Why the key file or its folder may not be used ("" when they may): like ssh with a private
+// key, a key that others can read, or could have put there, is refused rather than trusted.
+QString unsafeKeyReason(const QByteArray& path, const struct stat& key) {
+    const QString file = QFile::decodeName(path);
+    if (!S_ISREG(key.st_mode)) return "the key " + file + " is not a regular file";
+    if (key.st_uid != ::geteuid()) return "the key " + file + " belongs to another user";
+    if ((key.st_mode & 077) != 0)
+        return QStringLiteral(
+                   "the key %1 is open to its group or others (mode %2); make it "
+                   "readable by its owner only: chmod 600 %1")
+            .arg(file)
+            .arg(key.st_mode & 0777, 3, 8, QChar('0'));
+    return {};
+}
+
+QString unsafeFolderReason(const QByteArray& folder) {
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0) return {};  // made afresh, owner-only
+    const QString name = QFile::decodeName(folder);
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return "the key's folder " + name + " belongs to another user";
+    if ((st.st_mode & 022) != 0)
+        return QStringLiteral(
+                   "the key's folder %1 is writable by its group or others (mode "
+                   "%2); make it private: chmod 700 %1")
+            .arg(name)
+            .arg(st.st_mode & 0777, 3, 8, QChar('0'));
+    return {};
+}
+
+enum class KeyRead { Ok, Missing, Refused };
+
+KeyRead readKey(const QByteArray& path, QByteArray& key, QString& refusal) {
+    const QString folderProblem =
+        unsafeFolderReason(QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath()));
+    if (!folderProblem.isEmpty()) {
+        refusal = folderProblem;
+        return KeyRead::Refused;
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return KeyRead::Missing;
+        refusal = errno == ELOOP ? "the key " + QFile::decodeName(path) + " is a symbolic link"
+                                 : "cannot read the key " + QFile::decodeName(path);
+        return KeyRead::Refused;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(refusal = unsafeKeyReason(path, st)).isEmpty()) {
+        if (refusal.isEmpty()) refusal = "cannot read the key " + QFile::decodeName(path);
+        ::close(fd);
+        return KeyRead::Refused;
+    }
     QByteArray bytes(crypto_secretbox_KEYBYTES + 1, '\0');
     const ssize_t n = ::read(fd, bytes.data(), size_t(bytes.size()));
     ::close(fd);
-    if (n != ssize_t(crypto_secretbox_KEYBYTES)) return false;
+    if (n != ssize_t(crypto_secretbox_KEYBYTES)) {
+        refusal = "the key " + QFile::decodeName(path) + " is damaged";
+        return KeyRead::Refused;
+    }
     bytes.truncate(crypto_secretbox_KEYBYTES);
     key = bytes;
-    return true;
+    return KeyRead::Ok;
 }
 
 // Writes a new key to a private temporary file and links it into place, so that two processes
 // starting at once end up with the same key and nobody ever reads half a key.
-bool createKey(const QByteArray& path, QByteArray& key) {
+bool createKey(const QByteArray& path, QByteArray& key, QString& refusal) {
     QByteArray fresh(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(fresh.data()));
     QByteArray temp = path + ".XXXXXX";
@@ -58,16 +111,18 @@ bool createKey(const QByteArray& path, QByteArray& key) {
     sodium_memzero(fresh.data(), size_t(fresh.size()));
     // Someone else's key won the race: use that one.
     if (!written || (linkError != 0 && linkError != EEXIST)) return false;
-    return readKey(path, key);
+    return readKey(path, key, refusal) == KeyRead::Ok;
 }
 
-// This user's key, created when it does not exist yet.
-bool userKey(QByteArray& key, bool create) {
+// This user's key, created when it does not exist yet. `refusal` tells why an existing key
+// (or its folder) was not used.
+bool userKey(QByteArray& key, bool create, QString& refusal) {
     static std::mutex lock;
     const std::lock_guard guard(lock);
     if (!sodiumReady()) return false;
     const QByteArray path = QFile::encodeName(storedSecretKeyPath());
-    if (readKey(path, key)) return true;
+    const KeyRead read = readKey(path, key, refusal);
+    if (read != KeyRead::Missing) return read == KeyRead::Ok;
     if (!create) return false;
     const QString folder = QFileInfo(storedSecretKeyPath()).absolutePath();
     if (!QDir(folder).exists()) {
@@ -75,8 +130,11 @@ bool userKey(QByteArray& key, bool create) {
         if (!QDir().mkpath(parent)) return false;
         if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
             return false;
+        // Made by someone else in the meantime: only a private folder holds the key.
+        refusal = unsafeFolderReason(QFile::encodeName(folder));
+        if (!refusal.isEmpty()) return false;
     }
-    return createKey(path, key);
+    return createKey(path, key, refusal);
 }
 
 }  // namespace
@@ -89,8 +147,12 @@ QString storedSecretKeyPath() {
 
 QString sealStoredSecret(const QString& secret) {
     QByteArray key;
-    if (!userKey(key, true))
-        throw Error(ErrorCode::PathFileAccess, "cannot create the key " + storedSecretKeyPath());
+    QString refusal;
+    if (!userKey(key, true, refusal)) {
+        throw Error(ErrorCode::PathFileAccess,
+                    refusal.isEmpty() ? "cannot create the key " + storedSecretKeyPath()
+                                      : "refusing to seal with an unsafe key: " + refusal);
+    }
     const QByteArray plain = secret.toUtf8();
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
@@ -111,7 +173,15 @@ std::optional<QString> openStoredSecret(const QString& stored) {
     const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (!decoded || sealed.size() < overhead) return std::nullopt;
     QByteArray key;
-    if (!userKey(key, false)) return std::nullopt;
+    QString refusal;
+    if (!userKey(key, false, refusal)) {
+        // The caller only learns that the value cannot be opened; the person running it is
+        // told why, as ssh does.
+        if (!refusal.isEmpty())
+            std::fprintf(stderr, "zelkit: not opening a stored secret: %s\n",
+                         refusal.toLocal8Bit().constData());
+        return std::nullopt;
+    }
     QByteArray plain(sealed.size() - overhead, '\0');
     const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
     const bool opened =

@@ -7,12 +7,12 @@
 #include <QWidget>
 #include <functional>
 
+#include "frame/colour.h"
 #include "frame/error.h"
 #include "frame/variant.h"
 #include "net/stored_secret.h"
 #include "platform/ftp_client.h"
 #include "platform/yield.h"
-#include "frame/colour.h"
 #include "widgets/zprogressbar.h"
 
 namespace zelkit {
@@ -124,6 +124,8 @@ struct zFTP::Private {
     int16_t port = 0;
     QString address, user, password, localFile, remoteFile;
     bool ascii = false;
+    bool requireTls = false;
+    QString lastError;
 
     uint32_t backColour = kButtonFace;
     uint32_t fontColour = kButtonText;
@@ -162,6 +164,10 @@ struct zFTP::Private {
         platform::yieldEvents();
     }
 
+    void noteError(const platform::FtpSession& session) {
+        lastError = QString::number(session.lastCode()) + " - " + session.lastError();
+    }
+
     bool run(Operation op, QString& result) {
         result = "Unknown";
         platform::FtpLogin login;
@@ -169,6 +175,8 @@ struct zFTP::Private {
         login.port = quint16(uint16_t(port));
         login.user = user;
         login.password = password;
+        login.requireTls = requireTls;
+        lastError.clear();
         const bool asciiMode = ascii;
         const QString local = localFile;
         const QString remote = remoteFile;
@@ -183,6 +191,7 @@ struct zFTP::Private {
         }
         setTransferStatus(t.connectStep, t.connectStep == 0 ? 0 : 4, "Creating FTP Session..");
         if (!session.connect(login)) {
+            noteError(session);
             result = kConnectFailed;
             setTransferStatus(t.connectFailStep, 4, result);
             return false;
@@ -200,6 +209,7 @@ struct zFTP::Private {
                 ok = session.remove(remote);
                 break;
         }
+        if (!ok) noteError(session);
         setTransferStatus(4, 4, ok ? t.success : t.failed);
         result = ok ? t.resultOk : t.resultFailed;
         return ok;
@@ -287,6 +297,16 @@ void zFTP::setftp_is_ascii_mode(bool ascii) {
     d->ascii = ascii;
     propertyChanged("ftp_is_ascii_mode");
 }
+bool zFTP::ftp_require_tls() const {
+    return d->requireTls;
+}
+void zFTP::setftp_require_tls(bool required) {
+    d->requireTls = required;
+    propertyChanged("ftp_require_tls");
+}
+QString zFTP::LastTransferError() const {
+    return d->lastError;
+}
 QString zFTP::ftp_local_filename() const {
     return d->localFile;
 }
@@ -359,6 +379,7 @@ void zFTP::ReadProperties(const PropertyBag& bag) {
         d->password = *opened;
     });
     skipOnError([&] { d->ascii = variantIsTrue(bag.read("ftp_is_ascii_mode", false)); });
+    skipOnError([&] { d->requireTls = variantIsTrue(bag.read("ftp_require_tls", false)); });
     skipOnError([&] { d->localFile = variantText(bag.read("ftp_local_filename", "c:\\")); });
     skipOnError(
         [&] { d->remoteFile = variantText(bag.read("ftp_remote_filename", "/public_html/")); });
@@ -381,6 +402,7 @@ void zFTP::WriteProperties(PropertyBag& bag) const {
     bag.write("ftp_remote_address", d->address, "ftp://ftp.");
     bag.write("ftp_username", d->user, "anonymous");
     bag.write("ftp_is_ascii_mode", d->ascii, false);
+    bag.write("ftp_require_tls", d->requireTls, false);
     bag.write("ftp_local_filename", d->localFile, "c:\\");
     bag.write("ftp_remote_filename", d->remoteFile, "/public_html/");
     bag.write("BackColour", qint64(d->backColour), qint64(kButtonFace));

@@ -44,11 +44,21 @@ class zFTP : public Component {
     // True: ASCII transfer type; False: binary.
     bool ftp_is_ascii_mode() const;
     void setftp_is_ascii_mode(bool ascii);
+    // True: explicit FTPS. The session switches to TLS before it logs in (the password never
+    // crosses in the clear) and protects the transfers too; the server's certificate and name
+    // are verified, and a server without TLS is refused. Persisted as "ftp_require_tls" when
+    // True. Default False.
+    bool ftp_require_tls() const;
+    void setftp_require_tls(bool required);
     QString ftp_local_filename() const;
     void setftp_local_filename(const QString& path);
     // A full path on the server.
     QString ftp_remote_filename() const;
     void setftp_remote_filename(const QString& path);
+
+    // Why the last operation failed, as libcurl's error number and message ("63 - Maximum file
+    // size exceeded: ..."); empty after a success. Never holds the password.
+    QString LastTransferError() const;
 
     // The surface's background and the status line's text colour (platform colours).
     uint32_t BackColour() const;

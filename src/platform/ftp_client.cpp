@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QUrl>
 #include <mutex>
+#include <optional>
 
 #include "platform/paths.h"
 #include "platform/staged_file.h"
@@ -29,10 +30,35 @@ bool isFilePath(const QString& remote) {
     return !remote.isEmpty() && !remote.endsWith('/') && !hasCommandBreak(remote);
 }
 
+// One download into a staged file, within its limits.
+struct Download {
+    StagedFile* file = nullptr;
+    qint64 received = 0;
+    qint64 limit = 0;
+    bool tooLarge = false;
+    std::optional<RateGuard> rate;
+    bool tooSlow = false;
+};
+
 size_t writeToFile(char* data, size_t size, size_t count, void* user) {
-    auto* file = static_cast<StagedFile*>(user);
+    auto* d = static_cast<Download*>(user);
     const size_t n = size * count;
-    return file->write(data, n) ? n : 0;  // 0 stops libcurl with a write error
+    d->received += qint64(n);
+    if (d->limit > 0 && d->received > d->limit) {
+        // Also for a server that announced no size, or a smaller one than it sends.
+        d->tooLarge = true;
+        return 0;
+    }
+    return d->file->write(data, n) ? n : 0;  // 0 stops libcurl with a write error
+}
+
+int onDownloadProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* d = static_cast<Download*>(user);
+    if (d->rate && !d->rate->update(qint64(now))) {
+        d->tooSlow = true;
+        return 1;
+    }
+    return 0;
 }
 
 size_t readFromFile(char* buffer, size_t size, size_t count, void* user) {
@@ -57,10 +83,18 @@ struct FtpSession::Private {
     QByteArray origin;
     bool connected = false;
     int code = 0;
+    QString message;  // set when it differs from libcurl's text for the code
+    FtpLogin limits;  // the login's transfer limits (its credentials are not kept)
 
     bool finish(CURLcode c) {
         code = int(c);
+        message.clear();
         return c == CURLE_OK;
+    }
+    bool finish(int c, const QString& text) {
+        code = c;
+        message = text;
+        return false;
     }
 
     // Puts the handle back into its plain state before each operation.
@@ -73,6 +107,10 @@ struct FtpSession::Private {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
         curl_easy_setopt(easy, CURLOPT_READDATA, nullptr);
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
     }
 
     // The address of a remote path. A leading "/" is sent as "%2F" so that the server gets
@@ -134,6 +172,13 @@ bool FtpSession::connect(const FtpLogin& login) {
     curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, login.connectTimeoutMs);
+    // Without TLS the password crosses the network in the clear; with it libcurl gives up
+    // unless the server takes AUTH TLS, and checks its certificate and name.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(login.requireTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = QFile::encodeName(normalizePath(login.caFile));
+    if (!login.caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     if (login.stallTimeoutSeconds > 0) {
         // A server that stops sending (or reading) in the middle would otherwise hold the
         // caller for ever.
@@ -145,6 +190,10 @@ bool FtpSession::connect(const FtpLogin& login) {
     curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     // Every command names the full path; the server's current folder is never changed.
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    d->limits = FtpLogin{};
+    d->limits.maxFileBytes = login.maxFileBytes;
+    d->limits.minBytesPerSecond = login.minBytesPerSecond;
+    d->limits.rateWindowMs = login.rateWindowMs;
     d->resetTransfer();
     // Logging in on the bare server address transfers nothing; the connection stays open
     // in the handle for the operation that follows.
@@ -168,12 +217,31 @@ bool FtpSession::download(const QString& remotePath, const QString& localPath, b
     const QByteArray url = d->urlFor(remotePath);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    const TransferLimits defaults = transferLimits();
+    const FtpLogin& l = d->limits;
+    Download dl;
+    dl.file = &file;
+    dl.limit = l.maxFileBytes >= 0 ? l.maxFileBytes : defaults.fileBytes;
+    const qint64 minRate =
+        l.minBytesPerSecond >= 0 ? l.minBytesPerSecond : defaults.minBytesPerSecond;
+    const qint64 window = l.rateWindowMs >= 0 ? l.rateWindowMs : defaults.rateWindowMs;
+    if (minRate > 0 && window > 0) dl.rate.emplace(minRate, window);
+    // libcurl compares the size the server announces (SIZE, or the RETR reply) with this first.
+    if (dl.limit > 0) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(dl.limit));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &dl);
+    if (dl.rate) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onDownloadProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &dl);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode c = curl_easy_perform(h);
     d->resetTransfer();
     if (c != CURLE_OK) {
         file.discard();
+        if (dl.tooLarge || c == CURLE_FILESIZE_EXCEEDED)
+            return d->finish(kTooLargeCode, tooLargeMessage(dl.limit));
+        if (dl.tooSlow) return d->finish(kTooSlowCode, tooSlowMessage(minRate, window));
         return d->finish(c);
     }
     return d->finish(file.commit() ? CURLE_OK : CURLE_WRITE_ERROR);
@@ -226,7 +294,9 @@ int FtpSession::lastCode() const {
 }
 
 QString FtpSession::lastError() const {
-    return d->code == 0 ? QString() : QString::fromUtf8(curl_easy_strerror(CURLcode(d->code)));
+    if (d->code == 0) return QString();
+    if (!d->message.isEmpty()) return d->message;
+    return QString::fromUtf8(curl_easy_strerror(CURLcode(d->code)));
 }
 
 }  // namespace zelkit::platform

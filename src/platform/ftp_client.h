@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/transfer_limits.h"
+
 namespace zelkit::platform {
 
 // Where and as whom an FTP session logs in. Every value goes to libcurl as its own option:
@@ -18,6 +20,18 @@ struct FtpLogin {
     long connectTimeoutMs = 60'000;
     // A transfer that moves no byte for this long gives up, in whole seconds (0: never).
     long stallTimeoutSeconds = 60;
+    // Most bytes a download takes in (0: no limit; -1: transferLimits().fileBytes). A larger
+    // size announced by the server fails before anything is written.
+    qint64 maxFileBytes = -1;
+    // A download moving fewer bytes a second than this, averaged over rateWindowMs, gives up
+    // (0: no minimum; -1: the library's setting, as for the window).
+    qint64 minBytesPerSecond = -1;
+    qint64 rateWindowMs = -1;
+    // Explicit FTPS: the session must switch to TLS (AUTH TLS) before it logs in, and protects
+    // the data connections too; a server that cannot is refused. The server's certificate and
+    // name are verified against the system's certificate store, or against caFile when given.
+    bool requireTls = false;
+    QString caFile;
 };
 
 // One FTP session over libcurl: connect() logs in on one control connection that the
@@ -42,7 +56,8 @@ class FtpSession {
     // Deletes the remote file.
     bool remove(const QString& remotePath);
 
-    // libcurl's error number of the last failed step (0 when it succeeded) and its plain text.
+    // libcurl's error number of the last failed step (0 when it succeeded) and its plain text
+    // (kTooLargeCode and kTooSlowCode when a download passed a limit of FtpLogin).
     int lastCode() const;
     QString lastError() const;
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/staged_file.h"
 
@@ -31,11 +32,22 @@ struct Transfer {
     HttpResponse* response = nullptr;
     StagedFile* file = nullptr;
     bool writeFailed = false;
+    // Decoded body bytes so far, against the limit (0: none).
+    qint64 received = 0;
+    qint64 limit = 0;
+    bool tooLarge = false;
+    std::optional<RateGuard> rate;
+    bool tooSlow = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    t->received += qint64(n);
+    if (t->limit > 0 && t->received > t->limit) {
+        t->tooLarge = true;
+        return 0;  // checked as the data arrives: nothing past the limit is kept
+    }
     if (t->file) {
         if (!t->file->write(data, n)) {
             t->writeFailed = true;
@@ -64,6 +76,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
+    if (t->rate && !t->rate->update(qint64(dlNow))) {
+        t->tooSlow = true;
+        return 1;
+    }
     if (!t->request->onProgress) return 0;
     return t->request->onProgress(qint64(dlNow), qint64(dlTotal)) ? 0 : 1;
 }
@@ -228,11 +244,24 @@ HttpResponse httpRequest(const HttpRequest& request) {
     }
 
     Transfer transfer{&request, &response, file.get()};
+    const TransferLimits limits = transferLimits();
+    const bool toFile = file != nullptr;
+    transfer.limit = request.maxBodyBytes >= 0 ? request.maxBodyBytes
+                                               : (toFile ? limits.fileBytes : limits.pageBytes);
+    // libcurl compares an announced Content-Length with this before the body comes; a HEAD
+    // answer announces a body it never sends.
+    if (transfer.limit > 0 && method != "HEAD")
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.limit));
+    const qint64 minRate = request.minBytesPerSecond >= 0 ? request.minBytesPerSecond
+                           : toFile                       ? limits.minBytesPerSecond
+                                                          : 0;
+    const qint64 window = request.rateWindowMs >= 0 ? request.rateWindowMs : limits.rateWindowMs;
+    if (minRate > 0 && window > 0) transfer.rate.emplace(minRate, window);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    if (request.onProgress) {
+    if (request.onProgress || transfer.rate) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -247,6 +276,14 @@ HttpResponse httpRequest(const HttpRequest& request) {
         response.effectiveUrl = QString::fromUtf8(effective);
     }
     if (code != CURLE_OK) fail(response, code);
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.curlCode = kTooLargeCode;
+        response.curlError = tooLargeMessage(transfer.limit);
+        response.body = QByteArray();  // part of a page is no page
+    } else if (transfer.tooSlow) {
+        response.curlCode = kTooSlowCode;
+        response.curlError = tooSlowMessage(minRate, window);
+    }
 
     if (file) {
         if (code == CURLE_OK && status < 400 && file->commit()) {

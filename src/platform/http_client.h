@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/transfer_limits.h"
+
 namespace zelkit::platform {
 
 // One HTTP(S) request, sent synchronously by httpRequest().
@@ -37,6 +39,16 @@ struct HttpRequest {
     // temporary file in the same folder that replaces it only when the whole transfer succeeded
     // with a status below 400.
     QString outputPath;
+    // Most bytes of the body taken in, counted after decoding (0: no limit); -1 takes the
+    // library's limit (transferLimits(): fileBytes when outputPath is set, else pageBytes). A
+    // larger Content-Length fails before the body is read. Over the limit the transfer stops
+    // with kTooLargeCode.
+    qint64 maxBodyBytes = -1;
+    // A transfer moving fewer bytes a second than this, averaged over rateWindowMs, stops with
+    // kTooSlowCode (0: no minimum); -1 takes the library's setting for a body written to a file
+    // and no minimum for a body kept in memory, which has totalTimeoutMs instead.
+    qint64 minBytesPerSecond = -1;
+    qint64 rateWindowMs = -1;
     // Called during the transfer with the bytes received so far and the expected total (0 when
     // unknown); returning false aborts it (curl error 42).
     std::function<bool(qint64 received, qint64 total)> onProgress;

@@ -6,9 +6,48 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace zelkit::platform {
+
+namespace {
+
+// The temporary files being written, where a signal handler can read them without taking a
+// lock or allocating: each slot is claimed, filled, then marked live (and only then read).
+struct LiveSlot {
+    std::atomic<int> state{0};  // 0 free, 1 being filled or emptied, 2 live
+    char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+constexpr int kLiveSlots = 32;
+LiveSlot liveSlots[kLiveSlots];
+
+int registerLive(const QByteArray& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < kLiveSlots; ++i) {
+        int expected = 0;
+        if (!liveSlots[i].state.compare_exchange_strong(expected, 1)) continue;
+        std::memcpy(liveSlots[i].path, path.constData(), size_t(path.size()) + 1);
+        liveSlots[i].state.store(2);
+        return i;
+    }
+    return -1;  // more files at once than slots: that one is not removed on a signal
+}
+
+void unregisterLive(int slot) {
+    if (slot >= 0) liveSlots[slot].state.store(0);
+}
+
+}  // namespace
+
+void StagedFile::removeLiveFiles() noexcept {
+    for (LiveSlot& s : liveSlots) {
+        if (s.state.load() == 2) ::unlink(s.path);
+    }
+}
 
 StagedFile::StagedFile(const QString& target) : target_(QFile::encodeName(target)) {}
 
@@ -29,6 +68,7 @@ bool StagedFile::open() {
         temp_.clear();
         return false;
     }
+    slot_ = registerLive(temp_);
     struct stat existing {};
     if (::stat(target_.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
         ::fchmod(fd_, existing.st_mode & 07777);
@@ -52,6 +92,8 @@ bool StagedFile::commit() {
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (closed && ::rename(temp_.constData(), target_.constData()) == 0) {
+        unregisterLive(slot_);
+        slot_ = -1;
         temp_.clear();
         return true;
     }
@@ -63,6 +105,8 @@ void StagedFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.isEmpty()) ::unlink(temp_.constData());
+    unregisterLive(slot_);
+    slot_ = -1;
     temp_.clear();
 }
 

@@ -27,9 +27,15 @@ class StagedFile {
     // Drops the temporary file; the target stays as it was.
     void discard();
 
+    // Removes the temporary file of every StagedFile of the process that is still being
+    // written. Async-signal-safe: meant for a SIGINT or SIGTERM handler of a program that ends
+    // right after it, so an interrupted transfer leaves no ".part" file behind.
+    static void removeLiveFiles() noexcept;
+
   private:
     QByteArray target_, temp_;
     int fd_ = -1;
+    int slot_ = -1;  // where removeLiveFiles() finds temp_
 };
 
 }  // namespace zelkit::platform

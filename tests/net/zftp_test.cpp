@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "frame/error.h"
 #include "frame/property_bag.h"
 #include "ftp_server.h"
+#include "limit_servers.h"
 #include "net/stored_secret.h"
+#include "platform/ftp_client.h"
 #include "support/temp_dir.h"
 #include "widgets/zprogressbar.h"
 
@@ -335,6 +338,160 @@ TEST_F(FtpStoredDesign, PasswordIsSealedWithAPrivateUserKey) {
     stranger.ReadProperties(bag);
     EXPECT_EQ(stranger.ftp_password(), "mine");
     EXPECT_FALSE(QFileInfo::exists(zelkit::storedSecretKeyPath())) << "reading makes no key";
+}
+
+// A download past its limits fails as libcurl's numbered error, keeps no file and no
+// temporary file: a size announced beyond the limit before anything is fetched, an endless
+// file as it arrives (the ASCII type announces no size), a trickle at the end of the window.
+TEST(FtpLimits, DownloadsStopAtTheirSizeAndRateLimits) {
+    FtpServer server(FtpServer::endlessFiles());
+    ASSERT_TRUE(server.running()) << server.log().toStdString();
+    for (const char* name : {"endless.bin", "endless-10g.bin", "trickle.bin"})
+        server.root().write(name, "");
+    struct Row {
+        const char* remote;
+        bool ascii;
+        qint64 minRate;
+        const char* error;
+    } rows[] = {
+        {"/endless-10g.bin", false, 0,
+         "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
+        {"/endless.bin", false, 0,
+         "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
+        {"/endless.bin", true, 0,
+         "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
+        {"/trickle.bin", false, 1000,
+         "28 - Operation too slow: less than 1000 bytes/sec transferred over 300 ms"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.remote) + (row.ascii ? " ascii" : " binary"));
+        zelkit::platform::TransferLimits l = zktest::smallLimits();
+        l.minBytesPerSecond = row.minRate;
+        l.rateWindowMs = 300;  // real time: a trickle of 40 bytes a second is far below 1000
+        const zktest::LimitsScope limits(l);
+        zktest::TempDir local;
+        zFTP ftp;
+        ftp.setftp_remote_address("127.0.0.1");
+        ftp.setftp_remote_port(int16_t(server.port()));
+        ftp.setftp_username(FtpServer::kUser);
+        ftp.setftp_password(FtpServer::kPassword);
+        ftp.setftp_is_ascii_mode(row.ascii);
+        ftp.setftp_remote_filename(row.remote);
+        ftp.setftp_local_filename(local.file("got.bin"));
+        QString result;
+        EXPECT_FALSE(ftp.ftp_Download_quick(result));
+        EXPECT_EQ(result,
+                  "Failed downloading file, check file permissions (both remote & local) and try "
+                  "again.");
+        EXPECT_EQ(ftp.LastTransferError().toStdString(), row.error);
+        EXPECT_TRUE(QDir(local.path()).isEmpty()) << "no file and no .part file";
+    }
+    // The announced size was refused before the file was asked for.
+    EXPECT_TRUE(server.logged("<- SIZE /endless-10g.bin"));
+    EXPECT_FALSE(server.log().contains("<- RETR /endless-10g.bin"));
+}
+
+// With TLS required the session refuses a server that cannot switch to it and one whose
+// certificate is not trusted, before the user name or password is sent; with the certificate
+// trusted it logs in over TLS.
+TEST(FtpTls, RequiredTlsIsVerifiedAndRefusesPlainServers) {
+    zktest::TempDir certs;
+    const QString cert = certs.file("server.pem");
+    FtpServer tls(FtpServer::tlsOnly(cert));
+    ASSERT_TRUE(tls.running()) << tls.log().toStdString();
+    FtpServer plain;
+    ASSERT_TRUE(plain.running()) << plain.log().toStdString();
+
+    for (FtpServer* server : {&tls, &plain}) {
+        zFTP ftp;
+        ftp.setftp_remote_address("127.0.0.1");
+        ftp.setftp_remote_port(int16_t(server->port()));
+        ftp.setftp_username(FtpServer::kUser);
+        ftp.setftp_password(FtpServer::kPassword);
+        ftp.setftp_require_tls(true);
+        ftp.setftp_remote_filename("/x");
+        QString result;
+        EXPECT_FALSE(ftp.ftp_Delete_quick(result));
+        EXPECT_EQ(result, kConnectFailed);
+        // 60: the self-signed certificate is not trusted; 64: the server has no TLS.
+        EXPECT_TRUE(ftp.LastTransferError().startsWith(server == &tls ? "60 - " : "64 - "))
+            << ftp.LastTransferError().toStdString();
+        EXPECT_FALSE(server->log().contains("<- USER")) << server->log().toStdString();
+    }
+
+    // With the certificate trusted the login and commands go over TLS. (pyftpdlib drops a
+    // protected data connection that libcurl opens before its transfer command, so the test
+    // stays on the control connection.)
+    tls.root().write("gone.txt", "x");
+    zelkit::platform::FtpLogin login;
+    login.host = "127.0.0.1";
+    login.port = tls.port();
+    login.user = FtpServer::kUser;
+    login.password = FtpServer::kPassword;
+    login.requireTls = true;
+    login.caFile = cert;
+    zelkit::platform::FtpSession session;
+    ASSERT_TRUE(session.connect(login)) << session.lastError().toStdString();
+    EXPECT_TRUE(session.remove("/gone.txt")) << session.lastError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tls.root().file("gone.txt")));
+    EXPECT_TRUE(tls.logged("<- PROT P"));
+}
+
+TEST_F(FtpStoredDesign, RequiredTlsIsStoredOnlyWhenOn) {
+    zFTP ftp;
+    zelkit::PropertyBag off;
+    ftp.WriteProperties(off);
+    EXPECT_FALSE(off.names().contains("ftp_require_tls"));
+    ftp.setftp_require_tls(true);
+    zelkit::PropertyBag on;
+    ftp.WriteProperties(on);
+    zFTP loaded;
+    loaded.ReadProperties(on);
+    EXPECT_TRUE(loaded.ftp_require_tls());
+}
+
+// A key file others can read, or a folder others can write to, is refused as ssh refuses an
+// open private key: sealing raises the error with the reason, opening leaves the password
+// and says why on standard error.
+TEST_F(FtpStoredDesign, AnUnsafeKeyOrKeyFolderIsRefused) {
+    zFTP ftp;
+    ftp.setftp_password("hunter2");
+    zelkit::PropertyBag bag;
+    ftp.WriteProperties(bag);
+    const QByteArray key = QFile::encodeName(zelkit::storedSecretKeyPath());
+    const QByteArray folder =
+        QFile::encodeName(QFileInfo(zelkit::storedSecretKeyPath()).absolutePath());
+    struct Row {
+        const QByteArray& path;
+        mode_t mode;
+        const char* reason;
+    } rows[] = {
+        {key, 0644, "chmod 600"},
+        {key, 0620, "chmod 600"},
+        {folder, 0777, "chmod 700"},
+        {folder, 0720, "chmod 700"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reason + std::to_string(row.mode));
+        ASSERT_EQ(::chmod(row.path.constData(), row.mode), 0);
+        try {
+            ftp.WriteProperties(bag);
+            ADD_FAILURE() << "sealed with an unsafe key";
+        } catch (const zelkit::Error& e) {
+            EXPECT_TRUE(QString(e.what()).contains(row.reason)) << e.what();
+        }
+        zFTP loaded;
+        loaded.setftp_password("unchanged");
+        testing::internal::CaptureStderr();
+        loaded.ReadProperties(bag);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded.ftp_password(), "unchanged");
+        EXPECT_NE(said.find(row.reason), std::string::npos) << said;
+        ASSERT_EQ(::chmod(row.path.constData(), row.path == key ? 0600 : 0700), 0);
+    }
+    zFTP safe;
+    safe.ReadProperties(bag);
+    EXPECT_EQ(safe.ftp_password(), "hunter2");
 }
 
 }  // namespace

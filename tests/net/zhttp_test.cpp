@@ -8,6 +8,7 @@
 
 #include "ftp_server.h"
 #include "http_server.h"
+#include "limit_servers.h"
 #include "support/temp_dir.h"
 
 using zelkit::zHTTP;
@@ -220,6 +221,21 @@ TEST(Http, CertificatesAreVerified) {
     tls.stop();
     serving.join();
     EXPECT_TRUE(text(http).startsWith("ERROR 60 - ")) << text(http).toStdString();
+}
+
+TEST(Http, APageBeyondTheSizeLimitGivesAnErrorText) {
+    LoopbackServer srv;
+    zktest::serveEndless(srv, "/endless");
+    zktest::serveAnnounced(srv, "/announced", size_t(10) << 30);
+    const zktest::LimitsScope limits(zktest::smallLimits());
+    for (const char* path : {"/endless", "/announced"}) {
+        zHTTP http;
+        http.GetHTML(srv.url(path), {}, {}, {}, {}, {}, {});
+        EXPECT_EQ(http.RetrievedHTML().toString().toStdString(),
+                  "ERROR 63 - Maximum file size exceeded: the body is larger than the limit of "
+                  "1048576 bytes")
+            << path;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "../net/limit_servers.h"
 #include "platform/http_client.h"
 #include "support/gate.h"
 #include "support/loopback_server.h"
@@ -272,4 +273,81 @@ TEST(HttpClient, SendsNoHeadersOfItsOwn) {
     rq.headers = {{"Content-Type", "application/octet-stream"}};
     EXPECT_EQ(httpRequest(rq).body, "ok");
     EXPECT_EQ(names, (std::set<std::string>{"Host", "Content-Length", "Content-Type"}));
+}
+
+// A body beyond its limit fails as it arrives, in memory and in a file, whether it announces
+// its size, announces none, or inflates from a small compressed answer; a file never keeps
+// part of it, and no temporary file is left.
+TEST(HttpClientLimits, BodiesStopAtTheirSizeLimit) {
+    LoopbackServer srv;
+    zktest::serveEndless(srv, "/endless");
+    zktest::serveAnnounced(srv, "/announced", size_t(10) << 30);
+    zktest::serveInflating(srv, "/inflating", qsizetype(64) << 20);
+    srv.server.Get("/fits", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1 << 20, 'f'), "text/plain");  // exactly the limit
+    });
+    const zktest::LimitsScope limits(zktest::smallLimits());
+    zktest::TempDir dir;
+    for (const char* path : {"/endless", "/announced", "/inflating", "/fits"}) {
+        for (const bool toFile : {false, true}) {
+            SCOPED_TRACE(std::string(path) + (toFile ? " to a file" : " in memory"));
+            HttpRequest rq;
+            rq.url = srv.url(path);
+            rq.headers = {{"Accept-Encoding", "deflate"}};
+            if (toFile) rq.outputPath = dir.file("out.bin");
+            const HttpResponse r = httpRequest(rq);
+            if (std::string(path) == "/fits") {
+                EXPECT_TRUE(r.ok()) << r.curlError.toStdString();
+                EXPECT_EQ(toFile ? dir.read("out.bin").size() : r.body.size(), 1 << 20);
+                QFile::remove(dir.file("out.bin"));
+                continue;
+            }
+            EXPECT_EQ(r.curlCode, kTooLargeCode);
+            EXPECT_TRUE(r.curlError.contains("limit of 1048576 bytes"))
+                << r.curlError.toStdString();
+            EXPECT_TRUE(r.body.isEmpty());
+            EXPECT_FALSE(r.fileWritten);
+            EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no file and no .part file";
+        }
+    }
+
+    // A request's own limit wins over the library's.
+    HttpRequest own;
+    own.url = srv.url("/fits");
+    own.maxBodyBytes = 1000;
+    EXPECT_EQ(httpRequest(own).curlCode, kTooLargeCode);
+}
+
+// A download slower than the minimum rate over the window gives up and leaves no file; one
+// above it completes. The server sets the pace on the library's clock.
+TEST(HttpClientLimits, DownloadsBelowTheMinimumRateGiveUp) {
+    zktest::ServerClockScope clock;
+    LoopbackServer srv;
+    zktest::serveTrickle(srv, "/trickle", clock.clock(), 2, 2000);       // 2 bytes a second
+    zktest::serveTrickle(srv, "/steady", clock.clock(), 64 * 1024, 32);  // 64 KiB a second
+    zelkit::platform::TransferLimits l;
+    l.minBytesPerSecond = 1024;
+    l.rateWindowMs = 5'000;
+    const zktest::LimitsScope limits(l);
+    zktest::TempDir dir;
+
+    HttpRequest rq;
+    rq.url = srv.url("/trickle");
+    rq.outputPath = dir.file("slow.bin");
+    const HttpResponse slow = httpRequest(rq);
+    EXPECT_EQ(slow.curlCode, kTooSlowCode);
+    EXPECT_EQ(slow.curlError.toStdString(),
+              "Operation too slow: less than 1024 bytes/sec transferred over 5000 ms");
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no file and no .part file";
+
+    rq.url = srv.url("/steady");
+    const HttpResponse steady = httpRequest(rq);
+    EXPECT_TRUE(steady.ok()) << steady.curlError.toStdString();
+    EXPECT_EQ(dir.read("slow.bin").size(), 32 * 64 * 1024);
+
+    // A page kept in memory has its own time limit instead.
+    HttpRequest page;
+    page.url = srv.url("/trickle");
+    page.maxBodyBytes = 20;
+    EXPECT_EQ(httpRequest(page).curlCode, kTooLargeCode) << "read on past the rate window";
 }
