@@ -183,7 +183,7 @@ class LiteDocument : public platform::BrowserDocument {
     }
     QString tagName(int e) override {
         Node* n = node(e);
-        return n->html ? n->tag.toUpper() : n->tag;
+        return n->html ? asciiUpper(n->tag) : n->tag;
     }
     QString name(int e) override { return node(e)->attr("name"); }
     QString value(int e) override { return controlValue(node(e)); }

@@ -41,15 +41,151 @@ QString fromUtf8(const char* s) {
     return QString::fromUtf8(s ? s : "");
 }
 
-// The element name gumbo knows, or the name as written for elements it does not know.
+bool isTagSpace(char c) {
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+bool isAsciiAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A name as the tokenizer keeps it: ASCII capitals in small letters, NUL as U+FFFD.
+QString tokenName(const char* data, size_t length) {
+    QByteArray bytes(data, qsizetype(length));
+    bytes.replace('\0', "\xEF\xBF\xBD");
+    return asciiLower(QString::fromUtf8(bytes));
+}
+
+// The name of an element gumbo does not know, from its start tag as written. The tag name ends
+// at tab, line feed, form feed, space, "/" or ">" only (a vertical tab belongs to the name; a
+// carriage return is a line feed in the input stream). gumbo's text of the tag may begin with
+// an empty end tag "</>" that it skipped.
+QString unknownTagName(const GumboStringPiece& original) {
+    const char* p = original.data;
+    const char* end = p ? p + original.length : p;
+    while (end - p >= 3 && p[0] == '<' && p[1] == '/' && p[2] == '>') p += 3;
+    if (end - p < 2 || p[0] != '<' || !isAsciiAlpha(p[1])) return {};
+    const char* name = ++p;
+    while (p < end && !isTagSpace(*p) && *p != '/' && *p != '>') ++p;
+    return tokenName(name, size_t(p - name));
+}
+
 QString gumboTagName(const GumboElement& el) {
-    if (el.tag != GUMBO_TAG_UNKNOWN) return fromUtf8(gumbo_normalized_tagname(el.tag));
-    GumboStringPiece piece = el.original_tag;
-    gumbo_tag_from_original_text(&piece);
-    QString name = QString::fromUtf8(piece.data, qsizetype(piece.length));
-    const qsizetype end = name.indexOf(QRegularExpression(QStringLiteral("[\\s/>]")));
-    if (end >= 0) name.truncate(end);
-    return name.toLower();
+    QString name = el.tag != GUMBO_TAG_UNKNOWN ? fromUtf8(gumbo_normalized_tagname(el.tag))
+                                               : unknownTagName(el.original_tag);
+    if (el.tag_namespace == GUMBO_NAMESPACE_SVG) {
+        const QByteArray utf8 = name.toUtf8();
+        const GumboStringPiece piece{utf8.constData(), size_t(utf8.size())};
+        if (const char* fixed = gumbo_normalize_svg_tagname(&piece)) name = fromUtf8(fixed);
+    }
+    return name;
+}
+
+// An attribute's qualified name: XLink, XML and XMLNS attributes keep their prefix. gumbo gives
+// an empty name to one that begins with NUL; the tokenizer's name comes from the source then.
+QString gumboAttributeName(const GumboAttribute& a) {
+    QString local = fromUtf8(a.name);
+    if (local.isEmpty()) {
+        const char* p = a.original_name.data;
+        const char* end = p ? p + a.original_name.length : p;
+        while (p < end && isTagSpace(*p)) ++p;
+        const char* name = p;
+        if (p < end) ++p;  // the first character is the name's, whatever it is
+        while (p < end && !isTagSpace(*p) && *p != '/' && *p != '>' && *p != '=') ++p;
+        local = tokenName(name, size_t(p - name));
+    }
+    switch (a.attr_namespace) {
+        case GUMBO_ATTR_NAMESPACE_XLINK:
+            return QStringLiteral("xlink:") + local;
+        case GUMBO_ATTR_NAMESPACE_XML:
+            return QStringLiteral("xml:") + local;
+        case GUMBO_ATTR_NAMESPACE_XMLNS:
+            return local == QLatin1String("xmlns") ? local : QStringLiteral("xmlns:") + local;
+        default:
+            return local;
+    }
+}
+
+// Where the first "</form" end tag starts in `span` (text and tags gumbo ignored), -1 if none.
+// Quoted attribute values of the ignored tags are skipped.
+qsizetype formEndTagIn(const GumboStringPiece& span) {
+    const char* s = span.data;
+    const auto n = qsizetype(span.length);
+    auto at = [&](qsizetype i) { return i < n ? s[i] : '\0'; };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] != '<') continue;
+        const bool endTag = at(i + 1) == '/';
+        const qsizetype nameAt = i + (endTag ? 2 : 1);
+        if (!isAsciiAlpha(at(nameAt))) continue;
+        if (endTag && n - nameAt >= 4 && qstrnicmp(s + nameAt, "form", 4) == 0 &&
+            (nameAt + 4 == n || isTagSpace(at(nameAt + 4)) || at(nameAt + 4) == '/' ||
+             at(nameAt + 4) == '>'))
+            return i;
+        qsizetype j = nameAt;
+        bool afterEquals = false;
+        while (j < n && s[j] != '>') {
+            if (afterEquals && (s[j] == '"' || s[j] == '\'')) {
+                const char quote = s[j++];
+                while (j < n && s[j] != quote) ++j;
+                afterEquals = false;
+            } else if (s[j] == '=') {
+                afterEquals = true;
+            } else if (!isTagSpace(s[j])) {
+                afterEquals = false;
+            }
+            ++j;
+        }
+        i = j;
+    }
+    return -1;
+}
+
+void gumboTextInto(QString& out, const GumboNode* g) {
+    if (g->type == GUMBO_NODE_ELEMENT || g->type == GUMBO_NODE_TEMPLATE) {
+        for (unsigned i = 0; i < g->v.element.children.length; ++i)
+            gumboTextInto(out, static_cast<const GumboNode*>(g->v.element.children.data[i]));
+    } else if (g->type != GUMBO_NODE_COMMENT && g->type != GUMBO_NODE_DOCUMENT) {
+        out += fromUtf8(g->v.text.text);
+    }
+}
+
+// The text characters of body content written as `source`.
+QString decodedText(const QByteArray& source) {
+    const QByteArray html = "<body>" + source;
+    GumboOutput* output =
+        gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(), size_t(html.size()));
+    QString text;
+    gumboTextInto(text, output->root);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return text;
+}
+
+std::unique_ptr<Node> textNode(const QString& data, Node* parent) {
+    auto t = std::make_unique<Node>();
+    t->kind = Node::Text;
+    t->data = data;
+    t->parent = parent;
+    return t;
+}
+
+// gumbo inserts the text that is pending when "</form>" closes the current form after the form
+// instead of at its end (with any text that follows, in one node). The part written before that
+// end tag goes back into the form, where a browser puts it.
+void returnTextToForm(std::vector<std::unique_ptr<Node>>& siblings, const GumboNode* g) {
+    if (siblings.size() < 2 || siblings.back()->kind != Node::Text) return;
+    Node* form = siblings[siblings.size() - 2].get();
+    if (!form->is("form")) return;
+    const qsizetype endTag = formEndTagIn(g->v.text.original_text);
+    if (endTag < 0) return;
+    Node* text = siblings.back().get();
+    const QString inside = decodedText(QByteArray(g->v.text.original_text.data, endTag));
+    if (inside.isEmpty() || !text->data.startsWith(inside)) return;
+    if (!form->children.empty() && form->children.back()->kind == Node::Text)
+        form->children.back()->data += inside;
+    else
+        form->children.push_back(textNode(inside, form));
+    text->data.remove(0, inside.size());
+    if (text->data.isEmpty()) siblings.pop_back();
 }
 
 std::unique_ptr<Node> convert(const GumboNode* g, Node* parent) {
@@ -77,17 +213,16 @@ std::unique_ptr<Node> convert(const GumboNode* g, Node* parent) {
             n->kind = Node::Element;
             n->html = el.tag_namespace == GUMBO_NAMESPACE_HTML;
             n->tag = gumboTagName(el);
-            if (!n->html && el.tag_namespace == GUMBO_NAMESPACE_SVG) {
-                const char* fixed = gumbo_normalize_svg_tagname(&el.original_tag);
-                if (fixed) n->tag = fromUtf8(fixed);
-            }
             for (unsigned i = 0; i < el.attributes.length; ++i) {
                 const auto* a = static_cast<const GumboAttribute*>(el.attributes.data[i]);
-                n->attrs.emplace_back(fromUtf8(a->name), fromUtf8(a->value));
+                n->attrs.emplace_back(gumboAttributeName(*a), fromUtf8(a->value));
             }
-            for (unsigned i = 0; i < el.children.length; ++i)
-                n->children.push_back(
-                    convert(static_cast<const GumboNode*>(el.children.data[i]), n.get()));
+            for (unsigned i = 0; i < el.children.length; ++i) {
+                const auto* c = static_cast<const GumboNode*>(el.children.data[i]);
+                n->children.push_back(convert(c, n.get()));
+                if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE)
+                    returnTextToForm(n->children, c);
+            }
             break;
         }
         case GUMBO_NODE_COMMENT:
@@ -110,8 +245,10 @@ bool isVoid(const Node* n) {
 }
 
 bool isRawTextParent(const Node* n) {
-    static const QSet<QString> kRaw = {"style",   "script",   "xmp",       "iframe",
-                                       "noembed", "noframes", "plaintext", "noscript"};
+    // Not noscript: this engine runs no scripts and parses its content as markup, so it is
+    // written out as markup too.
+    static const QSet<QString> kRaw = {"style",   "script",   "xmp",      "iframe",
+                                       "noembed", "noframes", "plaintext"};
     return n && n->kind == Node::Element && n->html && kRaw.contains(n->tag);
 }
 
@@ -324,6 +461,8 @@ Dom::Dom(const QString& html, const QString& url, const QString& charset)
 
 void Dom::index(Node* n) {
     if (n->kind == Node::Element) all_.push_back(n);
+    // A template's content is a document fragment of its own, outside All, forms and links.
+    if (n->is("template")) return;
     for (auto& c : n->children) index(c.get());
 }
 
@@ -521,6 +660,24 @@ QString serializeChildren(const Node* n) {
     QString out;
     if (n) serializeChildrenInto(out, n);
     return out;
+}
+
+QByteArray serializeHtml(const QByteArray& utf8Html) {
+    const Dom dom(QString::fromUtf8(utf8Html), QStringLiteral("about:blank"),
+                  QStringLiteral("utf-8"));
+    return serializeChildren(dom.document()).toUtf8();
+}
+
+QString asciiLower(QString s) {
+    for (QChar& c : s)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return s;
+}
+
+QString asciiUpper(QString s) {
+    for (QChar& c : s)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    return s;
 }
 
 QString textContent(const Node* n) {

@@ -56,6 +56,8 @@ class Dom {
     const QString& charset() const { return charset_; }
     // Every element in tree order; [0] is the root element.
     const std::vector<Node*>& all() const { return all_; }
+    // The document node: the doctype, comments outside the root element, and the root element.
+    const Node* document() const { return document_.get(); }
     Node* root() const { return all_.empty() ? nullptr : all_.front(); }
     int indexOf(const Node* n) const;
 
@@ -86,6 +88,14 @@ class Dom {
 // The HTML serialisation of a node's children (innerHTML).
 QString serializeChildren(const Node* n);
 QString textContent(const Node* n);
+// The whole document the lite engine makes of a page of UTF-8 bytes, serialised: the doctype,
+// comments outside the root element, the root element and everything in it. Serialising the
+// document parsed from this markup gives the same markup again.
+QByteArray serializeHtml(const QByteArray& utf8Html);
+
+// ASCII letters only change case, as the HTML tokenizer and tagName do.
+QString asciiLower(QString s);
+QString asciiUpper(QString s);
 
 // Form control members as a script sees them.
 QString controlType(const Node* e);

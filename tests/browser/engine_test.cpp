@@ -1,10 +1,12 @@
 // The browser interface, run against every engine on pages of a loopback site.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "browser/browser.h"
+#include "browser/lite_dom.h"
 #include "engine_env.h"
 #include "frame/error.h"
 #include "platform/browser_error_page.h"
@@ -327,6 +329,43 @@ TEST_P(EngineTest, AFailedNavigationShowsTheEngineErrorPage) {
     EXPECT_EQ(browser_->LocationURL(), QStringLiteral("http://127.0.0.1:%1/nothing").arg(port));
 }
 
+TEST_P(EngineTest, TheErrorPageStaysShortForAnyAddress) {
+    // Every "&" of the address takes five characters of markup.
+    const QString url =
+        QStringLiteral("http://127.0.0.1:%1/?").arg(zktest::closedPort()) + QString(300, '&');
+    load(url);
+    const QString html = doc()->innerHTML();
+    EXPECT_TRUE(html.contains(zelkit::platform::kBrowserErrorHost)) << html.toStdString();
+    EXPECT_LT(html.size(), 500) << html.toStdString();
+}
+
+TEST(BrowserErrorPage, EscapedTextIsCutWithinItsLimit) {
+    using zelkit::platform::browserErrorPage;
+    const QString host = QString::fromLatin1(zelkit::platform::kBrowserErrorHost);
+    const std::vector<std::pair<QString, QString>> rows = {
+        {QString(300, '&'), QString(300, '<')},
+        {QString(300, QChar(0xA0)), QString(300, '"')},
+        {"http://a.test/" + QString(120, 'x'), QString::fromUtf8("\xF0\x9F\x98\x80").repeated(60)},
+        {"http://a.test/", "refused"},
+    };
+    for (const auto& [url, reason] : rows) {
+        const QString page = browserErrorPage(url, reason);
+        EXPECT_LT(page.size(), 500) << url.left(20).toStdString();
+        EXPECT_GE(page.size(), 100);
+        EXPECT_TRUE(page.contains(host));
+        // A cut never splits an entity or a character.
+        EXPECT_FALSE(page.contains(QRegularExpression("&[a-z]*\\.\\.\\.")));
+        EXPECT_FALSE(page.contains(QChar(0xA0)));
+        for (qsizetype i = 0; i < page.size(); ++i) {
+            if (page[i].isHighSurrogate()) {
+                ASSERT_LT(i + 1, page.size());
+                EXPECT_TRUE(page[i + 1].isLowSurrogate());
+            }
+        }
+    }
+    EXPECT_TRUE(browserErrorPage("http://a.test/x&y", "").contains("http://a.test/x&amp;y</p>"));
+}
+
 TEST_P(EngineTest, ALoadThatNeverEndsIsCutByTheTimeLimit) {
     browser_->setTimeLimitMs(400);
     // The lite engine loads no images, so its stalled load is the page itself.
@@ -398,6 +437,8 @@ QStringList elementTable(const QString& engine, const QString& url) {
         if (d->tagName(e) == "A") row += '|' + d->href(e);
         rows << row;
     }
+    rows << QStringLiteral("forms %1, links %2").arg(d->formsLength()).arg(d->linksLength());
+    rows << d->innerHTML();
     return rows;
 }
 
@@ -410,6 +451,79 @@ TEST(EngineParity, EveryElementReadsTheSameOnBothEngines) {
         const QStringList lite = elementTable("lite", site.url(page));
         const QStringList web = elementTable("webengine", site.url(page));
         EXPECT_EQ(lite.join('\n').toStdString(), web.join('\n').toStdString()) << page;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile markup, written after "<body>", and the body a browser makes of it.
+struct HostileCase {
+    QByteArray markup;
+    QByteArray body;
+};
+
+std::vector<HostileCase> hostileCases() {
+    using namespace std::string_literals;
+    const auto bytes = [](const std::string& s) {
+        return QByteArray(s.data(), qsizetype(s.size()));
+    };
+    return {
+        // Text just before </form> stays in the form, also after a start tag the form ignores.
+        {"<form><input name=a> Terms apply</form>", "<form><input name=\"a\"> Terms apply</form>"},
+        {"<form>a<form>b</form>c</form>d", "<form>ab</form>cd"},
+        {"<form>a&amp;b&lt;</FORM\t>c", "<form>a&amp;b&lt;</form>c"},
+        {"<form>a<b title=\"</form>\">b</b>c</form>d",
+         "<form>a<b title=\"</form>\">b</b>c</form>d"},
+        // Escaped text in noscript stays text: it is no form in the source.
+        {"<noscript>&lt;form&gt;good.test&lt;/form&gt;</noscript><form><input name=q "
+         "value=good.test></form>",
+         "<noscript>&lt;form&gt;good.test&lt;/form&gt;</noscript><form><input name=\"q\" "
+         "value=\"good.test\"></form>"},
+        // A tag name ends at tab, line feed, form feed, space, "/" or ">" only.
+        {"<a\vx href=\"/l\">v</a><input\vq name=z>",
+         "<a\vx href=\"/l\">v<input\vq name=\"z\"></input\vq></a\vx>"},
+        {"<div></><y>z</y></div>", "<div><y>z</y></div>"},
+        {bytes("<div\0x>n</div><p \0=\"1\" a\0b=\"x\0y\">t</p>"s),
+         "<div\xEF\xBF\xBDx>n<p \xEF\xBF\xBD=\"1\" a\xEF\xBF\xBD"
+         "b=\"x\xEF\xBF\xBDy\">t</p></div\xEF\xBF\xBDx>"},
+        {"<svg><a xlink:href=\"u\" xml:lang=\"en\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+         "</a><lineargradient/></svg>",
+         "<svg><a xlink:href=\"u\" xml:lang=\"en\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+         "</a><linearGradient></linearGradient></svg>"},
+        // A template's content is no part of the document's forms or All.
+        {"<template><form><input name=t></form></template><form><input name=f></form>",
+         "<template><form><input name=\"t\"></form></template><form><input name=\"f\"></form>"},
+    };
+}
+
+TEST(LiteDocument, HostileMarkupMakesTheDocumentABrowserMakes) {
+    for (const HostileCase& c : hostileCases()) {
+        const QByteArray once = zelkit::lite::serializeHtml("<body>" + c.markup);
+        EXPECT_EQ(once.toStdString(),
+                  ("<html><head></head><body>" + c.body + "</body></html>").toStdString())
+            << c.markup.toStdString();
+        // Its markup read again gives the same document.
+        EXPECT_EQ(zelkit::lite::serializeHtml(once).toStdString(), once.toStdString())
+            << c.markup.toStdString();
+    }
+    const zelkit::lite::Dom dom("<body>" + QString::fromUtf8(hostileCases().back().markup),
+                                "http://a.test/", "utf-8");
+    EXPECT_EQ(dom.forms().size(), 1u);
+    EXPECT_EQ(dom.all().size(), 6u);  // html head body template form input, not the content's
+}
+
+TEST(EngineParity, HostileMarkupReadsTheSameOnBothEngines) {
+    QString reason;
+    if (!zelkit::platform::webEngineUsable(&reason))
+        GTEST_SKIP() << "webengine cannot run here: " << reason.toStdString();
+    zktest::TestSite site;
+    for (const HostileCase& c : hostileCases()) {
+        const QString url = site.markupUrl("<body>" + c.markup);
+        EXPECT_EQ(elementTable("lite", url).join('\n').toStdString(),
+                  elementTable("webengine", url).join('\n').toStdString())
+            << c.markup.toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
+#include <QUrl>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -154,6 +155,10 @@ class TestSite {
             res.set_content("<html><body><p>Text is here</p><img src=\"/slow\"></body></html>",
                             "text/html");
         });
+        server_.Get("/markup", [](const httplib::Request& req, httplib::Response& res) {
+            // The page is the "html" parameter: markup a test writes out, as bytes.
+            res.set_content(req.get_param_value("html"), "text/html; charset=utf-8");
+        });
         server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body><h1>No such page here</h1></body></html>", "text/html");
         });
@@ -162,6 +167,10 @@ class TestSite {
     ~TestSite() { stopping_.open(); }
 
     QString url(const QString& path) const { return loopback_.url(path); }
+    // The address of a page made of `html`.
+    QString markupUrl(const QByteArray& html) const {
+        return url("/markup?html=" + QString::fromLatin1(QUrl::toPercentEncoding(html)));
+    }
 
     std::vector<Submission> submissions() {
         std::lock_guard<std::mutex> lock(mutex_);
