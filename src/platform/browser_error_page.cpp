@@ -3,10 +3,43 @@
 namespace zelkit::platform {
 
 namespace {
-// Long addresses or reasons are cut so the page keeps its size whatever failed.
-QString shortened(const QString& text, int limit) {
-    return text.size() <= limit ? text : text.left(limit - 3) + "...";
+
+// One character as the page's markup holds it, escaped as a browser serialises text.
+QString escaped(const QString& text, qsizetype& i) {
+    const QChar c = text[i];
+    switch (c.unicode()) {
+        case '&':
+            return QStringLiteral("&amp;");
+        case '<':
+            return QStringLiteral("&lt;");
+        case '>':
+            return QStringLiteral("&gt;");
+        case '"':
+            return QStringLiteral("&quot;");
+        case 0xA0:
+            return QStringLiteral("&nbsp;");
+        default:
+            break;
+    }
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return text.mid(i++, 2);  // a pair is one character: never cut between its halves
+    return QString(c);
 }
+
+// The text escaped, and cut so that its markup takes at most `limit` characters: the cut comes
+// after escaping (an address full of "&" grows fivefold) and never splits an entity.
+QString escapedWithin(const QString& text, int limit) {
+    QString out;
+    qsizetype cutAt = -1;  // where the markup ends when "..." must follow
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString piece = escaped(text, i);
+        if (cutAt < 0 && out.size() + piece.size() > limit - 3) cutAt = out.size();
+        out += piece;
+        if (out.size() > limit) return out.left(cutAt) + QStringLiteral("...");
+    }
+    return out;
+}
+
 }  // namespace
 
 QString browserErrorPage(const QString& url, const QString& reason) {
@@ -15,7 +48,7 @@ QString browserErrorPage(const QString& url, const QString& reason) {
                "<html><head><title>Navigation failed</title></head><body>"
                "<h1>This page could not be loaded</h1><p>%1</p><p>%2</p>"
                "<p><a href=\"http://%3/\">%3</a></p></body></html>")
-        .arg(shortened(url, 100).toHtmlEscaped(), shortened(reason, 80).toHtmlEscaped(), host);
+        .arg(escapedWithin(url, 100), escapedWithin(reason, 80), host);
 }
 
 }  // namespace zelkit::platform
