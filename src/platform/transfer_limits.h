@@ -13,7 +13,7 @@ struct TransferLimits {
     qint64 pageBytes = qint64(256) << 20;
     // Most bytes of a body written to a file (a download); a larger size announced up front
     // (Content-Length, FTP SIZE) fails before anything is written.
-    qint64 fileBytes = qint64(16) << 30;
+    qint64 fileBytes = qint64(4) << 30;
     // A download that moves fewer bytes a second than this, averaged over rateWindowMs, gives
     // up (0: no minimum). Bodies kept in memory have their own time limits instead.
     qint64 minBytesPerSecond = 1024;

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 
 #include "../net/ftp_server.h"
 #include "../net/http_server.h"
+#include "../net/limit_servers.h"
+#include "browser/lite_transfer.h"
 #include "cli_support.h"
+#include "support/gate.h"
 #include "support/temp_dir.h"
 
 using zktest::runCli;
@@ -97,6 +108,7 @@ class CliFtp : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(server.running());
         passwordFile = local.write("pw", QByteArray(zktest::FtpServer::kPassword) + "\n");
+        QFile::setPermissions(passwordFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     QStringList base(const QString& op) const {
         return {"ftp",    op,
@@ -166,6 +178,129 @@ TEST_F(CliFtp, WrongPasswordFailsAndThePasswordNeverComesFromTheCommandLine) {
                                     << "/x")
                   .code,
               2);
+}
+
+TEST_F(CliFtp, APasswordFileOthersCanReadIsRefused) {
+    for (const auto mode :
+         {QFileDevice::ReadGroup, QFileDevice::ReadOther, QFileDevice::WriteGroup}) {
+        QFile::setPermissions(passwordFile,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | mode);
+        const auto r = runCli(base("delete") << "--remote"
+                                             << "/x"
+                                             << "--password-file" << passwordFile);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("refusing the password file"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("chmod 600"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(server.log().contains("<- USER")) << "the server was never contacted";
+}
+
+TEST_F(CliFtp, FtpsIsRequiredWhenAsked) {
+    const auto r = runCli(base("delete") << "--remote"
+                                         << "/x"
+                                         << "--password-file" << passwordFile << "--ftps");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("zelkit ftp: 64 - Requested SSL level failed"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(server.log().contains("<- USER")) << "nothing was sent in the clear";
+}
+
+TEST(CliFtpLimits, ADownloadBeyondTheSizeLimitFailsWithItsCause) {
+    zktest::FtpServer server(zktest::FtpServer::endlessFiles());
+    ASSERT_TRUE(server.running());
+    server.root().write("endless-10g.bin", "");
+    server.root().write("endless.bin", "");
+    const zktest::LimitsScope limits(zktest::smallLimits());
+    zktest::TempDir local;
+    const EnvScope env("ZELKIT_FTP_PASSWORD", zktest::FtpServer::kPassword);
+    for (const char* remote : {"/endless-10g.bin", "/endless.bin"}) {
+        const auto r = runCli({"ftp", "get", "--host", "127.0.0.1", "--port",
+                               QString::number(server.port()), "--user", zktest::FtpServer::kUser,
+                               "--remote", remote, "--local", local.file("got.bin")});
+        EXPECT_EQ(r.code, 1) << remote;
+        EXPECT_NE(r.err.find("zelkit ftp: 63 - Maximum file size exceeded: the body is larger "
+                             "than the limit of 1048576 bytes"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(QDir(local.path()).isEmpty()) << "no file and no .part file";
+    }
+}
+
+TEST(CliHttpLimits, PagesAndDownloadsBeyondTheSizeLimitFail) {
+    zktest::LoopbackServer srv;
+    zktest::serveEndless(srv, "/endless");
+    const zktest::LimitsScope limits(zktest::smallLimits());
+    const auto fetch = runCli({"fetch", srv.url("/endless")});
+    EXPECT_EQ(fetch.code, 1);
+    EXPECT_EQ(fetch.out, "");
+    EXPECT_EQ(fetch.err,
+              "ERROR 63 - Maximum file size exceeded: the body is larger than the limit of "
+              "1048576 bytes\n");
+    const auto get = runCli({"get", srv.url("/endless")});
+    EXPECT_EQ(get.code, 1);
+    EXPECT_EQ(get.out, "");
+    zktest::TempDir dir;
+    const auto download = runCli({"download", srv.url("/endless"), dir.file("out.bin")});
+    EXPECT_EQ(download.code, 1);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no file and no .part file";
+}
+
+TEST(LiteTransferLimits, APageThatInflatesBeyondTheLimitFails) {
+    zktest::LoopbackServer srv;
+    zktest::serveInflating(srv, "/inflating", qsizetype(64) << 20);
+    zktest::serveAnnounced(srv, "/announced", size_t(10) << 30);
+    const zktest::LimitsScope limits(zktest::smallLimits());
+    for (const char* path : {"/inflating", "/announced"}) {
+        zelkit::lite::TransferSet set;
+        std::optional<zelkit::lite::TransferResult> result;
+        QEventLoop loop;
+        zelkit::lite::TransferRequest rq;
+        rq.url = srv.url(path);
+        set.start(rq, [&](const zelkit::lite::TransferResult& r) {
+            result = r;
+            loop.quit();
+        });
+        QTimer::singleShot(30'000, &loop, &QEventLoop::quit);  // a deadline, not a pause
+        loop.exec();
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->curlCode, 63) << path;
+        EXPECT_EQ(result->error.toStdString(),
+                  "Maximum file size exceeded: the body is larger than the limit of 1048576 bytes");
+        EXPECT_TRUE(result->body.isEmpty());
+    }
+}
+
+// The zelkit program itself: interrupted in the middle of a download, it removes the download's
+// temporary file and exits 128 + the signal's number.
+TEST(CliInterrupt, ASignalRemovesTheTemporaryFileOfADownload) {
+    const QString program = QCoreApplication::applicationDirPath() + "/../cli/zelkit";
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the zelkit program first";
+    zktest::Gate finished;  // outlives the server, whose handler waits at it
+    zktest::LoopbackServer srv;
+    srv.server.Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [&](size_t, httplib::DataSink& sink) {
+                                             sink.write("first", 5);
+                                             finished.wait(std::chrono::seconds(30));
+                                             return false;
+                                         });
+    });
+    for (const int sig : {SIGTERM, SIGINT}) {
+        zktest::TempDir dir;
+        QProcess zelkit;
+        zelkit.start(program, {"download", srv.url("/hang"), dir.file("out.bin")});
+        ASSERT_TRUE(zelkit.waitForStarted());
+        const auto partWritten = [&] {
+            return QDir(dir.path()).entryList({"*.part"}, QDir::Files).size() == 1;
+        };
+        ASSERT_TRUE(zktest::waitForChange(dir.path(), partWritten, 20'000));
+        ::kill(pid_t(zelkit.processId()), sig);
+        ASSERT_TRUE(zelkit.waitForFinished(20'000));
+        EXPECT_EQ(zelkit.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(zelkit.exitCode(), 128 + sig);
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "the .part file was removed";
+    }
+    finished.open();
 }
 
 }  // namespace
