@@ -13,6 +13,7 @@
 
 #include "args.h"
 #include "batch_cli.h"
+#include "browser/batch_runner.h"
 #include "browser/zbrowser.h"
 #include "commands.h"
 #include "frame/error.h"
@@ -27,7 +28,7 @@ namespace {
 const char* kBatchUsage =
     "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
     "                    [--captcha-message M] [--param1 X] [--param2 Y] [--pause-scale F]\n"
-    "                    [--show]\n"
+    "                    [--show] [--allow-files]\n"
     "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
     "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
     "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
@@ -43,6 +44,8 @@ const char* kBatchUsage =
     "  --pause-scale F    multiplies every pause of the runner (default 1: whole seconds)\n"
     "  --show             shows the browser window (a person can solve a captcha in it); needs\n"
     "                     a graphical session\n"
+    "  --allow-files      lets the script open local files (file: addresses); without it the\n"
+    "                     script's addresses are web addresses only (http, https)\n"
     "Exits 0 when the batch completed, 1 when it stopped with an error.\n";
 
 // A field of an event line: one line, tab-separated fields kept apart.
@@ -149,7 +152,7 @@ int saveFormValuesTo(zBrowser& browser, const QString& file, Io& io) {
 static int cmdBatch(const QStringList& args, Io& io) {
     const Args a(
         args, {"--forms", "--engine", "--captcha-message", "--param1", "--param2", "--pause-scale"},
-        {"--silent", "--show", "--help"});
+        {"--silent", "--show", "--allow-files", "--help"});
     if (a.has("--help")) {
         io.out << kBatchUsage;
         return 0;
@@ -176,6 +179,9 @@ static int cmdBatch(const QStringList& args, Io& io) {
     Restore<double, void (*)(double)> restoreScale{platform::pauseScale(),
                                                    &platform::setPauseScale};
     platform::setPauseScale(scale);
+    Restore<bool, void (*)(bool)> restoreFiles{BatchRunner::LocalFilesAllowed(),
+                                               &BatchRunner::setLocalFilesAllowed};
+    BatchRunner::setLocalFilesAllowed(a.has("--allow-files"));
     const auto previousDialogs = platform::setDialogs(std::make_shared<BatchDialogs>(browser, io));
     struct BackDialogs {
         std::shared_ptr<platform::Dialogs> d;

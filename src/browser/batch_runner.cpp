@@ -1,6 +1,8 @@
 #include "browser/batch_runner.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "browser/form_values_file.h"
 #include "browser/zbrowser.h"
@@ -59,6 +61,29 @@ bool booleanField(const QString& field) {
     return variantToNumber(QVariant(field)) != 0;
 }
 
+bool gLocalFilesAllowed = false;
+
+// The path with its links resolved: the existing part made canonical, the rest as written.
+QString resolvedPath(const QString& path) {
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0) return existing + rest;
+        rest.prepend(existing.mid(slash));
+        existing.truncate(slash);
+    }
+    return QFileInfo(existing).canonicalFilePath() + rest;
+}
+
+// Inside the folder once links are followed: a link in the folder that points outside it does
+// not make what it points to a file of the folder.
+bool resolvesInside(const QString& folder, const QString& path) {
+    const QString base = resolvedPath(folder);
+    const QString full = resolvedPath(path);
+    return full.startsWith(base + u'/') && full.size() > base.size() + 1;
+}
+
 int16_t formNumber(const QVariant& formId) {
     if (!formId.isValid()) return 0;  // no line has named a form yet
     const qint64 n = variantToInteger(formId);
@@ -109,7 +134,7 @@ struct BatchRunner::Run {
     // A file named by the script, inside the forms folder.
     QString scriptFile(const QString& name) const {
         const QString path = platform::joinPath(folder, name);
-        if (!platform::isInsideFolder(folder, path))
+        if (!platform::isInsideFolder(folder, path) || !resolvesInside(folder, path))
             throw Error(
                 ErrorCode::BadFileName,
                 QStringLiteral("the script names a file outside the forms folder: ") + name);
@@ -143,8 +168,18 @@ struct BatchRunner::Run {
         }
     }
 
+    // Refuses an address the script may not open.
+    static void checkAddress(const QString& address) {
+        const QString scheme = QUrl(platform::withWebScheme(address)).scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return;
+        if (scheme == QLatin1String("file") && gLocalFilesAllowed) return;
+        throw Error(ErrorCode::PermissionDenied,
+                    QStringLiteral("a batch script opens web addresses only: ") + address);
+    }
+
     void navigate(const QString& target) {
         address = withParams(target);
+        checkAddress(address);
         checkSkip();
         zb.WebBrowser1().setSilent(silent);
         zb.setReady(false);
@@ -347,6 +382,14 @@ void BatchRunner::onSkipClick() {
 
 void BatchRunner::onCaptchaReadyClick() {
     zb_.setButtonVisible(zb_.zBtnCaptchaReady(), false);
+}
+
+bool BatchRunner::LocalFilesAllowed() {
+    return gLocalFilesAllowed;
+}
+
+void BatchRunner::setLocalFilesAllowed(bool allowed) {
+    gLocalFilesAllowed = allowed;
 }
 
 void BatchRunner::SkipSite() {

@@ -35,6 +35,14 @@ class BatchRunner {
     // clicked), then the message, when there is one.
     void SetManualCaptcha(const QVariant& sCaptchaMessage);
 
+    // Whether batch scripts may open local files (file: addresses); a setting of the whole
+    // library, off by default. Without it a script's addresses are web addresses only (http,
+    // https, or no scheme, read as http), and any other address stops the batch with the
+    // permission-denied error: a script is data from elsewhere and would otherwise read, through
+    // "extract" or the page source, any file the user can read.
+    static bool LocalFilesAllowed();
+    static void setLocalFilesAllowed(bool allowed);
+
     // Whether a batch runs now.
     bool Running() const { return running_; }
     // The comparison state of the last extraction: "0" none or no expected text, "1" the text

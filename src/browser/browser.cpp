@@ -10,6 +10,15 @@
 
 namespace zelkit::platform {
 
+QString withWebScheme(const QString& url) {
+    const QString u = url.trimmed();
+    if (u.isEmpty() || u.contains(QLatin1String("://")) ||
+        u.startsWith(QLatin1String("about:"), Qt::CaseInsensitive) ||
+        u.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
+        return u;
+    return QStringLiteral("http://") + u;
+}
+
 QStringList browserEngines() {
 #ifdef ZK_HAVE_WEBENGINE
     return {QStringLiteral("lite"), QStringLiteral("webengine")};

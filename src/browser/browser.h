@@ -131,6 +131,11 @@ class Browser {
     int timeLimitMs_ = 30'000;
 };
 
+// An address as the engines read it: one typed without a scheme ("www.example.com") is a web
+// address and gets "http://"; about: and javascript: addresses, and any with "://", stay as
+// they are.
+QString withWebScheme(const QString& url);
+
 // The engines this build offers.
 QStringList browserEngines();
 // A new browser of the named engine; an unknown or unavailable engine raises the

@@ -83,16 +83,6 @@ bool hasHeader(const std::vector<QByteArray>& lines, const QByteArray& name) {
     return false;
 }
 
-// Addresses typed without a scheme ("www.example.com") are web addresses.
-QString withScheme(const QString& url) {
-    const QString u = url.trimmed();
-    if (u.isEmpty() || u.contains(QLatin1String("://")) ||
-        u.startsWith(QLatin1String("about:"), Qt::CaseInsensitive) ||
-        u.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
-        return u;
-    return QStringLiteral("http://") + u;
-}
-
 bool opensNewWindow(int flags, const QString& target) {
     if (flags & 1) return true;
     const QString t = target.trimmed().toLower();
@@ -237,7 +227,7 @@ void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method
     const int gen = ++generation;
     busy = true;
     framesPending = 0;
-    const QString url = withScheme(rawUrl);
+    const QString url = platform::withWebScheme(rawUrl);
     if (url.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0 || url.isEmpty()) {
         QTimer::singleShot(0, &context, [this, gen] {
             if (gen != generation) return;
@@ -376,7 +366,7 @@ void LiteBrowser::Navigate2(const QString& url, int flags, const QString& target
                     QStringLiteral("the lite browser needs a Qt application object"));
     if (opensNewWindow(flags, targetFrame)) {
         bool cancel = false;
-        NewWindow2(withScheme(url), cancel);
+        NewWindow2(platform::withWebScheme(url), cancel);
         if (cancel) return;
     }
     d->begin(url, postData.isEmpty() ? QByteArray("GET") : QByteArray("POST"), postData,

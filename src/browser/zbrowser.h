@@ -101,7 +101,9 @@ class zBrowser : public Component {
     std::optional<FieldTable> ReadHTMLVals(QString& Filename);
 
     // Batch scripts (browser/batch_runner.h).
-    // Runs a batch script; returns when the batch ends.
+    // Runs a batch script; returns when the batch ends. The script opens web addresses only
+    // unless the host allows local files (BatchRunner::setLocalFilesAllowed), and its files lie
+    // in the forms folder, links resolved.
     void BatchNavigate(const QString& sFilename, const QString& sFormsFolderPath, bool blnSilent,
                        const QString& sCaptchaMessage, const QString& sOptionalParam1,
                        const QString& sOptionalParam2);

@@ -1,6 +1,8 @@
 // The batch runner: script lines, sections, conditions, commands, navigation with its error
 // page checks, form filling and submission, and the errors that leave a batch, on every engine.
 #include <QDir>
+#include <QFile>
+#include <QUrl>
 
 #include "batch_env.h"
 #include "frame/error.h"
@@ -201,6 +203,11 @@ TEST_P(BatchRunnerTest, AMalformedLineLeavesTheBatchWithAnError) {
         int error;
     };
     writeList("two.txt", {"<b>"});
+    // A link inside the forms folder to a folder outside it.
+    zktest::TempDir outside;
+    outside.write("marks.txt", "<b>\r\n</b>\r\n");
+    outside.write("values.txt", "user,x\r\n");
+    ASSERT_TRUE(QFile::link(outside.path(), forms_.file("link")));
     const std::vector<Row> rows = {
         {{"msg"}, 9},
         {{url("/page"), "extract;welcome.txt"}, 9},
@@ -210,6 +217,9 @@ TEST_P(BatchRunnerTest, AMalformedLineLeavesTheBatchWithAnError) {
         {{url("/signup.html") + ";none.txt;first;autodetect"}, 13},
         {{url("/signup.html") + ";../outside.txt;0;autodetect"}, 52},
         {{"extract;../../etc/passwd;False;False"}, 52},
+        {{url("/page"), "extract;link/marks.txt;False;False"}, 52},
+        {{url("/signup.html") + ";link/values.txt;0;autodetect"}, 52},
+        {{url("/page"), "extract;link/absent.txt;False;False"}, 52},
     };
     for (const Row& row : rows) {
         log_.clear();
@@ -224,6 +234,43 @@ TEST_P(BatchRunnerTest, AMalformedLineLeavesTheBatchWithAnError) {
         EXPECT_TRUE(zb_->ButtonVisible(zb_->zbtnSkip()));
         EXPECT_FALSE(zb_->Batch().Running());
     }
+}
+
+TEST_P(BatchRunnerTest, LocalFilesOpenOnlyWhenTheHostAllowsThem) {
+    const QString page =
+        forms_.write("secret.html", "<html><body><p>Hello <b>World</b></p></body></html>");
+    const QString local = QUrl::fromLocalFile(page).toString();
+    writeList("m.txt", {"<b>", "</b>"});
+    struct Row {
+        QString address, param1;
+    };
+    const std::vector<Row> refused = {
+        {local, ""},
+        {"FILE" + local.mid(4), ""},
+        {"#PARAM1#", local},  // the host's parameter may not open one either
+        {"ftp://127.0.0.1/x", ""},
+        {"javascript:alert(1)", ""},
+        {"about:blank", ""},
+    };
+    ASSERT_FALSE(zelkit::BatchRunner::LocalFilesAllowed());
+    for (const Row& row : refused) {
+        try {
+            run({row.address, "extract;m.txt;False;False"}, {}, row.param1);
+            ADD_FAILURE() << "opened " << row.address.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), 70) << row.address.toStdString();
+        }
+        EXPECT_EQ(log_, QStringList{"BatchStarted"}) << row.address.toStdString();
+    }
+
+    zelkit::BatchRunner::setLocalFilesAllowed(true);
+    struct Restore {
+        ~Restore() { zelkit::BatchRunner::setLocalFilesAllowed(false); }
+    } restore;
+    EXPECT_EQ(run({local, "extract;m.txt;False;False"}),
+              (QStringList{"BatchStarted", "NavigatingFirstUrlOfBatch",
+                           "TextExtractedComplete\t" + local + "\tWorld\tFalse\tFalse\tFalse",
+                           "BatchComplete"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchRunnerTest,

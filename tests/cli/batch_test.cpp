@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
+#include "browser/batch_runner.h"
 #include "browser/batch_site.h"
 #include "cli_support.h"
 #include "platform/clock.h"
@@ -101,6 +103,22 @@ TEST_F(BatchCommand, ARunnerErrorIsOneLineAndExitsOne) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("no lines"), std::string::npos) << r.err;
+}
+
+TEST_F(BatchCommand, LocalFilesOpenOnlyWithAllowFiles) {
+    const QString page =
+        forms_.write("local.html", "<html><body><p>Hello <b>World</b></p></body></html>");
+    writeList("m.txt", {"<b>", "</b>"});
+    const QString local = QUrl::fromLocalFile(page).toString();
+    auto r = batch({local, "extract;m.txt;False;False"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted"}));
+    EXPECT_NE(r.err.find("web addresses only"), std::string::npos) << r.err;
+    r = batch({local, "extract;m.txt;False;False"}, {"--allow-files"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out)[2],
+              "TextExtractedComplete\t" + local.toStdString() + "\tWorld\tFalse\tFalse\tFalse");
+    EXPECT_FALSE(zelkit::BatchRunner::LocalFilesAllowed());  // only for that command
 }
 
 TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
