@@ -16,7 +16,8 @@ const char* kFetchUsage =
     "                    [--language L] [--charset C] [--content-opt X] [--out FILE]\n"
     "Fetches the page with one GET and prints it (or writes it to FILE). Header values\n"
     "that are not given take the fetcher's defaults; --proxy is used for http:// addresses.\n"
-    "Exits 1 with TIMEOUT or the ERROR text on stderr when no page came.\n";
+    "Exits 1 with TIMEOUT or the ERROR text on stderr when no page came (ERROR 63 for a\n"
+    "page larger than 256 MiB once decoded).\n";
 
 // Hands the page over in encoded slices, so a large page is never held twice.
 template <class Sink>

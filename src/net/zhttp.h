@@ -9,7 +9,9 @@
 namespace zelkit {
 
 // Fetches one web page with a blocking HTTP GET and keeps the outcome: the page text,
-// "TIMEOUT" when no complete answer came in time, or "ERROR <number> - <description>".
+// "TIMEOUT" when no complete answer came in time, or "ERROR <number> - <description>" (among
+// them "ERROR 63 - ..." for a page larger, once decoded, than
+// platform::transferLimits().pageBytes).
 class zHTTP : public Component {
   public:
     zHTTP();

@@ -49,17 +49,18 @@ class FtpServer {
 
     // Setup for files that never end: a file named "endless..." streams without end (its
     // announced size is 0, which libcurl takes as unknown, except "endless-10g.bin", announced
-    // as 10 GiB); "trickle..." sends 2 bytes every
-    // 50 ms. Each stops by itself after 2 GiB. The names must exist in the shared folder.
+    // as 10 GiB); "trickle..." sends 2 bytes every 50 ms. Each stops by itself (after 256 MiB,
+    // or 10 s of trickle), so a client that ignores its limits ends. The names must exist in
+    // the shared folder.
     static QString endlessFiles() {
         return "import os, time\n"
                "import pyftpdlib.filesystems as fs\n"
                "class Endless:\n"
-               "    def __init__(self, name, chunk, pause):\n"
-               "        self.name, self.chunk, self.pause = name, chunk, pause\n"
+               "    def __init__(self, name, chunk, pause, cap):\n"
+               "        self.name, self.chunk, self.pause, self.cap = name, chunk, pause, cap\n"
                "        self.sent, self.closed = 0, False\n"
                "    def read(self, n):\n"
-               "        if self.sent >= 1 << 31: return b''\n"
+               "        if self.sent >= self.cap: return b''\n"
                "        if self.pause: time.sleep(self.pause)\n"
                "        self.sent += self.chunk\n"
                "        return b'z' * self.chunk\n"
@@ -67,8 +68,8 @@ class FtpServer {
                "plain_open, plain_size = fs.AbstractedFS.open, fs.AbstractedFS.getsize\n"
                "def special_open(self, name, mode):\n"
                "    base = os.path.basename(name)\n"
-               "    if base.startswith('endless'): return Endless(name, 65536, 0)\n"
-               "    if base.startswith('trickle'): return Endless(name, 2, 0.05)\n"
+               "    if base.startswith('endless'): return Endless(name, 65536, 0, 256 << 20)\n"
+               "    if base.startswith('trickle'): return Endless(name, 2, 0.05, 400)\n"
                "    return plain_open(self, name, mode)\n"
                "def special_size(self, path):\n"
                "    base = os.path.basename(path)\n"

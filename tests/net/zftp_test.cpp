@@ -398,7 +398,8 @@ TEST(FtpTls, RequiredTlsIsVerifiedAndRefusesPlainServers) {
     zktest::TempDir certs;
     const QString cert = certs.file("server.pem");
     FtpServer tls(FtpServer::tlsOnly(cert));
-    ASSERT_TRUE(tls.running()) << tls.log().toStdString();
+    ASSERT_TRUE(tls.running()) << "the TLS server needs python3-openssl: "
+                               << tls.log().toStdString();
     FtpServer plain;
     ASSERT_TRUE(plain.running()) << plain.log().toStdString();
 
