@@ -17,15 +17,23 @@ const QString kCrLf = QStringLiteral("\r\n");
 // case-insensitive comparison decides. Plain ASCII letters are folded here;
 // the first pair with a character beyond ASCII hands the whole texts to Qt
 // (a few such characters fold onto ASCII ones, such as the Kelvin sign onto "k").
-bool sameIgnoringCase(QStringView a, QStringView b) {
+// `examined` grows by the characters the comparison went over.
+bool sameIgnoringCase(QStringView a, QStringView b, qint64& examined) {
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a[i].unicode(), y = b[i].unicode();
         if (x == y) continue;
-        if (x >= 0x80 || y >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= 0x80 || y >= 0x80) {
+            examined += i + a.size();
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
         const char16_t lx = x >= 'A' && x <= 'Z' ? char16_t(x + 32) : x;
         const char16_t ly = y >= 'A' && y <= 'Z' ? char16_t(y + 32) : y;
-        if (lx != ly) return false;
+        if (lx != ly) {
+            examined += i + 1;
+            return false;
+        }
     }
+    examined += a.size();
     return true;
 }
 
@@ -53,7 +61,8 @@ struct BracedText {
     // Only a "{" can start an occurrence and only a "}" end one (no other
     // character folds to them), and the group holds one "}", at its end. The
     // choice is never longer than the group, so the text is compacted in place.
-    void replaceGroup(const QString& group, const QString& choice) {
+    // Returns how many characters it compared with the group.
+    qint64 replaceGroup(const QString& group, const QString& choice) {
         const qsizetype n = group.size(), c = choice.size(), size = text.size();
         choiceOpens.clear();
         for (qsizetype i = 0; i < c; ++i) {
@@ -63,9 +72,20 @@ struct BracedText {
         newOpens.clear();
         matches.clear();
         qsizetype read = 0, write = 0;
+        // An occurrence at p ends at the first "}" after p, so only an open
+        // whose next "}" lies at p + n - 1 is compared. Those candidates do
+        // not overlap, which keeps the comparisons of a pass within the length
+        // of the text however many opens share a long prefix with the group.
+        size_t next = 0;
+        qint64 compared = 0;
         for (const qsizetype p : opens) {
             if (p < read) continue;  // inside an occurrence just replaced
-            if (size - p >= n && sameIgnoringCase(QStringView(d + p, n), group)) {
+            while (next < closes.size() && closes[next] < p) ++next;
+            if (next == closes.size() || closes[next] != p + n - 1) {
+                newOpens.push_back(p - (read - write));
+                continue;
+            }
+            if (sameIgnoringCase(QStringView(d + p, n), group, compared)) {
                 std::memmove(d + write, d + read, (p - read) * sizeof(QChar));
                 write += p - read;
                 std::memcpy(d + write, choice.constData(), c * sizeof(QChar));
@@ -91,6 +111,7 @@ struct BracedText {
             newCloses.push_back(q - qsizetype(m) * (n - c));
         }
         closes.swap(newCloses);
+        return compared;
     }
 };
 
@@ -109,8 +130,20 @@ void loadOptions(QStringView body, TextModel& txtTemp, ListModel& lstTemp) {
     lstTemp.setItems(std::move(options));
 }
 
+// Raised past the step limit; not a zelkit::Error, so that it passes the
+// result-on-error rule that turns malformed text into "".
+struct StepLimitReached {};
+
+// What one pass over `t` costs, in the steps of kSpinStepLimit: it walks every
+// brace, copies and splits its group, and moves the text after it.
+qint64 passSteps(const BracedText& t, qsizetype open, qsizetype close) {
+    return qint64(t.opens.size() + t.closes.size()) + (close - open + 1) +
+           (t.text.size() - open) / 32;
+}
+
 QString spinPasses(const QString& source, TextModel& txtTemp, ListModel& lstTemp) {
     BracedText t(source);
+    qint64 steps = 0;
     for (;;) {
         if (t.opens.empty()) return t.text;
         const qsizetype open = t.opens.front();
@@ -118,19 +151,29 @@ QString spinPasses(const QString& source, TextModel& txtTemp, ListModel& lstTemp
         // it, is malformed text.
         if (t.closes.empty() || t.closes.front() < open) return {};
         const qsizetype close = t.closes.front();
+        steps += passSteps(t, open, close);
+        if (steps > kSpinStepLimit) throw StepLimitReached{};
 
         const QString group = t.text.mid(open, close - open + 1);
         loadOptions(QStringView(group).mid(1, group.size() - 2), txtTemp, lstTemp);
 
         ShuffleList(lstTemp);
         lstTemp.setListIndex(0);  // raises the invalid-argument error when no option is left
-        t.replaceGroup(group, lstTemp.Text());
+        steps += t.replaceGroup(group, lstTemp.Text());
+        if (steps > kSpinStepLimit) throw StepLimitReached{};
     }
 }
 }  // namespace
 
 QString SpinText(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
-    return resultOnError(QString(), [&] { return spinPasses(text, txtTemp, lstTemp); });
+    try {
+        return resultOnError(QString(), [&] { return spinPasses(text, txtTemp, lstTemp); });
+    } catch (const StepLimitReached&) {
+        throw Error(ErrorCode::InvalidArgument,
+                    QString("the spin text needs more than %1 steps to spin (some 11000 "
+                            "groups): split it into smaller texts")
+                        .arg(kSpinStepLimit));
+    }
 }
 
 }  // namespace zelkit

@@ -59,6 +59,15 @@ TEST(CliSpin, MalformedTextGivesEmptyVariants) {
     EXPECT_EQ(runCli({"spin", "--json"}, "a}b{c}").out, "[\"\"]\n");
 }
 
+TEST(CliSpin, TextPastTheStepLimitFailsWithTheMessage) {
+    const std::string nested = std::string(100000, '{') + "a" + std::string(100000, '}');
+    const auto r = runCli({"spin", "--count", "3"}, nested);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("zelkit spin: 5 - Invalid procedure call or argument: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("split it into smaller texts"), std::string::npos) << r.err;
+}
+
 TEST(CliSpin, RejectsBadArguments) {
     zktest::TempDir dir;
     const QString f = dir.write("t.txt", "{a|b}");

@@ -87,3 +87,27 @@ TEST(SpinTextReference, GivesWhatThePlainAlgorithmGives) {
     }
     EXPECT_GT(nonEmpty, 1000) << "the generator should make many well-formed templates";
 }
+
+TEST(SpinTextReference, LargeTemplatesWithinTheLimitGiveThePlainResult) {
+    // Thousands of groups, repeated ones, case twins and nested ones, so that
+    // many groups share a length and a prefix with the one being replaced.
+    // clang-format off
+    static const QStringList pieces = {
+        "{a%1|b%1} ", "{A%1|B%1} ", "{{{a%1}}} ", "{\u00e9%1|\u00c9%1}",
+        "{\u00c9%1|\u00e9%1} ", "{one%1\r\ntwo}", "{q%1|}", "text %1 "};
+    // clang-format on
+    std::mt19937 gen(20261224);
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1), number(0, 999);
+    TextModel txtA, txtB;
+    ListModel lstA, lstB;
+    for (int round = 0; round < 3; ++round) {
+        QString t;
+        for (int i = 0; i < 3000; ++i) t += pieces[pick(gen)].arg(number(gen));
+        const uint64_t seed = gen();
+        const QString expected = fromFixedState(seed, [&] { return referenceSpin(t, txtA, lstA); });
+        const QString got = fromFixedState(seed, [&] { return SpinText(t, txtB, lstB); });
+        ASSERT_FALSE(expected.isEmpty());
+        ASSERT_EQ(shown(got), shown(expected)) << "round " << round;
+        ASSERT_EQ(shown(txtB.Text()), shown(txtA.Text()));
+    }
+}

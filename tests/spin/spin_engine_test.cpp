@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "frame/error.h"
 #include "frame/list_model.h"
 #include "frame/text_model.h"
 #include "platform/clock.h"
@@ -122,4 +123,41 @@ TEST(SpinText, LongTemplatesResolveEveryGroup) {
     const QStringList words = v.split(' ', Qt::SkipEmptyParts);
     ASSERT_EQ(words.size(), 200);
     for (int i = 7; i < 200; ++i) EXPECT_EQ(words[i], words[i % 7]);
+}
+
+TEST(SpinText, RefusesTextsPastTheStepLimit) {
+    // Nested braces, many distinct groups, and many groups that share a long
+    // prefix beyond ASCII (each compared to the end): all well past the limit.
+    QString distinct, prefixed;
+    for (int i = 0; i < 100000; ++i) distinct += QString("{a%1|b%1} ").arg(i);
+    for (int i = 0; i < 2000; ++i) {
+        prefixed += "{" + QString(i % 2 ? u'\u00e9' : u'\u00c9').repeated(1000) +
+                    QString("|%1}").arg(i, 6, 10, QChar('0'));
+    }
+    const QString rows[] = {QString("{").repeated(100000) + "a" + QString("}").repeated(100000),
+                            distinct, prefixed};
+    TextModel txtTemp;
+    ListModel lstTemp;
+    for (const QString& text : rows) {
+        try {
+            SpinText(text, txtTemp, lstTemp);
+            ADD_FAILURE() << "spun a text of " << text.size() << " characters";
+        } catch (const zelkit::Error& e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_TRUE(e.detail().contains(QString::number(zelkit::kSpinStepLimit)));
+        }
+    }
+}
+
+TEST(SpinText, ThousandsOfGroupsStayWithinTheLimit) {
+    QString text;
+    for (int i = 0; i < 5000; ++i) text += QString("{good%1|fine%1|nice%1} {day|night} ").arg(i);
+    text += QString("{").repeated(3000) + "a" + QString("}").repeated(3000);
+    TextModel txtTemp;
+    ListModel lstTemp;
+    const QString v = SpinText(text, txtTemp, lstTemp);
+    EXPECT_FALSE(v.contains('{'));
+    EXPECT_FALSE(v.contains('}'));
+    EXPECT_EQ(v.count(' '), 10000);
+    EXPECT_TRUE(v.endsWith(" a"));
 }
