@@ -84,7 +84,8 @@ struct FtpSession::Private {
     bool connected = false;
     int code = 0;
     QString message;  // set when it differs from libcurl's text for the code
-    FtpLogin limits;  // the login's transfer limits (its credentials are not kept)
+    // The login's download limits (-1: the library's).
+    qint64 maxFileBytes = -1, minBytesPerSecond = -1, rateWindowMs = -1;
 
     bool finish(CURLcode c) {
         code = int(c);
@@ -190,10 +191,9 @@ bool FtpSession::connect(const FtpLogin& login) {
     curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     // Every command names the full path; the server's current folder is never changed.
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-    d->limits = FtpLogin{};
-    d->limits.maxFileBytes = login.maxFileBytes;
-    d->limits.minBytesPerSecond = login.minBytesPerSecond;
-    d->limits.rateWindowMs = login.rateWindowMs;
+    d->maxFileBytes = login.maxFileBytes;
+    d->minBytesPerSecond = login.minBytesPerSecond;
+    d->rateWindowMs = login.rateWindowMs;
     d->resetTransfer();
     // Logging in on the bare server address transfers nothing; the connection stays open
     // in the handle for the operation that follows.
@@ -218,13 +218,12 @@ bool FtpSession::download(const QString& remotePath, const QString& localPath, b
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
     const TransferLimits defaults = transferLimits();
-    const FtpLogin& l = d->limits;
     Download dl;
     dl.file = &file;
-    dl.limit = l.maxFileBytes >= 0 ? l.maxFileBytes : defaults.fileBytes;
+    dl.limit = d->maxFileBytes >= 0 ? d->maxFileBytes : defaults.fileBytes;
     const qint64 minRate =
-        l.minBytesPerSecond >= 0 ? l.minBytesPerSecond : defaults.minBytesPerSecond;
-    const qint64 window = l.rateWindowMs >= 0 ? l.rateWindowMs : defaults.rateWindowMs;
+        d->minBytesPerSecond >= 0 ? d->minBytesPerSecond : defaults.minBytesPerSecond;
+    const qint64 window = d->rateWindowMs >= 0 ? d->rateWindowMs : defaults.rateWindowMs;
     if (minRate > 0 && window > 0) dl.rate.emplace(minRate, window);
     // libcurl compares the size the server announces (SIZE, or the RETR reply) with this first.
     if (dl.limit > 0) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(dl.limit));

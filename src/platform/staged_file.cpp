@@ -18,7 +18,7 @@ namespace {
 // The temporary files being written, where a signal handler can read them without taking a
 // lock or allocating: each slot is claimed, filled, then marked live (and only then read).
 struct LiveSlot {
-    std::atomic<int> state{0};  // 0 free, 1 being filled or emptied, 2 live
+    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 live
     char path[PATH_MAX];
 };
 static_assert(std::atomic<int>::is_always_lock_free);
