@@ -3,12 +3,36 @@
 #include "browser/lite_browser.h"
 #include "frame/error.h"
 
+#include <vector>
+
 #if __has_include(<QWebEngineView>)
 #include "browser/webengine_browser.h"
 #define ZK_HAVE_WEBENGINE 1
 #endif
 
 namespace zelkit::platform {
+
+namespace {
+// Every browser alive, on the one thread browsers run on.
+std::vector<Browser*>& liveBrowsers() {
+    static std::vector<Browser*> browsers;
+    return browsers;
+}
+}  // namespace
+
+Browser::Browser() {
+    liveBrowsers().push_back(this);
+}
+
+Browser::~Browser() {
+    std::erase(liveBrowsers(), this);
+}
+
+bool anyBrowserBusy() {
+    for (Browser* b : liveBrowsers())
+        if (b->Busy()) return true;
+    return false;
+}
 
 QString withWebScheme(const QString& url) {
     const QString u = url.trimmed();

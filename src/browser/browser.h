@@ -87,7 +87,10 @@ class BrowserElement {
 // new-window requests arrive as events then.
 class Browser {
   public:
-    virtual ~Browser() = default;
+    Browser();
+    virtual ~Browser();
+    Browser(const Browser&) = delete;
+    Browser& operator=(const Browser&) = delete;
 
     // "lite" or "webengine".
     virtual QString engineName() const = 0;
@@ -135,6 +138,10 @@ class Browser {
 // address and gets "http://"; about: and javascript: addresses, and any with "://", stay as
 // they are.
 QString withWebScheme(const QString& url);
+
+// Whether some browser of this process is loading a page now (Busy), for a host or a test that
+// waits on every browser at once, such as one a command made for itself.
+bool anyBrowserBusy();
 
 // The engines this build offers.
 QStringList browserEngines();

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the form values and batch runner tests share: a zBrowser of the engine under test on a
-// fresh sign-up site, a forms folder, scripted message boxes, the manual clock, and a log of
-// every event the runner raises.
+// fresh sign-up site, a forms folder, scripted message boxes, manual time that waits for pages
+// (page_load_clock.h), and a log of every event the runner raises.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -12,6 +12,7 @@
 #include "browser/batch_runner.h"
 #include "browser/zbrowser.h"
 #include "engine_env.h"
+#include "page_load_clock.h"
 #include "platform/dialogs.h"
 #include "support/temp_dir.h"
 
@@ -28,8 +29,21 @@ class BatchEnv : public ::testing::TestWithParam<std::string> {
         dialogs_ = std::make_shared<zelkit::platform::ScriptedDialogs>();
         previousDialogs_ = zelkit::platform::setDialogs(dialogs_);
         site_ = std::make_unique<SignupSite>();
-        zb_ = std::make_unique<zelkit::zBrowser>(
-            zelkit::platform::createBrowser(QString::fromStdString(GetParam())));
+        auto engine = zelkit::platform::createBrowser(QString::fromStdString(GetParam()));
+        // Connected before the control's own handler, which pauses before Ready turns True.
+        engine->DocumentComplete.connect(
+            [this, top = engine->Object()](zelkit::platform::BrowserObject o, const QString&) {
+                if (o == top) pageArrived_ = true;
+            });
+        zb_ = std::make_unique<zelkit::zBrowser>(std::move(engine));
+        zb_->PropertyChanged.connect([this](const QString& name) {
+            if (name != QLatin1String("Ready")) return;
+            waitingForPage_ = !zb_->Ready();
+            pageArrived_ = false;
+        });
+        // From a navigation or submission (Ready set False) to its page's completion, the
+        // runner's pauses wait for the engine.
+        clock_.clock().holdWhile([this] { return waitingForPage_ && !pageArrived_; });
         zb_->BatchStarted.connect([this] { log_ << "BatchStarted"; });
         zb_->NavigatingFirstUrlOfBatch.connect([this] { log_ << "NavigatingFirstUrlOfBatch"; });
         zb_->Msg.connect([this](QString m) { log_ << "Msg\t" + m; });
@@ -68,7 +82,8 @@ class BatchEnv : public ::testing::TestWithParam<std::string> {
     }
     QString url(const QString& path) const { return site_->url(path); }
 
-    ManualClockScope clock_;
+    PageLoadClockScope clock_;
+    bool waitingForPage_ = false, pageArrived_ = false;
     TempDir forms_;
     std::shared_ptr<zelkit::platform::ScriptedDialogs> dialogs_;
     std::shared_ptr<zelkit::platform::Dialogs> previousDialogs_;

@@ -154,6 +154,7 @@ TEST_P(BatchRunnerTest, AFormThatCannotBeFoundEndsTheBatch) {
 }
 
 TEST_P(BatchRunnerTest, APageThatNeverCompletesIsGivenUpAfterTwentyFivePauses) {
+    clock_.clock().holdWhile({});  // the pauses run out while the page loads
     const qint64 start = clock_.clock().monotonicNs();
     EXPECT_EQ(
         run({url("/slow"), "msg;after"}),

@@ -291,7 +291,7 @@ TEST_P(EngineTest, NewWindowsAskFirstAndCanBeRefused) {
     auto d = doc();
     d->click(d->link(0));
     d->click(d->formElement(0, 1));
-    zktest::waitUntil([&] { return asked.size() >= 2; }, 5000);
+    zktest::waitUntil([&] { return asked.size() >= 2; });
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0], site_->url("/target.html"));
     EXPECT_TRUE(asked[1].startsWith(site_->url("/submit"))) << asked[1].toStdString();
@@ -367,7 +367,10 @@ TEST(BrowserErrorPage, EscapedTextIsCutWithinItsLimit) {
 }
 
 TEST_P(EngineTest, ALoadThatNeverEndsIsCutByTheTimeLimit) {
-    browser_->setTimeLimitMs(400);
+    // Chromium's page process starts with the first page: the stalled page's own document then
+    // arrives well within the limit, and only its image is cut.
+    if (GetParam() != "lite") load("/target.html");
+    browser_->setTimeLimitMs(GetParam() == "lite" ? 400 : 1000);
     // The lite engine loads no images, so its stalled load is the page itself.
     load(GetParam() == "lite" ? "/slow" : "/stalled-image.html");
     EXPECT_FALSE(browser_->Busy());

@@ -210,8 +210,9 @@ inline int closedPort() {
     return ntohs(a.sin_port);
 }
 
-// Lets events run until `done` holds or `ms` of real time passed; returns `done()`.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
+// Lets events run until `done` holds or `ms` of real time passed; returns `done()`. The default
+// is generous: a cold Chromium on a busy machine takes many seconds to start.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 60000) {
     QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired()) return false;

@@ -64,7 +64,8 @@ TEST_P(ZBrowserTest, ReadyFollowsTheTopLevelCompletion) {
     EXPECT_EQ(announced, (QStringList{"Ready", "Ready"}));
     EXPECT_FALSE(zb_->WebBrowser1().Silent());  // the switch waits for the timer
     ASSERT_TRUE(zktest::waitUntil([this] { return zb_->Ready(); }));
-    EXPECT_TRUE(zb_->WebBrowser1().Silent());
+    // The timer fires 5 ms after the call, at a turn of events: a page may complete before.
+    EXPECT_TRUE(zktest::waitUntil([this] { return zb_->WebBrowser1().Silent(); }));
     EXPECT_EQ(completed_, QStringList{site_->url("/target.html")});
     ASSERT_NE(zb_->CurrentDocument(), nullptr);
     EXPECT_TRUE(zb_->GetSourceCode().contains("Target page reached"));
@@ -139,7 +140,7 @@ TEST_P(ZBrowserTest, ClickLinkClicksEveryMatchAndPopUpsNeedCtrl) {
         lastCancel = cancel;
     });
     zb_->ClickLink(site_->url("/target.html"));
-    zktest::waitUntil([&] { return asked >= 2; }, 5000);
+    zktest::waitUntil([&] { return asked >= 2; });
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(lastCancel);
     EXPECT_EQ(zb_->LocationURL(), site_->url("/popup.html"));
@@ -211,7 +212,9 @@ TEST_P(ZBrowserTest, SubmitFormByNameOrUnquotedValue) {
                                 {"country", "us"},
                                 {"other", "\"Other\""}}));
 
-    ASSERT_TRUE(zktest::waitUntil([this] { return zb_->Ready(); }));
+    // Ready stayed True through the click: the answer page is waited for by its completion, so
+    // the next navigation never meets the end of this one.
+    ASSERT_TRUE(zktest::waitUntil([this] { return completed_.contains(site_->url("/submit")); }));
     open("/form.html");
     site_->clearSubmissions();
     EXPECT_EQ(zb_->SubmitForm(1, "nothing"), "");

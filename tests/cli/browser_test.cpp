@@ -3,6 +3,7 @@
 
 #include "browser/browser.h"
 #include "browser/engine_env.h"
+#include "browser/page_load_clock.h"
 #include "browser/test_site.h"
 #include "cli_support.h"
 #include "platform/browser_host_state.h"
@@ -24,8 +25,10 @@ class BrowseCommand : public ::testing::Test {
         args.prepend("browse");
         return zktest::runCli(args);
     }
+    void SetUp() override { clock_.clock().holdWhile(&zelkit::platform::anyBrowserBusy); }
     static zktest::TestSite* site_;
-    zktest::ManualClockScope clock_;
+    // The command waits for its page through 25 pauses: they wait for the engine's load.
+    zktest::PageLoadClockScope clock_;
 };
 zktest::TestSite* BrowseCommand::site_ = nullptr;
 
