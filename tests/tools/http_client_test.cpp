@@ -331,7 +331,16 @@ TEST(HttpClientLimits, DownloadsBelowTheMinimumRateGiveUp) {
     const zktest::LimitsScope limits(l);
     zktest::TempDir dir;
 
+    // The steady body first: the trickle's server thread may go on moving the clock for a
+    // moment after the transfer gave up on it.
     HttpRequest rq;
+    rq.url = srv.url("/steady");
+    rq.outputPath = dir.file("steady.bin");
+    const HttpResponse steady = httpRequest(rq);
+    EXPECT_TRUE(steady.ok()) << steady.curlError.toStdString();
+    EXPECT_EQ(dir.read("steady.bin").size(), 32 * 64 * 1024);
+    ASSERT_TRUE(QFile::remove(dir.file("steady.bin")));
+
     rq.url = srv.url("/trickle");
     rq.outputPath = dir.file("slow.bin");
     const HttpResponse slow = httpRequest(rq);
@@ -339,11 +348,6 @@ TEST(HttpClientLimits, DownloadsBelowTheMinimumRateGiveUp) {
     EXPECT_EQ(slow.curlError.toStdString(),
               "Operation too slow: less than 1024 bytes/sec transferred over 5000 ms");
     EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no file and no .part file";
-
-    rq.url = srv.url("/steady");
-    const HttpResponse steady = httpRequest(rq);
-    EXPECT_TRUE(steady.ok()) << steady.curlError.toStdString();
-    EXPECT_EQ(dir.read("slow.bin").size(), 32 * 64 * 1024);
 
     // A page kept in memory has its own time limit instead.
     HttpRequest page;
