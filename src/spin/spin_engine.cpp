@@ -135,9 +135,13 @@ void loadOptions(QStringView body, TextModel& txtTemp, ListModel& lstTemp) {
 struct StepLimitReached {};
 
 // What one pass over `t` costs, in the steps of kSpinStepLimit: it walks every
-// brace, copies and splits its group, and moves the text after it.
+// brace, copies and splits its group, shuffles the options (a few hundred
+// steps each once they no longer fit in the cache, counted for every "|" and
+// line break of the group), and moves the text after it.
 qint64 passSteps(const BracedText& t, qsizetype open, qsizetype close) {
-    return qint64(t.opens.size() + t.closes.size()) + (close - open + 1) +
+    const QStringView group = QStringView(t.text).mid(open, close - open + 1);
+    const qint64 separators = group.count(u'|') + group.count(u'\n');
+    return qint64(t.opens.size() + t.closes.size()) + group.size() + 256 * separators +
            (t.text.size() - open) / 32;
 }
 

@@ -126,8 +126,9 @@ TEST(SpinText, LongTemplatesResolveEveryGroup) {
 }
 
 TEST(SpinText, RefusesTextsPastTheStepLimit) {
-    // Nested braces, many distinct groups, and many groups that share a long
-    // prefix beyond ASCII (each compared to the end): all well past the limit.
+    // Nested braces, many distinct groups, many groups that share a long
+    // prefix beyond ASCII (each compared to the end) and one group of two
+    // million options: all well past the limit.
     QString distinct, prefixed;
     for (int i = 0; i < 100000; ++i) distinct += QString("{a%1|b%1} ").arg(i);
     for (int i = 0; i < 2000; ++i) {
@@ -135,7 +136,7 @@ TEST(SpinText, RefusesTextsPastTheStepLimit) {
                     QString("|%1}").arg(i, 6, 10, QChar('0'));
     }
     const QString rows[] = {QString("{").repeated(100000) + "a" + QString("}").repeated(100000),
-                            distinct, prefixed};
+                            distinct, prefixed, "{" + QString("a|").repeated(2000000) + "}"};
     TextModel txtTemp;
     ListModel lstTemp;
     for (const QString& text : rows) {
