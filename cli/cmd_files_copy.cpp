@@ -15,9 +15,10 @@ namespace zelkit::cli {
 namespace {
 const char* kXcopyUsage =
     "usage: zelkit xcopy SRC DST [--pattern P] [--no-subdirs] [--keep-existing]\n"
-    "Copies the files of SRC matching P (default *.*) to DST and, unless\n"
-    "--no-subdirs, the folder tree below it. --keep-existing leaves files that\n"
-    "already exist in DST alone. Prints -1 when done, 0 after a failure.\n";
+    "Copies the files of the folder SRC matching P (default *.*) to the folder\n"
+    "DST (created when missing) and, unless --no-subdirs, the folder tree below\n"
+    "it. --keep-existing leaves files that already exist in DST alone. Prints -1\n"
+    "when done, 0 after a failure (a missing SRC is one).\n";
 const char* kLsUsage =
     "usage: zelkit ls FOLDER\n"
     "Prints the path of every file below FOLDER, breadth first, one a line.\n";
@@ -68,6 +69,9 @@ static int cmdXcopy(const QStringList& args, Io& io) {
                          !a.has("--no-subdirs"), !a.has("--keep-existing"));
     }
     printLine(io, QString::number(result));
+    if (result != -1 && !QFileInfo(platform::normalizePath(a.positional()[0])).isDir()) {
+        printError(io, "zelkit xcopy: no such folder: " + a.positional()[0]);
+    }
     return result == -1 ? 0 : 1;
 }
 

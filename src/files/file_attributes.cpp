@@ -21,40 +21,11 @@ int attributesOf(const QFileInfo& info) {
 }
 
 namespace {
-// Wildcard match with backtracking over the last "*" seen.
-bool globMatch(const QString& name, const QString& pattern) {
-    qsizetype n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
-
 bool nameLess(const QString& a, const QString& b) {
     const int c = a.compare(b, Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a < b;
 }
 }  // namespace
-
-bool matchesPattern(const QString& name, const QString& pattern) {
-    if (pattern.isEmpty() || pattern == "*" || pattern == "*.*") return true;
-    if (globMatch(name, pattern)) return true;
-    // The platform lets "X.*" match a name without any extension.
-    if (pattern.endsWith(".*")) return globMatch(name, pattern.left(pattern.size() - 2));
-    return false;
-}
 
 void splitSearchPath(const QString& searchPath, QString& folder, QString& pattern) {
     const QString s = platform::normalizePath(searchPath);
@@ -85,7 +56,7 @@ QStringList listEntries(const QString& searchPath, int attributes) {
     for (const QFileInfo& info : entriesOf(folder)) {
         const int a = attributesOf(info);
         if ((a & filtered & ~attributes) != 0) continue;
-        if (!matchesPattern(info.fileName(), pattern)) continue;
+        if (!platform::matchesWildcard(info.fileName(), pattern)) continue;
         out << info.fileName();
     }
     std::sort(out.begin(), out.end(), nameLess);
@@ -97,7 +68,7 @@ QStringList listPlainFiles(const QString& folder, const QString& pattern) {
     for (const QFileInfo& info : entriesOf(platform::normalizePath(folder))) {
         const int a = attributesOf(info);
         if (!(a & Archive) || (a & (Hidden | System | Directory))) continue;
-        if (!matchesPattern(info.fileName(), pattern)) continue;
+        if (!platform::matchesWildcard(info.fileName(), pattern)) continue;
         out << info.fileName();
     }
     std::sort(out.begin(), out.end(), nameLess);

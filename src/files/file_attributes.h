@@ -27,14 +27,10 @@ constexpr int Link = 1024;
 // The attributes of one entry, by the mapping above.
 int attributesOf(const QFileInfo& info);
 
-// True when `name` matches the wildcard `pattern` ("*" any run, "?" one
-// character; "*.*" matches every name and "X.*" also matches "X" alone).
-// Letters compare exactly, as the file system does.
-bool matchesPattern(const QString& name, const QString& pattern);
-
-// The platform's folder listing: `searchPath` is a folder and a pattern ("dir/*.txt";
-// "\" separates too; a path without separator is a pattern in the current
-// folder; an empty pattern means "*"). An entry is listed when it matches and
+// The platform's folder listing: `searchPath` is a folder and a pattern
+// ("dir/*.txt", matched by platform::matchesWildcard; "\" separates too; a path
+// without separator is a pattern in the current folder; an empty pattern means
+// "*"). An entry is listed when it matches and
 // carries no hidden, system or folder bit beyond those asked for in
 // `attributes`; read-only, archive and link entries always qualify. Names come
 // sorted (case-insensitive, then exact); "." and ".." are never listed. A

@@ -33,11 +33,13 @@ bool endsWithSeparator(const QString& p) {
     return p.endsWith('/') || p.endsWith('\\');
 }
 
-// A copy path ends with a separator once it names any folder part, so that
-// names can be appended to it; a bare name stays a pattern prefix.
+// A copy path always names a folder, with or without its trailing separator,
+// so that names can be appended to it ("" stays the current folder). Read as a
+// bare pattern prefix, "src" would copy nothing and "dst" would glue names
+// onto it beside the destination.
 QString copyFolderForm(const QString& path) {
     QString p = platform::normalizePath(path);
-    if ((p.contains('/') || p.contains(':')) && !p.endsWith('/')) p += '/';
+    if (!p.isEmpty() && !p.endsWith('/')) p += '/';
     return p;
 }
 

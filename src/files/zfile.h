@@ -50,7 +50,9 @@ class zFile : public Component {
     QVariant NewFile();
 
     // Copies the files matching FilePat, and optionally the folder tree, to
-    // dstPath. -1 when done, 0 after a failure reported in a message box.
+    // dstPath. Both paths name folders, with or without a trailing separator.
+    // -1 when done, 0 after a failure reported in a message box (a missing
+    // source folder is one).
     int XCopy(const QString& srcPath, const QString& dstPath, const QString& FilePat = "*.*",
               bool IncludeSubDirs = true, bool Sobreescribir = true);
     // Adds the full path of every file below StartDir, breadth first.

@@ -1,14 +1,17 @@
 #include "files/zproject.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "files/file_attributes.h"
@@ -82,23 +85,35 @@ void openOrRaise(QFileDevice& f, QIODevice::OpenMode mode, const QString& path) 
     if (!f.open(mode)) throw Error(openError(path, f.error()), path);
 }
 
-// A project file written under a temporary name beside its final one; commit
-// puts it in place in one rename, and a file never committed is removed.
+// A file written under a temporary name in its final folder; commit puts it in
+// place in one rename, and a file never committed is removed. The temporary is
+// created new (never through an existing entry), and the rename replaces
+// whatever entry holds the final name, a link included, without following it.
 class StagedFile {
   public:
-    explicit StagedFile(const QString& path) : path_(path), temp_(path + ".XXXXXX") {
+    // The temporary is named after `tempTemplate` (its "XXXXXX" made unique).
+    // It gets the usual permissions of a new file, not the private ones of a
+    // temporary; with `keepMode`, a regular file it replaces keeps its own.
+    StagedFile(const QString& path, const QString& tempTemplate, bool keepMode)
+        : path_(path), temp_(tempTemplate) {
         if (!temp_.open()) throw Error(openError(path, temp_.error()), path);
-        // A new file gets the usual permissions, not the private ones of a temporary.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::chmod(QFile::encodeName(temp_.fileName()).constData(), 0666 & ~mask);
+        struct stat old {};
+        const bool keep = keepMode && ::lstat(QFile::encodeName(path).constData(), &old) == 0 &&
+                          S_ISREG(old.st_mode);
+        ::fchmod(temp_.handle(), keep ? old.st_mode & 07777 : 0666 & ~mask);
     }
+    explicit StagedFile(const QString& path) : StagedFile(path, path + ".XXXXXX", false) {}
     QIODevice& device() { return temp_; }
-    void commit() {
+    // Closes the temporary; false when its bytes could not all be written.
+    bool finish() {
         temp_.close();
-        if (temp_.error() != QFileDevice::NoError ||
-            std::rename(QFile::encodeName(temp_.fileName()).constData(),
-                        QFile::encodeName(path_).constData()) != 0) {
+        return temp_.error() == QFileDevice::NoError;
+    }
+    void commit() {
+        if (!finish() || std::rename(QFile::encodeName(temp_.fileName()).constData(),
+                                     QFile::encodeName(path_).constData()) != 0) {
             throw Error(ErrorCode::PathFileAccess, path_ + ": could not be written");
         }
         temp_.setAutoRemove(false);
@@ -159,6 +174,66 @@ std::vector<Record> readIndex(const QString& path) {
         slotStart = next;
     }
     return records;
+}
+
+// The name a file being unpacked has until every file is complete: short, so
+// that any name the folder can hold leaves room for it.
+const char* const kUnpackTemp = ".unpack-XXXXXX";
+
+// The longest name of one entry, and of a whole path, below `folder` (or, while
+// it does not exist yet, below the folder it will be made in).
+void nameLimits(const QString& folder, qint64& nameMax, qint64& pathMax) {
+    const QFileInfo info(folder);
+    const QByteArray at = QFile::encodeName(info.isDir() ? folder : info.absolutePath());
+    const long name = ::pathconf(at.constData(), _PC_NAME_MAX);
+    const long path = ::pathconf(at.constData(), _PC_PATH_MAX);
+    nameMax = name > 0 ? name : NAME_MAX;
+    pathMax = path > 0 ? path : PATH_MAX;
+}
+
+// Everything about the destination that can be known before a byte is
+// written: each output path, its length once encoded for the file system, and
+// what already holds its name. A regular file its owner may write is replaced,
+// a link is replaced by the link-free rename (never followed); anything else
+// (a folder, a pipe, a device, a read-only file) is refused. Returns the paths.
+std::vector<QString> checkDestination(const QString& folder, const std::vector<Record>& records) {
+    qint64 nameMax = 0, pathMax = 0;
+    nameLimits(folder, nameMax, pathMax);
+    const bool exists = QFileInfo(folder).isDir();
+    if (exists && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+        throw Error(ErrorCode::PermissionDenied, folder + ": the folder cannot be written");
+    }
+    std::vector<QString> paths;
+    paths.reserve(records.size());
+    for (const Record& r : records) {
+        const QString path = platform::joinPath(folder, r.name);
+        if (!platform::isInsideFolder(folder, path)) {
+            throw Error(ErrorCode::BadFileName, r.name + " would not stay inside " + folder);
+        }
+        const QByteArray encodedName = QFile::encodeName(r.name);
+        const QByteArray encodedPath = QFile::encodeName(path);
+        if (encodedName.size() > nameMax || encodedPath.size() >= pathMax) {
+            throw Error(ErrorCode::BadFileName,
+                        QString("the name %1 is too long for the file system (%2 bytes, at most "
+                                "%3 in one name and %4 in a path)")
+                            .arg(r.name)
+                            .arg(encodedName.size())
+                            .arg(nameMax)
+                            .arg(pathMax - 1));
+        }
+        struct stat st {};
+        if (exists && ::lstat(encodedPath.constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            if (!S_ISREG(st.st_mode)) {
+                throw Error(ErrorCode::PathFileAccess,
+                            path + " exists and is not a file; it is not replaced");
+            }
+            if (::access(encodedPath.constData(), W_OK) != 0) {
+                throw Error(ErrorCode::PermissionDenied, path + " is read-only");
+            }
+        }
+        paths.push_back(path);
+    }
+    return paths;
 }
 
 }  // namespace
@@ -274,25 +349,36 @@ void zProject::OpenProject(const QString& sFilename, const QString& sSecondExten
     }
 
     const QString folder = platform::normalizePath(sDestinationFolder);
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
-        throw Error(ErrorCode::PathNotFound, sDestinationFolder);
-    }
+    const std::vector<QString> paths = checkDestination(folder, records);
+    const bool created = !QFileInfo(folder).isDir();
+    if (created && !QDir().mkdir(folder)) throw Error(ErrorCode::PathNotFound, sDestinationFolder);
+    // A folder made for a project that then failed is taken away again (once
+    // the temporaries below are gone: only an empty folder is removed).
+    struct Unmake {
+        QString folder;
+        bool armed;
+        ~Unmake() {
+            if (armed) QDir().rmdir(folder);
+        }
+    } unmake{folder, created};
 
+    // Every file is written to a temporary of its own first and put in place
+    // only once all of them are complete, so a failure on the way leaves the
+    // destination as it was.
     platform::ThrottledYield yield;
-    for (const Record& r : records) {
+    std::vector<std::unique_ptr<StagedFile>> staged;
+    staged.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
         platform::yieldEvents();
-        const QString path = platform::joinPath(folder, r.name);
-        if (!platform::isInsideFolder(folder, path)) {
-            throw Error(ErrorCode::BadFileName, r.name + " would not stay inside " + folder);
-        }
-        QFile out(path);
-        openOrRaise(out, QIODevice::WriteOnly | QIODevice::Truncate, path);
-        copyBlocks(data, out, r.length, yield, dataPath);
-        out.close();
-        if (out.error() != QFileDevice::NoError) {
-            throw Error(ErrorCode::PathFileAccess, path + ": could not be written");
-        }
+        auto out =
+            std::make_unique<StagedFile>(paths[i], platform::joinPath(folder, kUnpackTemp), true);
+        copyBlocks(data, out->device(), records[i].length, yield, dataPath);
+        if (!out->finish())
+            throw Error(ErrorCode::PathFileAccess, paths[i] + ": could not be written");
+        staged.push_back(std::move(out));
     }
+    unmake.armed = false;
+    for (auto& out : staged) out->commit();
 }
 
 void zProject::DeleteFilesFromFolder(const QString& sFolder, bool blnDeleteFolder) {

@@ -30,9 +30,12 @@ class zProject : public Component {
                      const QString& sSecondExtension, bool blnDeleteFilesAftersaving);
     // Unpacks a project into sDestinationFolder (created when missing). A
     // missing data or index file raises ProjectFileNotFound and changes
-    // nothing; a damaged or hostile index (a name that leaves the folder,
-    // lengths past the end of the data file) raises an error before any file
-    // is written.
+    // nothing; a damaged or hostile index (a name that leaves the folder or is
+    // too long for the file system, lengths past the end of the data file), or
+    // a name held in the folder by anything but a writable file or a link,
+    // raises an error before any file is written. Files are written under
+    // temporary names and renamed into place once all are complete, so an
+    // existing entry is never written through: a link is replaced, not followed.
     void OpenProject(const QString& sFilename, const QString& sSecondExtension,
                      const QString& sDestinationFolder);
     // Deletes the plain files of sFolder (hidden files and subfolders stay);

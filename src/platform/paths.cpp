@@ -31,6 +31,36 @@ bool isInsideFolder(const QString& folder, const QString& path) {
     return full.startsWith(base + '/') && full.size() > base.size() + 1;
 }
 
+namespace {
+// Wildcard match with backtracking over the last "*" seen.
+bool globMatch(QStringView name, QStringView pattern) {
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+}  // namespace
+
+bool matchesWildcard(const QString& name, const QString& pattern) {
+    if (pattern.isEmpty() || pattern == "*" || pattern == "*.*") return true;
+    if (globMatch(name, pattern)) return true;
+    if (pattern.endsWith(".*")) return globMatch(name, QStringView(pattern).chopped(2));
+    return false;
+}
+
 QString libraryFolder() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&libraryFolder), &info) && info.dli_fname &&

@@ -11,6 +11,11 @@ QString normalizePath(const QString& path);
 QString joinPath(const QString& folder, const QString& name);
 // True when `path`, made absolute and cleaned, lies inside `folder` (not the folder itself).
 bool isInsideFolder(const QString& folder, const QString& path);
+// True when `name` matches the platform's wildcard `pattern`: "*" any run, "?" one character,
+// every other character exactly (letters too, as the file system compares them). An empty
+// pattern, "*" and "*.*" match every name, and "X.*" also matches "X" alone, as the platform's
+// listing lets a name without an extension match. The one matcher of every listing and path test.
+bool matchesWildcard(const QString& name, const QString& pattern);
 // The folder that holds the loaded library (falling back to the executable's folder).
 QString libraryFolder();
 

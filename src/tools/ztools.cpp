@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "frame/error.h"
@@ -172,27 +173,6 @@ class KeySet {
     std::vector<Entry> entries_;
     std::vector<uint32_t> slots_;
 };
-
-// Whole-name match with "*" (any run) and "?" (one character); other characters literal.
-bool wildcardMatch(QStringView pattern, QStringView name) {
-    qsizetype p = 0, n = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*') ++p;
-    return p == pattern.size();
-}
 
 bool isWordChar(QChar c) {
     const int b = c.unicode() & 0xFF;
@@ -373,12 +353,17 @@ QVariant zTools::TimedPause(int32_t secs) {
         return QVariant();
     }
     // The pause ends when the whole second has moved on by `secs`. That moment is computed once
-    // from the wall clock, read on the host's scale (so scaled pauses in a row keep their
-    // length), and then waited for on the monotonic clock, so setting the wall clock back
-    // cannot stretch the pause.
-    const auto scaledWallNs = int64_t(double(clk.wallNs()) / scale);
-    const int64_t phaseNs = scaledWallNs % 1'000'000'000;
-    const auto spanNs = int64_t(double(int64_t(secs) * 1'000'000'000 - phaseNs) * scale);
+    // from the wall clock, read on the host's scale (a second of it lasts `scale` real seconds,
+    // so scaled pauses in a row keep their length), and then waited for on the monotonic clock,
+    // so setting the wall clock back cannot stretch the pause. Whole nanoseconds throughout:
+    // the epoch time divided by a small scale would not fit 64 bits.
+    const int64_t secondNs = std::max<int64_t>(1, std::llround(std::min(1e9 * scale, 1e18)));
+    const int64_t phaseNs = (clk.wallNs() % secondNs + secondNs) % secondNs;
+    int64_t spanNs = 0;
+    if (__builtin_mul_overflow(int64_t(secs), secondNs, &spanNs)) {
+        spanNs = std::numeric_limits<int64_t>::max();
+    }
+    spanNs -= phaseNs;
     const int64_t startNs = clk.monotonicNs();
     int64_t elapsedNs = 0;
     do {
@@ -396,18 +381,17 @@ bool zTools::PathExists(const QString& Pathname, bool IsFolder) {
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder =
         slash < 0 ? QString(".") : (slash == 0 ? QString("/") : path.left(slash));
-    QString pattern = path.mid(slash + 1);
+    const QString pattern = path.mid(slash + 1);
     if (folder.contains(u'*') || folder.contains(u'?')) return false;
     if (!pattern.contains(u'*') && !pattern.contains(u'?')) {
         const QFileInfo info(path);
         return info.exists() && (IsFolder || !info.isDir());
     }
-    if (pattern == "*.*") pattern = "*";  // the platform's "every name", dotted or not
     QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     if (IsFolder) filters |= QDir::Dirs;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(filters)) {
-        if (wildcardMatch(pattern, name)) return true;
+        if (platform::matchesWildcard(name, pattern)) return true;
     }
     return false;
 }

@@ -91,3 +91,53 @@ TEST(CliFiles, XcopyLsAndFolders) {
     r = runCli({"folders", dir.path()});
     EXPECT_EQ(r.out, "dst\nflat\nsrc\n");
 }
+
+TEST(CliFiles, XcopyTakesRelativeFoldersWithOrWithoutTheSeparator) {
+    zktest::TempDir dir;
+    put(dir, "src/a.txt", "a");
+    put(dir, "src/sub/b.txt", "b");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    struct Restore {
+        QString path;
+        ~Restore() { QDir::setCurrent(path); }
+    } restore{before};
+
+    auto r = runCli({"xcopy", "src", "dst"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.read("dst/a.txt"), "a");
+    EXPECT_EQ(dir.read("dst/sub/b.txt"), "b");
+    r = runCli({"xcopy", "src/", "other"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.read("other/a.txt"), "a");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"dst", "other", "src"}));
+
+    r = runCli({"xcopy", "nowhere", "dst"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "0\n");
+    EXPECT_NE(r.err.find("Error: Path not found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no such folder: nowhere"), std::string::npos) << r.err;
+}
+
+TEST(CliFiles, UnpackReplacesLinksInTheDestinationInsteadOfWritingThroughThem) {
+    zktest::TempDir dir;
+    put(dir, "src/a.txt", "packed a");
+    put(dir, "src/b.txt", "packed b");
+    put(dir, "outside/victim.txt", "victim");
+    QDir().mkpath(dir.file("dest"));
+    ASSERT_TRUE(QFile::link("../outside/victim.txt", dir.file("dest/a.txt")));
+    ASSERT_TRUE(QFile::link("../outside/new.txt", dir.file("dest/b.txt")));  // dangling
+    auto r = runCli({"pack", dir.file("src"), dir.file("p.pro")});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    r = runCli({"unpack", dir.file("p.pro"), dir.file("dest")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.read("outside/victim.txt"), "victim");
+    EXPECT_FALSE(QFileInfo::exists(dir.file("outside/new.txt")));
+    for (const char* name : {"a.txt", "b.txt"}) {
+        EXPECT_FALSE(QFileInfo(dir.file(QString("dest/") + name)).isSymLink()) << name;
+    }
+    EXPECT_EQ(dir.read("dest/a.txt"), "packed a");
+    EXPECT_EQ(dir.read("dest/b.txt"), "packed b");
+}

@@ -33,25 +33,6 @@ TEST(FileAttributes, TheLinuxMappingGivesEachEntryItsBits) {
     }
 }
 
-TEST(FileAttributes, PatternsMatchAsThePlatformListingDoes) {
-    struct Case {
-        const char *name, *pattern;
-        bool match;
-    };
-    const Case cases[] = {
-        {"a.txt", "*.*", true},        {"README", "*.*", true},
-        {"data", "data*.*", true},     {"data1.x", "data*.*", true},
-        {"a.txt", "*.txt", true},      {"a.TXT", "*.txt", false},
-        {"a.txt.bak", "*.txt", false}, {"ab.txt", "?.txt", false},
-        {"a.txt", "?.txt", true},      {"x", "", true},
-        {"abc", "a*c", true},          {"abcd", "a*c", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(fileattr::matchesPattern(c.name, c.pattern), c.match)
-            << c.name << " / " << c.pattern;
-    }
-}
-
 TEST(FileAttributes, ListingsFilterByAttributeAndSortByName) {
     zktest::TempDir dir;
     for (const char* n : {"b.txt", "A.txt", "c.log", ".h.txt"}) dir.write(n, "x");
@@ -64,4 +45,8 @@ TEST(FileAttributes, ListingsFilterByAttributeAndSortByName) {
     EXPECT_EQ(listPlainFiles(dir.path()), (QStringList{"A.txt", "b.txt", "c.log"}));
     EXPECT_EQ(listPlainFiles(dir.path(), "*.log"), QStringList{"c.log"});
     EXPECT_TRUE(listEntries(dir.file("nowhere/*.*"), Directory).isEmpty());
+    // The platform's wildcards (platform::matchesWildcard): "X.*" finds X without an extension.
+    dir.write("noext", "x");
+    EXPECT_EQ(listEntries(dir.file("noext.*"), Normal), QStringList{"noext"});
+    EXPECT_EQ(listPlainFiles(dir.path(), "c.*"), QStringList{"c.log"});
 }

@@ -10,6 +10,8 @@
 #include "frame/property_bag.h"
 #include "frame/text_model.h"
 #include "platform/dialogs.h"
+#include "platform/path_exists_cases.h"
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
@@ -214,6 +216,16 @@ TEST(zFile, PathExistsCountsFilesAndOnlyOnRequestFolders) {
     }
 }
 
+TEST(zFile, PathExistsAnswersTheSharedTableOfPatterns) {
+    zktest::TempDir dir;
+    zktest::makePathExistsFolder(dir);
+    zFile f;
+    for (const auto& c : zktest::pathExistsCases()) {
+        EXPECT_EQ(f.PathExists(dir.file(c.path), c.isFolder), c.exists)
+            << c.path << " " << c.isFolder;
+    }
+}
+
 TEST(zFile, XCopyCopiesTheTreeAsAsked) {
     Dialogs dialogs;
     zktest::TempDir dir;
@@ -245,6 +257,41 @@ TEST(zFile, XCopyCopiesTheTreeAsAsked) {
     EXPECT_EQ(f.XCopy(dir.file("src"), dir.file("keep"), "*.*", false, true), -1);
     EXPECT_EQ(dir.read("keep/a.txt"), "a");
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST(zFile, XCopyTakesPathsWithOrWithoutTheTrailingSeparatorAsFolders) {
+    Dialogs dialogs;
+    zktest::TempDir dir;
+    put(dir, "work/src/a.txt", "a");
+    put(dir, "work/src/sub/b.txt", "b");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.file("work")));
+    struct Restore {
+        QString path;
+        ~Restore() { QDir::setCurrent(path); }
+    } restore{before};
+    zFile f;
+    struct Case {
+        QString src, dst;
+    };
+    const std::vector<Case> cases = {
+        {"src", "one"}, {"src/", "two"}, {"src", "three/"}, {"src\\", "four"}, {"./src", "five"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.XCopy(c.src, c.dst), -1) << c.src.toStdString() << " " << c.dst.toStdString();
+        const QString d = platform::normalizePath(c.dst);
+        EXPECT_EQ(dir.read("work/" + d + "/a.txt"), "a") << c.dst.toStdString();
+        EXPECT_EQ(dir.read("work/" + d + "/sub/b.txt"), "b") << c.dst.toStdString();
+    }
+    // Nothing was glued onto the destination's name beside it.
+    EXPECT_EQ(entries(dir.file("work")),
+              (QStringList{"five", "four", "one", "src", "three", "two"}));
+    EXPECT_TRUE(dialogs->messages.empty());
+
+    // A source that is not there is a failure, not a copy of nothing.
+    EXPECT_EQ(f.XCopy("missing", "out"), 0);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "Error: Path not found");
 }
 
 TEST(zFile, XCopyNeverCopiesIntoItselfNorFollowsLinksUpwards) {

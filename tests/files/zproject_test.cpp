@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/zproject.h"
 #include "frame/error.h"
@@ -134,6 +138,8 @@ TEST(zProject, HostileOrDamagedIndexesFailBeforeAnythingIsWritten) {
         {"past the data", first + slot(500, "big.txt", 2, 0)},
         {"negative length", first + slot(0xFFFFFFFF, "neg.txt", 2, 0)},
         {"name too long for a slot", first + slot(1, QByteArray(119, 'n'), 2, 0)},
+        // 100 bytes in the slot, read as Windows-1252: 100 euro signs, 300 bytes as a file name.
+        {"name too long once encoded", first + slot(1, QByteArray(100, '\x80'), 2, 0)},
         {"cut short", first + slot(1, "cut.txt", 2, 0).left(8)},
     };
     for (const auto& [what, index] : cases) {
@@ -253,4 +259,94 @@ TEST(zProject, NamesAreStoredInTheFileCodePage) {
     t.source("\u65e5\u672c", "no place in the code page");
     EXPECT_THROW(t.p.SaveProject(t.src(), t.data(), ".idx", false), Error);
     EXPECT_EQ(t.dir.read("name.pro.idx"), slot(1, "n\xe4me", 1, 0));
+}
+
+TEST(zProject, UnpackingReplacesLinksInsteadOfWritingThroughThem) {
+    Project t;
+    t.source("a.txt", "packed a");
+    t.source("b.txt", "packed b");
+    t.source("c.txt", "packed c");
+    t.p.SaveProject(t.src(), t.data(), ".idx", false);
+    QDir().mkpath(t.dir.file("outside"));
+    t.dir.write("outside/victim.txt", "victim");
+    t.dir.write("outside/c.txt", "other");
+    const QString dest = t.dir.file("dest");
+    QDir().mkpath(dest);
+    ASSERT_TRUE(QFile::link("../outside/victim.txt", dest + "/a.txt"));
+    ASSERT_TRUE(QFile::link("../outside/new.txt", dest + "/b.txt"));  // dangling
+    t.dir.write("dest/c.txt", "old c");
+    ::chmod(QFile::encodeName(dest + "/c.txt").constData(), 0640);
+
+    t.p.OpenProject(t.data(), ".idx", dest);
+    EXPECT_EQ(t.dir.read("outside/victim.txt"), "victim");
+    EXPECT_EQ(entries(t.dir.file("outside")), (QStringList{"c.txt", "victim.txt"}));
+    EXPECT_EQ(entries(dest), (QStringList{"a.txt", "b.txt", "c.txt"}));  // no temporaries left
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        const QFileInfo info(dest + "/" + name);
+        EXPECT_TRUE(info.isFile() && !info.isSymLink()) << name;
+        EXPECT_EQ(t.dir.read(QString("dest/") + name), QByteArray("packed ") + name[0]) << name;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dest + "/c.txt").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);  // a replaced file keeps its permissions
+}
+
+TEST(zProject, UnpackingRefusesEntriesThatAreNoFilesBeforeWritingAnything) {
+    const auto prepare = [](const Project& t) {
+        t.source("a.txt", "packed a");
+        t.source("b.txt", "packed b");
+        QDir().mkpath(t.dir.file("dest"));
+        QDir().mkpath(t.dir.file("outside"));
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& b)> plant;  // makes dest/b.txt
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const QString& b) { return QDir().mkdir(b); }},
+        {"a pipe",
+         [](const QString& b) { return ::mkfifo(QFile::encodeName(b).constData(), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        Project t;
+        prepare(t);
+        t.p.SaveProject(t.src(), t.data(), ".idx", false);
+        ASSERT_TRUE(c.plant(t.dir.file("dest/b.txt"))) << c.what;
+        const QStringList before = entries(t.dir.file("dest"));
+        EXPECT_THROW(t.p.OpenProject(t.data(), ".idx", t.dir.file("dest")), Error) << c.what;
+        EXPECT_EQ(entries(t.dir.file("dest")), before) << c.what;  // a.txt not written either
+        EXPECT_TRUE(entries(t.dir.file("outside")).isEmpty()) << c.what;
+    }
+
+    // A read-only file is refused as the platform's open for writing refuses it.
+    if (::geteuid() == 0) GTEST_SKIP() << "running with permissions that ignore read-only files";
+    Project t;
+    prepare(t);
+    t.p.SaveProject(t.src(), t.data(), ".idx", false);
+    t.dir.write("dest/b.txt", "read-only");
+    QFile::setPermissions(t.dir.file("dest/b.txt"), QFileDevice::ReadOwner);
+    EXPECT_THROW(t.p.OpenProject(t.data(), ".idx", t.dir.file("dest")), Error);
+    EXPECT_EQ(entries(t.dir.file("dest")), QStringList{"b.txt"});
+    EXPECT_EQ(t.dir.read("dest/b.txt"), "read-only");
+}
+
+TEST(zProject, ALinkPlantedAsAFolderCannotLeadOutside) {
+    // The index holds plain names only, so a link planted as a folder is never walked through.
+    Project t;
+    t.dir.write("name.pro", "ab");
+    t.dir.write("name.pro.idx", slot(2, "sub/x.txt", 1, 0));
+    QDir().mkpath(t.dir.file("dest"));
+    QDir().mkpath(t.dir.file("outside"));
+    ASSERT_TRUE(QFile::link("../outside", t.dir.file("dest/sub")));
+    EXPECT_THROW(t.p.OpenProject(t.data(), ".idx", t.dir.file("dest")), Error);
+    EXPECT_TRUE(entries(t.dir.file("outside")).isEmpty());
+}
+
+TEST(zProject, AFailedUnpackLeavesNoFolderItMade) {
+    Project t;
+    t.dir.write("name.pro", "ab");
+    t.dir.write("name.pro.idx",
+                slot(1, "ok.txt", 1, 128 - 16) + slot(1, QByteArray(100, '\x80'), 2, 0));
+    EXPECT_THROW(t.p.OpenProject(t.data(), ".idx", t.dir.file("made")), Error);
+    EXPECT_FALSE(QFileInfo::exists(t.dir.file("made")));
 }

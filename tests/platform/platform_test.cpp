@@ -77,6 +77,43 @@ TEST(Paths, BackslashIsASeparatorAndNamesStayInside) {
     EXPECT_FALSE(isInsideFolder("/tmp/base", "."));
 }
 
+TEST(Paths, WildcardsMatchAsThePlatformListingDoes) {
+    struct Case {
+        const char *name, *pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"a.txt", "*.*", true},
+        {"README", "*.*", true},
+        {"data", "data*.*", true},
+        {"data1.x", "data*.*", true},
+        {"a.txt", "*.txt", true},
+        {"a.TXT", "*.txt", false},
+        {"a.txt.bak", "*.txt", false},
+        {"ab.txt", "?.txt", false},
+        {"a.txt", "?.txt", true},
+        {"x", "", true},
+        {"x", "*", true},
+        {"abc", "a*c", true},
+        {"abcd", "a*c", false},
+        {"[r]x", "[r]x", true},
+        {"rx", "[r]x", false},
+        {"noext", "noext.*", true},
+        {"noext", "no*.*", true},
+        {"noext", "n?ext.*", true},
+        {"noext.txt", "noext.*", true},
+        {"noextra", "noext.*", false},
+        {"a.b.c", "a.b.*", true},
+        {"a.b", "a.b.*", true},
+        {"a", "a.b.*", false},
+        {"NOEXT", "noext.*", false},
+        {".hidden", "*.*", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(matchesWildcard(c.name, c.pattern), c.match) << c.name << " / " << c.pattern;
+    }
+}
+
 TEST(Paths, FileErrorsCarryThePlatformNumbers) {
     zktest::TempDir dir;
     QByteArray bytes;

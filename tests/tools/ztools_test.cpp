@@ -15,6 +15,7 @@
 #include "frame/list_model.h"
 #include "frame/text_model.h"
 #include "platform/clock.h"
+#include "platform/path_exists_cases.h"
 #include "platform/random.h"
 #include "support/gate.h"
 #include "support/loopback_server.h"
@@ -131,6 +132,50 @@ TEST(zTools, TimedPauseLetsEventsRunAndFollowsThePauseScale) {
     t.TimedPause(1);
     EXPECT_TRUE(fired);
     zelkit::platform::setPauseScale(1.0);
+}
+
+TEST(zTools, TimedPauseLastsItsScaledLengthAtSmallScales) {
+    // The epoch time divided by these scales does not fit 64 bits; the pause must still last
+    // `secs` scaled seconds, counted from the scaled second it began in.
+    struct Row {
+        double scale;
+        int secs;
+        int64_t msIntoSecond;  // of the scaled second, in real milliseconds
+        int64_t minMs, maxMs;
+    } rows[] = {
+        {0.1, 3, 0, 295, 302}, {0.1, 3, 50, 245, 252}, {0.1, 1, 95, 0, 7},
+        {0.01, 3, 0, 25, 32},  {0.01, 5, 5, 40, 47},   {0.001, 20, 0, 15, 22},
+    };
+    struct Restore {
+        ~Restore() { zelkit::platform::setPauseScale(1.0); }
+    } restore;
+    zTools t;
+    for (const Row& r : rows) {
+        zelkit::platform::setPauseScale(r.scale);
+        // A wall clock on a whole second, moving 1 microsecond a reading.
+        auto clock = std::make_shared<zelkit::platform::ManualClock>(
+            1'700'000'000'000'000'000 + r.msIntoSecond * 1'000'000, 1'000);
+        auto previous = zelkit::platform::setClock(clock);
+        const int64_t start = clock->monotonicNs();
+        t.TimedPause(r.secs);
+        const int64_t tookMs = (clock->monotonicNs() - start) / 1'000'000;
+        zelkit::platform::setClock(previous);
+        EXPECT_GE(tookMs, r.minMs) << r.scale << " " << r.secs << " " << r.msIntoSecond;
+        EXPECT_LE(tookMs, r.maxMs) << r.scale << " " << r.secs << " " << r.msIntoSecond;
+    }
+    // Pauses in a row: each after the first lasts one whole scaled second.
+    for (const double scale : {0.1, 0.01}) {
+        zelkit::platform::setPauseScale(scale);
+        auto row =
+            std::make_shared<zelkit::platform::ManualClock>(1'700'000'000'000'000'000, 1'000);
+        auto previous = zelkit::platform::setClock(row);
+        t.TimedPause(1);
+        const int64_t rowStart = row->monotonicNs();
+        for (int i = 0; i < 4; ++i) t.TimedPause(1);
+        const double rowMs = double(row->monotonicNs() - rowStart) / 1e6;
+        zelkit::platform::setClock(previous);
+        EXPECT_NEAR(rowMs, 4 * 1000 * scale, 4 * 1.5) << scale;
+    }
 }
 
 TEST(zTools, GetHtmlSendsTheFourHeadersAndBlocksAroundTheRequest) {
@@ -451,6 +496,16 @@ TEST(zTools, PathExistsWithWildcardsHiddenFilesAndFolders) {
     for (const Row& r : rows) {
         EXPECT_EQ(t.PathExists(r.path, r.isFolder), r.exists)
             << r.path.toStdString() << " " << r.isFolder;
+    }
+}
+
+TEST(zTools, PathExistsAnswersTheSharedTableOfPatterns) {
+    zktest::TempDir dir;
+    zktest::makePathExistsFolder(dir);
+    zTools t;
+    for (const auto& c : zktest::pathExistsCases()) {
+        EXPECT_EQ(t.PathExists(dir.file(c.path), c.isFolder), c.exists)
+            << c.path << " " << c.isFolder;
     }
 }
 

@@ -98,6 +98,9 @@ TEST(zListbox, LoadFolderContentsListsPlainFilesAsAsked) {
         {"*.txt", false, false, {folder + "/a.txt", folder + "/b.txt"}},
         {"*.txt", false, true, {folder + "/a", folder + "/b"}},
         {"", true, true, {"a", "b", "c", "README"}},
+        // The path shown: the cut is in the file's own name, never at the folder's dot, and a
+        // name without a dot stays whole.
+        {"", false, true, {folder + "/a", folder + "/b", folder + "/c", folder + "/README"}},
     };
     for (const Case& c : cases) {
         zListbox b;
