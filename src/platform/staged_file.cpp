@@ -60,15 +60,20 @@ bool StagedFile::open() {
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         temp_ = target_ + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
                 ".part";
+        // Known before it exists, so a signal in between cannot miss it.
+        slot_ = registerLive(temp_);
         // Never over an existing file: a name in use is simply tried again with another.
         fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ >= 0) break;
+        const int err = errno;
+        unregisterLive(slot_);
+        slot_ = -1;
+        if (err != EEXIST) break;
     }
     if (fd_ < 0) {
         temp_.clear();
         return false;
     }
-    slot_ = registerLive(temp_);
     struct stat existing {};
     if (::stat(target_.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
         ::fchmod(fd_, existing.st_mode & 07777);
