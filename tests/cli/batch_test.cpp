@@ -6,7 +6,9 @@
 #include <QUrl>
 
 #include "browser/batch_runner.h"
+#include "browser/browser.h"
 #include "browser/batch_site.h"
+#include "browser/page_load_clock.h"
 #include "cli_support.h"
 #include "platform/clock.h"
 #include "support/temp_dir.h"
@@ -39,7 +41,9 @@ class BatchCommand : public ::testing::Test {
     }
     std::string url(const QString& path) const { return site_.url(path).toStdString(); }
 
-    zktest::ManualClockScope clock_;
+    void SetUp() override { clock_.clock().holdWhile(&zelkit::platform::anyBrowserBusy); }
+    // The runner's pauses wait for each page the engine loads.
+    zktest::PageLoadClockScope clock_;
     zktest::TempDir forms_;
     zktest::SignupSite site_;
 };
@@ -210,7 +214,8 @@ class ExampleSite {
 };
 
 TEST(BatchExample, TheExampleScriptSignsUpOnTheExampleSite) {
-    zktest::ManualClockScope clock;
+    zktest::PageLoadClockScope clock;
+    clock.clock().holdWhile(&zelkit::platform::anyBrowserBusy);
     ExampleSite site;
     const QString dir = ExampleSite::examples("");
     auto r = zktest::runCli({"batch", ExampleSite::examples("signup.batch") + "?signup", "--forms",
