@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/clock.h"
@@ -44,13 +45,13 @@ class PageLoadClock : public zelkit::platform::Clock {
             holdingSince_.reset();
             return false;
         }
-        if (!holdingSince_) holdingSince_ = std::make_unique<QDeadlineTimer>(kRealLimitMs);
+        if (!holdingSince_) holdingSince_.emplace(kRealLimitMs);
         return !holdingSince_->hasExpired();
     }
 
     std::function<bool()> loading_;
     mutable int64_t elapsedNs_ = 0;
-    mutable std::unique_ptr<QDeadlineTimer> holdingSince_;
+    mutable std::optional<QDeadlineTimer> holdingSince_;
 };
 
 // Installs a PageLoadClock for the life of the object.
