@@ -245,6 +245,20 @@ TEST(CliHttpLimits, PagesAndDownloadsBeyondTheSizeLimitFail) {
     EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no file and no .part file";
 }
 
+TEST(CliHttpLimits, ADownloadBelowTheMinimumRateIsGivenUp) {
+    zktest::ServerClockScope clock;  // outlives the server, whose handler moves it
+    zktest::LoopbackServer srv;
+    zktest::serveTrickle(srv, "/trickle", clock.clock(), 2, 2000);  // 2 bytes a second
+    zelkit::platform::TransferLimits l;
+    l.minBytesPerSecond = 1024;
+    l.rateWindowMs = 5'000;
+    const zktest::LimitsScope limits(l);
+    zktest::TempDir dir;
+    const auto download = runCli({"download", srv.url("/trickle"), dir.file("out.bin")});
+    EXPECT_EQ(download.code, 1);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no file and no .part file";
+}
+
 TEST(LiteTransferLimits, APageThatInflatesBeyondTheLimitFails) {
     zktest::LoopbackServer srv;
     zktest::serveInflating(srv, "/inflating", qsizetype(64) << 20);
