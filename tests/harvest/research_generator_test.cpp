@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include "browser/page_load_clock.h"
 #include "harvest/qstring_printer.h"
 #include "harvest/research_requests.h"
 #include "harvest/research_site.h"
@@ -303,7 +304,9 @@ TEST(ResearchEngines, TheWebSearchHarvestIsTheSameOnEveryEngine) {
             std::cerr << "webengine skipped: " << reason.toStdString() << "\n";
             continue;
         }
-        zktest::ManualClockScope clock;
+        // The research waits for its page through pauses: they wait for the engine's load.
+        zktest::PageLoadClockScope clock;
+        clock.clock().holdWhile(&platform::anyBrowserBusy);
         zktest::TempDir dir;
         zktest::ResearchSite site;
         zktest::ResearchSettingsScope settings(site.base(), dir.path());
