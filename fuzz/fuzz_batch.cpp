@@ -80,6 +80,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         if (zb.ButtonVisible(zb.zBtnCaptchaReady())) zb.zBtnCaptchaReady().Click();
     });
     user->start(0);
+    // ZKFUZZ_SHOW=1 prints what the batch reports, for looking at a reproducer.
+    if (qEnvironmentVariableIsSet("ZKFUZZ_SHOW")) {
+        browser->Msg.connect([](QString m) { std::fprintf(stderr, "msg: %s\n", qPrintable(m)); });
+        browser->DocumentComplete.connect([](zelkit::platform::BrowserObject, QVariant& url) {
+            std::fprintf(stderr, "page: %s\n", qPrintable(url.toString()));
+        });
+        browser->TextExtractedComplete.connect(
+            [](QString url, QString text, bool third, bool matches, bool captcha) {
+                std::fprintf(stderr, "extracted from %s: [%s] %d %d %d\n", qPrintable(url),
+                             qPrintable(text), third, matches, captcha);
+            });
+    }
     return 0;
 }
 
