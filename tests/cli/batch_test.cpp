@@ -6,8 +6,8 @@
 #include <QUrl>
 
 #include "browser/batch_runner.h"
-#include "browser/browser.h"
 #include "browser/batch_site.h"
+#include "browser/browser.h"
 #include "browser/page_load_clock.h"
 #include "cli_support.h"
 #include "platform/clock.h"
