@@ -88,7 +88,7 @@ QString gumboAttributeName(const GumboAttribute& a) {
     if (local.isEmpty()) {
         const char* p = a.original_name.data;
         const char* end = p ? p + a.original_name.length : p;
-        while (p < end && isTagSpace(*p)) ++p;
+        while (p < end && (isTagSpace(*p) || *p == '/')) ++p;  // a "/" before it is no part of it
         const char* name = p;
         if (p < end) ++p;  // the first character is the name's, whatever it is
         while (p < end && !isTagSpace(*p) && *p != '/' && *p != '>' && *p != '=') ++p;
