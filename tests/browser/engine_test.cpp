@@ -491,6 +491,7 @@ std::vector<HostileCase> hostileCases() {
         {bytes("<div\0x>n</div><p \0=\"1\" a\0b=\"x\0y\">t</p>"s),
          "<div\xEF\xBF\xBDx>n<p \xEF\xBF\xBD=\"1\" a\xEF\xBF\xBD"
          "b=\"x\xEF\xBF\xBDy\">t</p></div\xEF\xBF\xBDx>"},
+        {bytes("<x/\0>a</x>"s), "<x \xEF\xBF\xBD=\"\">a</x>"},
         {"<svg><a xlink:href=\"u\" xml:lang=\"en\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
          "</a><lineargradient/></svg>",
          "<svg><a xlink:href=\"u\" xml:lang=\"en\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
