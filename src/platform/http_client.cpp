@@ -243,7 +243,7 @@ HttpResponse httpRequest(const HttpRequest& request) {
         }
     }
 
-    Transfer transfer{&request, &response, file.get()};
+    Transfer transfer{.request = &request, .response = &response, .file = file.get()};
     const TransferLimits limits = transferLimits();
     const bool toFile = file != nullptr;
     transfer.limit = request.maxBodyBytes >= 0 ? request.maxBodyBytes
