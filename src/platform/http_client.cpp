@@ -243,7 +243,10 @@ HttpResponse httpRequest(const HttpRequest& request) {
         }
     }
 
-    Transfer transfer{.request = &request, .response = &response, .file = file.get()};
+    Transfer transfer;
+    transfer.request = &request;
+    transfer.response = &response;
+    transfer.file = file.get();
     const TransferLimits limits = transferLimits();
     const bool toFile = file != nullptr;
     transfer.limit = request.maxBodyBytes >= 0 ? request.maxBodyBytes
