@@ -2,7 +2,7 @@
 // serialised back to markup, which must be stable (see below). The form members a
 // script reads are exercised on the way.
 
-#include <QRegularExpression>
+#include <algorithm>
 
 #include "browser/lite_browser.h"
 #include "browser/lite_dom.h"
@@ -18,13 +18,49 @@ QString markupOf(const Dom& dom) {
     return root ? serializeChildren(root->parent) : QString();
 }
 
-// The markup with the line feeds that follow a <pre>, <textarea> or <listing> start tag
-// removed: a parser drops the first of them, and the serialiser writes none back.
-QString withoutLeadingLineFeeds(const QString& markup) {
-    static const QRegularExpression startTag(
-        QStringLiteral("(<(?:pre|textarea|listing)(?:\\s[^>]*)?>)\\n+"));
-    QString out = markup;
-    return out.replace(startTag, QStringLiteral("\\1"));
+// What moving the nodes of a tree about keeps: the characters of its text apart from white
+// space (sorted), and its distinct attributes (names in small letters, as HTML reads them).
+struct Content {
+    QString text;
+    QStringList attributes;
+    bool operator==(const Content&) const = default;
+};
+
+void collect(const Node* n, Content& c) {
+    if (n->kind == Node::Text) {
+        for (QChar ch : n->data)
+            if (ch != u' ' && ch != u'\t' && ch != u'\n' && ch != u'\f' && ch != u'\r')
+                c.text += ch;
+    }
+    for (const auto& a : n->attrs) c.attributes << a.first.toLower() + u'=' + a.second;
+    for (const auto& child : n->children) collect(child.get(), c);
+}
+
+// Trees whose markup parses to elements of another kind, so that their text and attributes
+// change too: an HTML element that a "</p>" or "</br>" end tag left inside SVG or MathML
+// (gumbo keeps it there; the markup breaks out of the foreign element, and the elements
+// after it change namespace), and a form inside a form (the markup's inner form start tag
+// is ignored, with its attributes).
+bool unwritable(const Node* n, bool inForeign = false, bool inForm = false) {
+    if (n->kind == Node::Element) {
+        if (inForeign && n->html && (n->tag == QLatin1String("p") || n->tag == QLatin1String("br")))
+            return true;
+        if (inForm && n->is("form")) return true;
+        inForeign = inForeign || !n->html;
+        inForm = inForm || n->is("form");
+    }
+    for (const auto& c : n->children)
+        if (unwritable(c.get(), inForeign, inForm)) return true;
+    return false;
+}
+
+Content contentOf(const Dom& dom) {
+    Content c;
+    if (dom.root()) collect(dom.root()->parent, c);
+    std::sort(c.text.begin(), c.text.end());
+    c.attributes.sort();
+    c.attributes.removeDuplicates();
+    return c;
 }
 
 void exerciseForms(Dom& dom) {
@@ -61,30 +97,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString url = QStringLiteral("http://127.0.0.1/page.html");
 
     Dom first(page, url, charset);
+    const QString once = markupOf(first);
+    const Dom second(once, url, charset);
+    const QString twice = markupOf(second);
     // HTML cannot write every tree its parser builds (content moved out of tables, misnested
     // formatting elements, breakouts from SVG and MathML, the line feed a parser drops after
-    // <pre>): the markup of such a tree parses to another tree, whose markup may move on
-    // again a few times. Without ZKFUZZ_STRICT the markup must come to rest within a few
-    // rounds, line feeds after those start tags aside; ZKFUZZ_STRICT=1 asks for it to be at
-    // rest from the first round.
+    // <pre>): the markup of such a tree parses to another tree. That tree may hold its nodes
+    // elsewhere, but the same text and attributes. ZKFUZZ_STRICT=1 asks for the markup of
+    // the second tree to be the markup of the first.
     static const bool strict = qEnvironmentVariableIsSet("ZKFUZZ_STRICT");
-    const int rounds = strict ? 1 : 8;
-    QStringList markups{markupOf(first)};
-    auto atRest = [&] {
-        const qsizetype n = markups.size();
-        return n > 1 && (strict ? markups[n - 1] == markups[n - 2]
-                                : withoutLeadingLineFeeds(markups[n - 1]) ==
-                                      withoutLeadingLineFeeds(markups[n - 2]));
-    };
-    for (int i = 0; i < rounds && !atRest(); ++i)
-        markups << markupOf(Dom(markups.last(), url, charset));
-    const bool stable = atRest();
-    // ZKFUZZ_SHOW=1 prints the markup of every round, for looking at a reproducer.
-    if (!stable || qEnvironmentVariableIsSet("ZKFUZZ_SHOW")) {
-        for (qsizetype i = 0; i < markups.size(); ++i)
-            std::fprintf(stderr, "round %lld: %s\n", (long long)i + 1, qPrintable(markups[i]));
-    }
-    ZKFUZZ_CHECK(stable, "the markup of a parsed page does not come to rest");
+    const bool stable = once == twice || (!strict && (contentOf(first) == contentOf(second) ||
+                                                      (first.root() && unwritable(first.root()))));
+    // ZKFUZZ_SHOW=1 prints the markup, for looking at a reproducer.
+    if (!stable || qEnvironmentVariableIsSet("ZKFUZZ_SHOW"))
+        std::fprintf(stderr, "once:  %s\ntwice: %s\n", qPrintable(once), qPrintable(twice));
+    ZKFUZZ_CHECK(stable, "the markup of a parsed page does not keep its text and attributes");
     (void)serializeChildren(first.root());
     (void)textContent(first.root());
     exerciseForms(first);

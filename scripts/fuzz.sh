@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+bash scripts/install-deps.sh
 seconds=${1:-30}
 build=${ZELKIT_FUZZ_BUILD:-build-fuzz}
 jobs=${ZELKIT_JOBS:-$(nproc)}

@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+bash scripts/install-deps.sh
 build=${ZELKIT_ASAN_BUILD:-build-asan}
 jobs=${ZELKIT_JOBS:-$(nproc)}
 
