@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "browser/browser.h"
+#include "browser/page_load_clock.h"
 #include "cli/cli_support.h"
 #include "support/temp_dir.h"
 
@@ -123,7 +125,9 @@ TEST(CliIniAndTag, ValuesSectionsAndTags) {
 }
 
 TEST(CliDemo, HarvestsThenSignsUpOnTheSampleSite) {
-    zktest::ManualClockScope clock;  // the batch's pauses cost no wall time
+    // The batch's pauses cost no wall time, but wait for every page the engine loads.
+    zktest::PageLoadClockScope clock;
+    clock.clock().holdWhile(&zelkit::platform::anyBrowserBusy);
     const auto r = runCli({"demo"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\nComposed: "), std::string::npos);
