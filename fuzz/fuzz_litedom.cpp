@@ -40,8 +40,14 @@ void collect(const Node* n, Content& c) {
 // change too: an HTML element that a "</p>" or "</br>" end tag left inside SVG or MathML
 // (gumbo keeps it there; the markup breaks out of the foreign element, and the elements
 // after it change namespace), and a form inside a form (the markup's inner form start tag
-// is ignored, with its attributes).
+// is ignored, with its attributes). And raw text no end tag can close: <plaintext> runs to
+// the end of the page, and a script holding "<!--" may hold "<script" too, after which
+// its "</script>" does not end it.
 bool unwritable(const Node* n, bool inForeign = false, bool inForm = false) {
+    if (n->is("plaintext")) return true;
+    if (n->kind == Node::Text && n->parent && n->parent->is("script") &&
+        n->data.contains(QLatin1String("<!--")))
+        return true;
     if (n->kind == Node::Element) {
         if (inForeign && n->html && (n->tag == QLatin1String("p") || n->tag == QLatin1String("br")))
             return true;
