@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libgl-dev
   libgumbo-dev libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev
   python3-pyftpdlib python3-mechanize fonts-dejavu-core
-  clang-format
+  clang-format clang libclang-rt-14-dev python3-openssl
 )
 
 missing=()
