@@ -50,6 +50,10 @@ TEST(CodePage, ReadsUtf8AndFallsBackToWindows1252) {
     EXPECT_EQ(decodeFile(QByteArray("\xef\xbb\xbf"
                                     "a")),
               "a");
+    // Only the first byte-order mark marks the encoding; a second is text.
+    EXPECT_EQ(decodeFile(QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                                    "a")),
+              QString(QChar(0xFEFF)) + "a");
     // "caf\xe9 \x80" is not UTF-8: read as Windows-1252 (e-acute, euro sign).
     EXPECT_EQ(decodeFile(QByteArray("caf\xe9 \x80")),
               QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
