@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUrl>
 #include <functional>
 
@@ -37,9 +38,31 @@ void Node::setAttr(const QString& name, const QString& v) {
 
 namespace {
 
-QString fromUtf8(const char* s) {
-    return QString::fromUtf8(s ? s : "");
+// UTF-8 to text with a leading U+FEFF kept: it is part of a text or a name here, not a mark
+// (QString::fromUtf8 drops it).
+QString utf8ToText(const char* data, qsizetype length) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, length));
 }
+
+QString fromUtf8(const char* s) {
+    return s ? utf8ToText(s, qsizetype(qstrlen(s))) : QString();
+}
+
+// Parser options: gumbo's error list is never read, and recording an error copies the stack
+// of open elements, which makes deeply nested pages cost memory by the square of their depth.
+const GumboOptions& gumboOptions() {
+    static const GumboOptions options = [] {
+        GumboOptions o = kGumboDefaultOptions;
+        o.max_errors = 0;
+        return o;
+    }();
+    return options;
+}
+
+// Chromium's parser attaches an element that would stand deeper than this to the parent of its
+// parent, so no document is deeper; the same cap keeps every walk over the tree within the stack.
+constexpr int kMaxTreeDepth = 512;
 
 bool isTagSpace(char c) {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
@@ -53,7 +76,7 @@ bool isAsciiAlpha(char c) {
 QString tokenName(const char* data, size_t length) {
     QByteArray bytes(data, qsizetype(length));
     bytes.replace('\0', "\xEF\xBF\xBD");
-    return asciiLower(QString::fromUtf8(bytes));
+    return asciiLower(utf8ToText(bytes.constData(), bytes.size()));
 }
 
 // The name of an element gumbo does not know, from its start tag as written. The tag name ends
@@ -153,10 +176,10 @@ void gumboTextInto(QString& out, const GumboNode* g) {
 QString decodedText(const QByteArray& source) {
     const QByteArray html = "<body>" + source;
     GumboOutput* output =
-        gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(), size_t(html.size()));
+        gumbo_parse_with_options(&gumboOptions(), html.constData(), size_t(html.size()));
     QString text;
     gumboTextInto(text, output->root);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    gumbo_destroy_output(&gumboOptions(), output);
     return text;
 }
 
@@ -188,7 +211,8 @@ void returnTextToForm(std::vector<std::unique_ptr<Node>>& siblings, const GumboN
     if (text->data.isEmpty()) siblings.pop_back();
 }
 
-std::unique_ptr<Node> convert(const GumboNode* g, Node* parent) {
+// One node of gumbo's tree without its children.
+std::unique_ptr<Node> convertNode(const GumboNode* g, Node* parent) {
     auto n = std::make_unique<Node>();
     n->parent = parent;
     switch (g->type) {
@@ -202,9 +226,6 @@ std::unique_ptr<Node> convert(const GumboNode* g, Node* parent) {
                 dt->parent = n.get();
                 n->children.push_back(std::move(dt));
             }
-            for (unsigned i = 0; i < d.children.length; ++i)
-                n->children.push_back(
-                    convert(static_cast<const GumboNode*>(d.children.data[i]), n.get()));
             break;
         }
         case GUMBO_NODE_ELEMENT:
@@ -215,13 +236,10 @@ std::unique_ptr<Node> convert(const GumboNode* g, Node* parent) {
             n->tag = gumboTagName(el);
             for (unsigned i = 0; i < el.attributes.length; ++i) {
                 const auto* a = static_cast<const GumboAttribute*>(el.attributes.data[i]);
-                n->attrs.emplace_back(gumboAttributeName(*a), fromUtf8(a->value));
-            }
-            for (unsigned i = 0; i < el.children.length; ++i) {
-                const auto* c = static_cast<const GumboNode*>(el.children.data[i]);
-                n->children.push_back(convert(c, n.get()));
-                if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE)
-                    returnTextToForm(n->children, c);
+                // A name read back from the source may repeat one already there; as the
+                // tokenizer does, the first of two attributes of the same name is kept.
+                const QString name = gumboAttributeName(*a);
+                if (!n->hasAttr(name)) n->attrs.emplace_back(name, fromUtf8(a->value));
             }
             break;
         }
@@ -233,6 +251,53 @@ std::unique_ptr<Node> convert(const GumboNode* g, Node* parent) {
             n->kind = Node::Text;
             n->data = fromUtf8(g->v.text.text);
             break;
+    }
+    return n;
+}
+
+const GumboVector* gumboChildren(const GumboNode* g) {
+    if (g->type == GUMBO_NODE_DOCUMENT) return &g->v.document.children;
+    if (g->type == GUMBO_NODE_ELEMENT || g->type == GUMBO_NODE_TEMPLATE)
+        return &g->v.element.children;
+    return nullptr;
+}
+
+const GumboNode* gumboChild(const GumboVector* v, unsigned i) {
+    return static_cast<const GumboNode*>(v->data[i]);
+}
+
+// Appends every node below `g` to `into`, in document order and side by side: what stands
+// deeper than the tree may go. Walked with a list of its own, not the call stack.
+void flattenInto(Node* into, const GumboNode* g) {
+    std::vector<std::pair<const GumboNode*, unsigned>> pending{{g, 0}};
+    while (!pending.empty()) {
+        auto& [node, next] = pending.back();
+        const GumboVector* children = gumboChildren(node);
+        if (!children || next >= children->length) {
+            pending.pop_back();
+            continue;
+        }
+        const GumboNode* c = gumboChild(children, next++);
+        into->children.push_back(convertNode(c, into));
+        pending.emplace_back(c, 0);
+    }
+}
+
+std::unique_ptr<Node> convert(const GumboNode* g, Node* parent, int depth = 0) {
+    auto n = convertNode(g, parent);
+    const GumboVector* children = gumboChildren(g);
+    if (!children) return n;
+    for (unsigned i = 0; i < children->length; ++i) {
+        const GumboNode* c = gumboChild(children, i);
+        if (depth + 1 >= kMaxTreeDepth) {
+            n->children.push_back(convertNode(c, n.get()));
+            flattenInto(n.get(), c);
+            continue;
+        }
+        n->children.push_back(convert(c, n.get(), depth + 1));
+        if (n->kind == Node::Element &&
+            (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE))
+            returnTextToForm(n->children, c);
     }
     return n;
 }
@@ -447,9 +512,9 @@ Dom::Dom(const QString& html, const QString& url, const QString& charset)
     : url_(url), charset_(charset) {
     const QByteArray utf8 = html.toUtf8();
     GumboOutput* output =
-        gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size()));
+        gumbo_parse_with_options(&gumboOptions(), utf8.constData(), size_t(utf8.size()));
     document_ = convert(output->document, nullptr);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    gumbo_destroy_output(&gumboOptions(), output);
     index(document_.get());
     for (Node* e : all_) {
         if (e->is("input")) e->checkedness = e->hasAttr("checked");

@@ -496,6 +496,11 @@ std::vector<HostileCase> hostileCases() {
          "</a><lineargradient/></svg>",
          "<svg><a xlink:href=\"u\" xml:lang=\"en\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
          "</a><linearGradient></linearGradient></svg>"},
+        // A leading U+FEFF is text, not a byte-order mark, in a text, a value and a name.
+        {"<p title=\"\xEF\xBB\xBFv\">\xEF\xBB\xBFz<b \xEF\xBB\xBF=1>x</b></p>",
+         "<p title=\"\xEF\xBB\xBFv\">\xEF\xBB\xBFz<b \xEF\xBB\xBF=\"1\">x</b></p>"},
+        // Of two attributes that read with the same name, the first is kept.
+        {bytes("<p \xEF\xBF\xBD=1 \0=2>t</p>"s), "<p \xEF\xBF\xBD=\"1\">t</p>"},
         // A template's content is no part of the document's forms or All.
         {"<template><form><input name=t></form></template><form><input name=f></form>",
          "<template><form><input name=\"t\"></form></template><form><input name=\"f\"></form>"},
@@ -516,6 +521,23 @@ TEST(LiteDocument, HostileMarkupMakesTheDocumentABrowserMakes) {
                                 "http://a.test/", "utf-8");
     EXPECT_EQ(dom.forms().size(), 1u);
     EXPECT_EQ(dom.all().size(), 6u);  // html head body template form input, not the content's
+}
+
+TEST(LiteDocument, ElementsDeeperThanTheTreeMayGoStandSideBySide) {
+    // As Chromium's parser does past 512 levels; the page is read in linear memory and every
+    // walk over the document stays within the stack.
+    const int depth = 20000;
+    QString html = "<body>";
+    for (int i = 0; i < depth; ++i) html += "<div>";
+    html += "end";
+    const zelkit::lite::Dom dom(html, "http://a.test/", "utf-8");
+    ASSERT_EQ(dom.all().size(), size_t(depth) + 3);  // html, head, body and every div
+    int levels = 0;
+    for (const zelkit::lite::Node* n = dom.all().back(); n; n = n->parent) ++levels;
+    EXPECT_LE(levels, 513);
+    const QByteArray markup = zelkit::lite::serializeHtml(html.toUtf8());
+    EXPECT_EQ(markup.count("<div>"), depth);
+    EXPECT_TRUE(markup.contains("end"));
 }
 
 TEST(EngineParity, HostileMarkupReadsTheSameOnBothEngines) {
