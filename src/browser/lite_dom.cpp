@@ -79,6 +79,23 @@ QString tokenName(const char* data, size_t length) {
     return asciiLower(utf8ToText(bytes.constData(), bytes.size()));
 }
 
+// Characters gumbo's input reader turns into U+FFFD in attribute names and values and in text
+// (controls other than white space, and noncharacters; a browser keeps them).
+bool replacedByGumbo(char32_t c) {
+    return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) ||
+           (c >= 0x7F && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// An attribute name read back from the source, as gumbo gives every other attribute name.
+QString attributeTokenName(const char* data, size_t length) {
+    QString name;
+    for (char32_t c : tokenName(data, length).toUcs4()) {
+        const char32_t one[1] = {replacedByGumbo(c) ? char32_t(0xFFFD) : c};
+        name += QString::fromUcs4(one, 1);
+    }
+    return name;
+}
+
 // The name of an element gumbo does not know, from its start tag as written. The tag name ends
 // at tab, line feed, form feed, space, "/" or ">" only (a vertical tab belongs to the name; a
 // carriage return is a line feed in the input stream). gumbo's text of the tag may begin with
@@ -104,19 +121,30 @@ QString gumboTagName(const GumboElement& el) {
     return name;
 }
 
-// An attribute's qualified name: XLink, XML and XMLNS attributes keep their prefix. gumbo gives
-// an empty name to one that begins with NUL; the tokenizer's name comes from the source then.
+// An attribute's qualified name: XLink, XML and XMLNS attributes keep their prefix.
 QString gumboAttributeName(const GumboAttribute& a) {
     QString local = fromUtf8(a.name);
-    if (local.isEmpty()) {
-        const char* p = a.original_name.data;
-        const char* end = p ? p + a.original_name.length : p;
-        while (p < end && (isTagSpace(*p) || *p == '/')) ++p;  // a "/" before it is no part of it
-        const char* name = p;
-        if (p < end) ++p;  // the first character is the name's, whatever it is
+    // The names written in the attribute's source span, as the tokenizer reads them: each
+    // begins with any character (a "/" or white space before it is no part of it) and ends at
+    // white space, "/", ">" or "=".
+    const char* p = a.original_name.data;
+    const char* end = p ? p + a.original_name.length : p;
+    const char* last = nullptr;
+    size_t lastLength = 0;
+    int names = 0;
+    while (p < end) {
+        while (p < end && (isTagSpace(*p) || *p == '/')) ++p;
+        if (p == end) break;
+        const char* name = p++;
         while (p < end && !isTagSpace(*p) && *p != '/' && *p != '>' && *p != '=') ++p;
-        local = tokenName(name, size_t(p - name));
+        last = name;
+        lastLength = size_t(p - name);
+        ++names;
     }
+    // gumbo gives an empty name to one that begins with NUL; and when it records no error for
+    // a duplicate attribute it drops (see gumboOptions), it keeps that name in front of the
+    // next one, whose span then holds both. The attribute's own name is the last one written.
+    if (last && (local.isEmpty() || names > 1)) local = attributeTokenName(last, lastLength);
     switch (a.attr_namespace) {
         case GUMBO_ATTR_NAMESPACE_XLINK:
             return QStringLiteral("xlink:") + local;

@@ -501,6 +501,9 @@ std::vector<HostileCase> hostileCases() {
          "<p title=\"\xEF\xBB\xBFv\">\xEF\xBB\xBFz<b \xEF\xBB\xBF=\"1\">x</b></p>"},
         // Of two attributes that read with the same name, the first is kept.
         {bytes("<p \xEF\xBF\xBD=1 \0=2>t</p>"s), "<p \xEF\xBF\xBD=\"1\">t</p>"},
+        // A repeated attribute is dropped whole: the next name stands alone.
+        {"<p a=1 A b>t</p><p c=1 c/=\"d\" e>u</p>",
+         "<p a=\"1\" b=\"\">t</p><p c=\"1\" =\"d\"=\"\" e=\"\">u</p>"},
         // A template's content is no part of the document's forms or All.
         {"<template><form><input name=t></form></template><form><input name=f></form>",
          "<template><form><input name=\"t\"></form></template><form><input name=\"f\"></form>"},
