@@ -190,7 +190,21 @@ QVariant zBrowser::ClickLink(const QString& sLink) {
         const int e = doc->link(i);
         if (doc->href(e) == sLink) matches.push_back(e);
     }
-    for (int e : matches) doc->click(e);
+    for (size_t k = 0; k < matches.size(); ++k) {
+        const int e = matches[k];
+        // A click may take the page away (on webengine the new page can arrive between two
+        // clicks): the rest are clicked only while they are still the links that were found.
+        if (k > 0) {
+            try {
+                if (doc->href(e) != sLink) break;
+                doc->click(e);
+            } catch (const Error&) {
+                break;
+            }
+            continue;
+        }
+        doc->click(e);
+    }
     return {};
 }
 
