@@ -1,12 +1,12 @@
 #pragma once
 
 // A test clock for waits on a browser engine: manual time that stands still while a page loads.
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
-#include <chrono>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "platform/clock.h"
 
@@ -27,8 +27,14 @@ class PageLoadClock : public zelkit::platform::Clock {
     int64_t monotonicNs() const override { return tick(); }
     void sleepMs(int ms) override {
         if (holding()) {
-            // A breath between the yields of a pause, so the engine gets the processor.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Between the yields of a pause, block until the engine's next event instead of
+            // spinning; a wake-up timer bounds the wait so the real limit is checked again.
+            if (auto* events = QAbstractEventDispatcher::instance()) {
+                QTimer wake;
+                wake.setSingleShot(true);
+                wake.start(20);
+                events->processEvents(QEventLoop::WaitForMoreEvents);
+            }
             return;
         }
         if (ms > 0) elapsedNs_ += int64_t(ms) * 1'000'000;
