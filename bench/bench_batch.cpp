@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "browser/zbrowser.h"
-#include "platform/clock.h"
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/platform/clock.h>
 
 namespace {
 

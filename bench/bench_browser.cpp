@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "browser/zbrowser.h"
-#include "platform/clock.h"
-#include "platform/yield.h"
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/yield_p.h>
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "frame/list_model.h"
-#include "tools/ztools.h"
+#include <zelkit/frame/list_model.h>
+#include <zelkit/tools/ztools.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "extract/zparser.h"
+#include <zelkit/extract/zparser.h>
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <random>
 
-#include "frame/list_file.h"
-#include "harvest/zcontentlist.h"
-#include "platform/paths.h"
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/harvest/zcontentlist.h>
+#include <zelkit/platform/paths_p.h>
 
 extern char** environ;
 

@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QString>
 
-#include "frame/list_model.h"
-#include "frame/text_model.h"
-#include "platform/random.h"
-#include "spin/spin_engine.h"
-#include "spin/zspinner.h"
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/platform/random_p.h>
+#include <zelkit/spin/spin_engine_p.h>
+#include <zelkit/spin/zspinner.h>
 
 namespace {
 

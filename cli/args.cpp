@@ -4,8 +4,8 @@
 #include <iostream>
 #include <iterator>
 
-#include "platform/codepage.h"
-#include "platform/paths.h"
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit::cli {
 

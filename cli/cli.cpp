@@ -3,9 +3,9 @@
 #include <map>
 #include <ostream>
 
+#include <zelkit/frame/error.h>
 #include "args.h"
 #include "commands.h"
-#include "frame/error.h"
 
 namespace zelkit::cli {
 
@@ -23,7 +23,8 @@ std::map<QString, Command>& commands() {
 void usage(Io& io) {
     io.out << "usage: zelkit COMMAND [ARGS...]   (zelkit COMMAND --help for details)\n\n";
     for (const auto& [name, c] : commands()) {
-        io.out << "  " << name.leftJustified(13).toStdString() << " " << c.summary.toStdString() << '\n';
+        io.out << "  " << name.leftJustified(13).toStdString() << " " << c.summary.toStdString()
+               << '\n';
     }
 }
 }  // namespace

@@ -11,15 +11,15 @@
 #include <ostream>
 #include <string>
 
+#include <zelkit/browser/batch_runner.h>
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/widgets/zxpbutton.h>
 #include "args.h"
 #include "batch_cli.h"
-#include "browser/batch_runner.h"
-#include "browser/zbrowser.h"
 #include "commands.h"
-#include "frame/error.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "widgets/zxpbutton.h"
 
 namespace zelkit::cli {
 

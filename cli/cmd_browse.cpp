@@ -1,12 +1,12 @@
 #include <ostream>
 
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/browser_error_page_p.h>
+#include <zelkit/tools/ztools.h>
 #include "args.h"
 #include "batch_cli.h"
-#include "browser/zbrowser.h"
 #include "commands.h"
-#include "frame/error.h"
-#include "platform/browser_error_page.h"
-#include "tools/ztools.h"
 
 namespace zelkit::cli {
 

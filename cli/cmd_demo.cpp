@@ -1,10 +1,10 @@
 #include <QTemporaryDir>
 #include <ostream>
 
+#include <zelkit/platform/paths_p.h>
 #include "args.h"
 #include "commands.h"
 #include "harvest_demo.h"
-#include "platform/paths.h"
 #include "sample_search_site.h"
 
 namespace zelkit::cli {

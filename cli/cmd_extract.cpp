@@ -2,9 +2,9 @@
 #include <QJsonDocument>
 #include <ostream>
 
+#include <zelkit/extract/zparser.h>
 #include "args.h"
 #include "commands.h"
-#include "extract/zparser.h"
 
 namespace zelkit::cli {
 

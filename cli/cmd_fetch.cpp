@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <ostream>
 
+#include <zelkit/net/zhttp.h>
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/staged_file_p.h>
 #include "args.h"
 #include "commands.h"
-#include "net/zhttp.h"
-#include "platform/codepage.h"
-#include "platform/paths.h"
-#include "platform/staged_file.h"
 
 namespace zelkit::cli {
 

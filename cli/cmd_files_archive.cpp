@@ -1,8 +1,8 @@
 #include <ostream>
 
+#include <zelkit/files/zproject.h>
 #include "args.h"
 #include "commands.h"
-#include "files/zproject.h"
 
 namespace zelkit::cli {
 

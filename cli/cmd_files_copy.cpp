@@ -2,13 +2,13 @@
 #include <memory>
 #include <ostream>
 
+#include <zelkit/files/zfile.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/paths_p.h>
 #include "args.h"
 #include "commands.h"
-#include "files/zfile.h"
-#include "frame/error.h"
-#include "frame/list_model.h"
-#include "platform/dialogs.h"
-#include "platform/paths.h"
 
 namespace zelkit::cli {
 

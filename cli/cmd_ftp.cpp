@@ -3,11 +3,11 @@
 #include <QFile>
 #include <ostream>
 
+#include <zelkit/frame/text_model.h>
+#include <zelkit/net/zftp.h>
+#include <zelkit/platform/paths_p.h>
 #include "args.h"
 #include "commands.h"
-#include "frame/text_model.h"
-#include "net/zftp.h"
-#include "platform/paths.h"
 
 namespace zelkit::cli {
 

@@ -2,11 +2,11 @@
 #include <QJsonDocument>
 #include <ostream>
 
+#include <zelkit/harvest/zcontentlist.h>
+#include <zelkit/tools/ztools.h>
 #include "args.h"
 #include "commands.h"
-#include "harvest/zcontentlist.h"
 #include "harvest_job.h"
-#include "tools/ztools.h"
 
 namespace zelkit::cli {
 

@@ -15,12 +15,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include <zelkit/harvest/zcontentlist.h>
+#include <zelkit/platform/paths_p.h>
 #include "args.h"
 #include "commands.h"
-#include "harvest/zcontentlist.h"
 #include "harvest_demo.h"
 #include "harvest_job.h"
-#include "platform/paths.h"
 #include "sample_search_site.h"
 
 namespace zelkit::cli {

@@ -2,14 +2,14 @@
 #include <cmath>
 #include <ostream>
 
+#include <zelkit/engines/browser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/harvest/research_settings_p.h>
+#include <zelkit/harvest/results_list.h>
+#include <zelkit/harvest/zwebarticlegenerator.h>
+#include <zelkit/platform/clock.h>
 #include "args.h"
-#include "browser/browser.h"
 #include "commands.h"
-#include "frame/error.h"
-#include "harvest/research_settings.h"
-#include "harvest/results_list.h"
-#include "harvest/zwebarticlegenerator.h"
-#include "platform/clock.h"
 
 namespace zelkit::cli {
 

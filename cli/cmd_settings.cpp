@@ -1,12 +1,12 @@
 #include <QFileInfo>
 #include <ostream>
 
+#include <zelkit/extract/ztagparser.h>
+#include <zelkit/files/zconfigfile.h>
+#include <zelkit/files/zinireader.h>
+#include <zelkit/frame/error.h>
 #include "args.h"
 #include "commands.h"
-#include "extract/ztagparser.h"
-#include "files/zconfigfile.h"
-#include "files/zinireader.h"
-#include "frame/error.h"
 
 namespace zelkit::cli {
 

@@ -3,10 +3,10 @@
 #include <QRegularExpression>
 #include <ostream>
 
+#include <zelkit/spin/zspineditor.h>
+#include <zelkit/spin/zspinner.h>
 #include "args.h"
 #include "commands.h"
-#include "spin/zspineditor.h"
-#include "spin/zspinner.h"
 
 namespace zelkit::cli {
 

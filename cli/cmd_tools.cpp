@@ -3,12 +3,12 @@
 
 #include <ostream>
 
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/tools/ztools.h>
 #include "args.h"
 #include "commands.h"
-#include "frame/list_file.h"
-#include "frame/list_model.h"
-#include "platform/paths.h"
-#include "tools/ztools.h"
 
 namespace zelkit::cli {
 

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <memory>
 
+#include <zelkit/platform/staged_file_p.h>
 #include "cli.h"
-#include "platform/staged_file.h"
 
 namespace {
 // Ctrl-C or a kill in the middle of a download must not leave its ".part" file behind.

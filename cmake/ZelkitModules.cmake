@@ -1,24 +1,46 @@
 # The library is built from one object library per source folder (src/<module>).
 # Each test program links only the modules it needs, so a module can be built
 # and tested on its own while the rest of the tree is being worked on.
+#
+# Every header of the tree is included as <zelkit/<module>/<file>.h>: the build
+# folder's include/zelkit holds one link per module folder and the generated
+# export header. Headers named *_p.h are private to the library and never installed.
 
-# zk_module(<name> [MODULES <module>...] [LIBS <target>...])
+set(ZK_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${ZK_INCLUDE_DIR}/zelkit)
+
+# Objects of the shared library keep their symbols hidden unless exported.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+# zk_module(<name> [DIR <folder under src>] [MODULES <module>...] [LIBS <target>...])
 function(zk_module name)
-  cmake_parse_arguments(ARG "" "" "MODULES;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
-  if(NOT sources)
-    return()  # a folder with no code yet
+  cmake_parse_arguments(ARG "" "DIR" "MODULES;LIBS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${name})
   endif()
-  add_library(zk_${name} OBJECT ${sources} ${headers})
-  target_include_directories(zk_${name} PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
+  if(NOT sources)
+    message(FATAL_ERROR "module ${name}: no source files in src/${ARG_DIR}")
+  endif()
   foreach(m IN LISTS ARG_MODULES)
-    if(TARGET zk_${m})
-      target_link_libraries(zk_${name} PUBLIC zk_${m})
+    if(NOT TARGET zk_${m})
+      message(FATAL_ERROR "module ${name}: it builds on ${m}, which is not a module declared before it")
     endif()
   endforeach()
+  add_library(zk_${name} OBJECT ${sources} ${headers})
+  target_include_directories(zk_${name} PUBLIC $<BUILD_INTERFACE:${ZK_INCLUDE_DIR}>)
+  # Exported symbols are those of the shared library being built from these objects.
+  target_compile_definitions(zk_${name} PRIVATE zelkit_EXPORTS)
+  foreach(m IN LISTS ARG_MODULES)
+    target_link_libraries(zk_${name} PUBLIC zk_${m})
+  endforeach()
   target_link_libraries(zk_${name} PUBLIC ${ARG_LIBS})
+  string(REGEX REPLACE "/.*" "" top_dir ${ARG_DIR})
+  if(NOT EXISTS ${ZK_INCLUDE_DIR}/zelkit/${top_dir})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${top_dir} ${ZK_INCLUDE_DIR}/zelkit/${top_dir} SYMBOLIC)
+  endif()
   set_property(GLOBAL PROPERTY ZK_DEPS_${name} ${ARG_MODULES})
   set_property(GLOBAL APPEND PROPERTY ZK_MODULES ${name})
 endfunction()
@@ -29,7 +51,10 @@ function(zk_module_closure out)
   set(todo ${ARGN})
   while(todo)
     list(POP_FRONT todo m)
-    if(NOT m IN_LIST result AND TARGET zk_${m})
+    if(NOT TARGET zk_${m})
+      message(FATAL_ERROR "unknown module: ${m}")
+    endif()
+    if(NOT m IN_LIST result)
       list(APPEND result ${m})
       get_property(deps GLOBAL PROPERTY ZK_DEPS_${m})
       list(APPEND todo ${deps})
@@ -41,6 +66,9 @@ endfunction()
 # zk_link_modules(<target> <module>...): adds the objects of the modules and
 # of everything they need to an executable or library.
 function(zk_link_modules target)
+  if(NOT ARGN)
+    message(FATAL_ERROR "zk_link_modules(${target}): no module named")
+  endif()
   zk_module_closure(mods ${ARGN})
   foreach(m IN LISTS mods)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:zk_${m}>)

@@ -6,10 +6,10 @@
 
 #include <QTimer>
 
-#include "browser/batch_runner.h"
-#include "browser/lite_browser.h"
+#include <zelkit/browser/batch_runner.h>
+#include <zelkit/engines/lite_browser_p.h>
+#include <zelkit/widgets/zxpbutton.h>
 #include "fuzz_browser.h"
-#include "widgets/zxpbutton.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QDeadlineTimer>
 #include <QUrl>
 
-#include "browser/zbrowser.h"
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/dialogs_p.h>
 #include "fuzz_support.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
 
 namespace zkfuzz {
 

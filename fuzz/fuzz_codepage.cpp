@@ -4,8 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <zelkit/platform/codepage_p.h>
 #include "fuzz_support.h"
-#include "platform/codepage.h"
 
 using namespace zelkit::platform;
 

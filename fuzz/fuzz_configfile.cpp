@@ -1,7 +1,7 @@
 // The settings file: a file from the input is loaded, its settings are read and
 // rewritten, and the file is saved and loaded again.
 
-#include "files/zconfigfile.h"
+#include <zelkit/files/zconfigfile.h>
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

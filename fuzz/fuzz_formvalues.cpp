@@ -2,7 +2,7 @@
 // loaded in the lite engine (clicks, list hand-overs and field values on the way),
 // then the page's fields saved again.
 
-#include "browser/form_values_file.h"
+#include <zelkit/browser/form_values_file.h>
 #include "fuzz_browser.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The INI reader: an INI file from the input, with its own lines used as section
 // and property names.
 
-#include "files/zinireader.h"
-#include "frame/list_model.h"
+#include <zelkit/files/zinireader.h>
+#include <zelkit/frame/list_model.h>
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

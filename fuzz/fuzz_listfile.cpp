@@ -1,10 +1,10 @@
 // List files and text files: a file from the input read with the list-file reader
 // (as a list and as a combo) and as a text file.
 
-#include "frame/list_file.h"
-#include "frame/list_model.h"
-#include "frame/text_file.h"
-#include "frame/text_model.h"
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_file_p.h>
+#include <zelkit/frame/text_model.h>
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

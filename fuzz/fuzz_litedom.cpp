@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "browser/lite_browser.h"
-#include "browser/lite_dom.h"
+#include <zelkit/engines/lite_browser_p.h>
+#include <zelkit/engines/lite_dom_p.h>
 #include "fuzz_support.h"
 
 using namespace zelkit::lite;

@@ -3,7 +3,7 @@
 //   area start NUL area end NUL rule start NUL rule end NUL add-chars NUL page
 // Every walk must end: each pass either moves past an item or ends the area.
 
-#include "extract/zparser.h"
+#include <zelkit/extract/zparser.h>
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

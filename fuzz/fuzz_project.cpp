@@ -7,7 +7,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-#include "files/zproject.h"
+#include <zelkit/files/zproject.h>
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,10 +1,10 @@
 // The spin engine: spin syntax from the input expands to a text without "{"
 // (a malformed text gives ""), never longer than the input.
 
-#include "frame/list_model.h"
-#include "frame/text_model.h"
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/spin/spin_engine_p.h>
 #include "fuzz_support.h"
-#include "spin/spin_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = zkfuzz::text(zkfuzz::bytesOf(data, size));

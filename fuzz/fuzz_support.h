@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frame/error.h"
+#include <zelkit/frame/error.h>
 
 namespace zkfuzz {
 

@@ -1,8 +1,8 @@
 // The tag reader: a tag name NUL a text, read back as <name>value</name>; and a tag
 // added to a text box reads back as its value when the value holds no closing tag.
 
-#include "extract/ztagparser.h"
-#include "frame/text_model.h"
+#include <zelkit/extract/ztagparser.h>
+#include <zelkit/frame/text_model.h>
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,18 +7,18 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "browser/browser.h"
-#include "browser/zbrowser.h"
-#include "harvest/zcontentlist.h"
-#include "spin/zspineditor.h"
-#include "spin/zspinner.h"
-#include "widgets/zautoresize.h"
-#include "widgets/zframe.h"
-#include "widgets/zline.h"
-#include "widgets/zlistbox.h"
-#include "widgets/zprogressbar.h"
-#include "widgets/zsplitter.h"
-#include "widgets/zxpbutton.h"
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/engines/browser.h>
+#include <zelkit/harvest/zcontentlist.h>
+#include <zelkit/spin/zspineditor.h>
+#include <zelkit/spin/zspinner.h>
+#include <zelkit/widgets/zautoresize.h>
+#include <zelkit/widgets/zframe.h>
+#include <zelkit/widgets/zline.h>
+#include <zelkit/widgets/zlistbox.h>
+#include <zelkit/widgets/zprogressbar.h>
+#include <zelkit/widgets/zsplitter.h>
+#include <zelkit/widgets/zxpbutton.h>
 
 namespace gallery {
 

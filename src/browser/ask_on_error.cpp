@@ -1,8 +1,8 @@
-#include "browser/ask_on_error.h"
+#include <zelkit/browser/ask_on_error.h>
 
-#include "browser/zbrowser.h"
-#include "frame/error.h"
-#include "platform/dialogs.h"
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/dialogs_p.h>
 
 namespace zelkit {
 

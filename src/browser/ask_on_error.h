@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <functional>
 
 namespace zelkit {
@@ -10,6 +12,6 @@ enum class StepOutcome { Done, Ignored, Aborted };
 // Runs one step of the form reader. When it fails, the user is shown the error with Abort,
 // Retry, Ignore (through the dialogs service): Retry runs the step again, Ignore goes on
 // after it, Abort ends the whole operation.
-StepOutcome askOnError(const std::function<void()>& step);
+ZELKIT_EXPORT StepOutcome askOnError(const std::function<void()>& step);
 
 }  // namespace zelkit

@@ -1,21 +1,21 @@
-#include "browser/batch_runner.h"
+#include <zelkit/browser/batch_runner.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
-#include "browser/form_values_file.h"
-#include "browser/zbrowser.h"
-#include "extract/zparser.h"
-#include "files/zfile.h"
-#include "frame/error.h"
-#include "frame/text_search.h"
-#include "frame/variant.h"
-#include "platform/dialogs.h"
-#include "platform/paths.h"
-#include "platform/yield.h"
-#include "tools/ztools.h"
-#include "widgets/zxpbutton.h"
+#include <zelkit/browser/form_values_file.h>
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/extract/zparser.h>
+#include <zelkit/files/zfile.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/yield_p.h>
+#include <zelkit/tools/ztools.h>
+#include <zelkit/widgets/zxpbutton.h>
 
 namespace zelkit {
 

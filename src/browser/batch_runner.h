@@ -1,10 +1,12 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QVariant>
 #include <memory>
 
-#include "frame/list_model.h"
+#include <zelkit/frame/list_model.h>
 
 namespace zelkit {
 
@@ -15,7 +17,7 @@ class zBrowser;
 // (msg, pause, useragent, extract, exit). The whole batch runs inside BatchNavigate, yielding at
 // every pause so the page, the Skip and Captcha Ready buttons and the host keep working.
 // Progress reaches the host through the zBrowser's events.
-class BatchRunner {
+class ZELKIT_EXPORT BatchRunner {
   public:
     // Wires the browser's Skip and Captcha Ready buttons to the runner.
     explicit BatchRunner(zBrowser& browser);

@@ -1,17 +1,17 @@
-#include "browser/form_values_file.h"
+#include <zelkit/browser/form_values_file.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
 
-#include "browser/ask_on_error.h"
-#include "frame/error.h"
-#include "frame/text_search.h"
-#include "platform/codepage.h"
-#include "platform/dialogs.h"
-#include "platform/owner_only_file.h"
-#include "platform/paths.h"
-#include "platform/yield.h"
+#include <zelkit/browser/ask_on_error.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/owner_only_file_p.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/yield_p.h>
 
 namespace zelkit {
 

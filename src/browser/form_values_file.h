@@ -1,9 +1,11 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <optional>
 
-#include "browser/zbrowser.h"
+#include <zelkit/browser/zbrowser.h>
 
 namespace zelkit {
 
@@ -12,7 +14,7 @@ namespace zelkit {
 // element of that name, a value "#COMBO#" hands the list of that name to the host
 // (zBrowser::ReadingCombo); every other value is offered to the host before it is written
 // (zBrowser::ReadingSavedValues with zBrowser::ReplacementValue).
-class FormValuesFile {
+class ZELKIT_EXPORT FormValuesFile {
   public:
     explicit FormValuesFile(zBrowser& browser) : zb_(browser) {}
 

@@ -1,4 +1,4 @@
-#include "browser/zbrowser.h"
+#include <zelkit/browser/zbrowser.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -7,21 +7,21 @@
 #include <QWidget>
 #include <cmath>
 
-#include "browser/ask_on_error.h"
-#include "browser/batch_runner.h"
-#include "browser/form_values_file.h"
-#include "extract/zparser.h"
-#include "files/zfile.h"
-#include "frame/colour.h"
-#include "frame/error.h"
-#include "frame/font_value.h"
-#include "frame/text_search.h"
-#include "frame/variant.h"
-#include "platform/browser_host_state.h"
-#include "platform/dialogs.h"
-#include "platform/yield.h"
-#include "tools/ztools.h"
-#include "widgets/zxpbutton.h"
+#include <zelkit/browser/ask_on_error.h>
+#include <zelkit/browser/batch_runner.h>
+#include <zelkit/browser/form_values_file.h>
+#include <zelkit/extract/zparser.h>
+#include <zelkit/files/zfile.h>
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/font_value.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/platform/browser_host_state_p.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/yield_p.h>
+#include <zelkit/tools/ztools.h>
+#include <zelkit/widgets/zxpbutton.h>
 
 namespace zelkit {
 

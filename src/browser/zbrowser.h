@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -9,10 +11,10 @@
 #include <memory>
 #include <optional>
 
-#include "browser/browser.h"
-#include "frame/component.h"
-#include "frame/event.h"
-#include "frame/list_model.h"
+#include <zelkit/engines/browser.h>
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
+#include <zelkit/frame/list_model.h>
 
 class QWidget;
 
@@ -33,7 +35,7 @@ using FieldTable = std::array<QStringList, 2>;
 // completed. The host picks the browser engine when it creates the control; the control works
 // the same on any engine. Navigation is asynchronous: completions arrive while the thread lets
 // pending events run.
-class zBrowser : public Component {
+class ZELKIT_EXPORT zBrowser : public Component {
   public:
     // `engine` is the embedded browser (nullptr: a new "lite" browser).
     explicit zBrowser(std::unique_ptr<platform::Browser> engine = nullptr);

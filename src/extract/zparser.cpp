@@ -1,11 +1,11 @@
-#include "extract/zparser.h"
+#include <zelkit/extract/zparser.h>
 
 #include <QLabel>
 
-#include "frame/error.h"
-#include "frame/surface_events.h"
-#include "frame/text_helpers.h"
-#include "frame/variant.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/surface_events_p.h>
+#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

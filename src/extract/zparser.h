@@ -1,11 +1,13 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QPointer>
 #include <QVariant>
 #include <cstdint>
 
-#include "frame/component.h"
-#include "frame/text_search.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/text_search.h>
 
 class QWidget;
 
@@ -22,7 +24,7 @@ namespace zelkit {
 // found); then per pass: stop if EndOfArea; StartingRuleAddChars; StartingRuleCode
 // (stop unless found); EndingRuleCode (stop unless found); StartingRuleCodeIn =
 // False; Extract; use ExtractedText.
-class zParser : public Component {
+class ZELKIT_EXPORT zParser : public Component {
   public:
     zParser();
     ~zParser() override;

@@ -1,7 +1,7 @@
-#include "extract/ztagparser.h"
+#include <zelkit/extract/ztagparser.h>
 
-#include "frame/text_model.h"
-#include "frame/text_search.h"
+#include <zelkit/frame/text_model.h>
+#include <zelkit/frame/text_search.h>
 
 namespace zelkit {
 

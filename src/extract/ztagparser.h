@@ -1,16 +1,18 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QVariant>
 
-#include "frame/component.h"
+#include <zelkit/frame/component.h>
 
 namespace zelkit {
 
 class TextModel;
 
 // Small named values kept in a text as <name>value</name>.
-class zTagParser : public Component {
+class ZELKIT_EXPORT zTagParser : public Component {
   public:
     zTagParser();
 

@@ -1,9 +1,9 @@
-#include "files/file_attributes.h"
+#include <zelkit/files/file_attributes_p.h>
 
 #include <QDir>
 #include <algorithm>
 
-#include "platform/paths.h"
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit::fileattr {
 

@@ -1,9 +1,9 @@
-#include "files/zconfigfile.h"
+#include <zelkit/files/zconfigfile.h>
 
-#include "frame/error.h"
-#include "frame/list_file.h"
-#include "frame/text_search.h"
-#include "platform/paths.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit {
 

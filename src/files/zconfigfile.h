@@ -1,17 +1,19 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QVariant>
 
-#include "frame/component.h"
-#include "frame/list_model.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/list_model.h>
 
 namespace zelkit {
 
 // Named string settings kept in memory and saved to or loaded from a settings
 // file (a list file of entries "///NAME///value", one per line). Names are
 // case-insensitive; values are kept as given.
-class zConfigFile : public Component {
+class ZELKIT_EXPORT zConfigFile : public Component {
   public:
     zConfigFile();
 

@@ -1,4 +1,4 @@
-#include "files/zfile.h"
+#include <zelkit/files/zfile.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,16 +7,16 @@
 #include <QSaveFile>
 #include <deque>
 
-#include "files/file_attributes.h"
-#include "frame/error.h"
-#include "frame/list_file.h"
-#include "frame/list_model.h"
-#include "frame/text_file.h"
-#include "frame/text_model.h"
-#include "frame/variant.h"
-#include "platform/dialogs.h"
-#include "platform/folder_browser.h"
-#include "platform/paths.h"
+#include <zelkit/files/file_attributes_p.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_file_p.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/folder_browser_p.h>
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit {
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QVariant>
 #include <functional>
 
-#include "frame/component.h"
+#include <zelkit/frame/component.h>
 
 namespace zelkit {
 
@@ -15,7 +17,7 @@ class TextModel;
 // type, saving and loading text and list boxes, copying folder trees, listing
 // files and folders, and a small current-document state. Dialogs go through
 // the platform's dialogs service. Attributes follow files/file_attributes.h.
-class zFile : public Component {
+class ZELKIT_EXPORT zFile : public Component {
   public:
     zFile();
 

@@ -1,7 +1,7 @@
-#include "files/zinireader.h"
+#include <zelkit/files/zinireader.h>
 
-#include "frame/list_file.h"
-#include "frame/text_helpers.h"
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/text_helpers_p.h>
 
 namespace zelkit {
 

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <cstdint>
 
-#include "frame/component.h"
-#include "frame/list_model.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/list_model.h>
 
 namespace zelkit {
 
 // Reads INI-like files: the lines are loaded with the list-file reader (so a
 // comma splits a line, leading blanks and empty lines go, "##" becomes ","),
 // then sections and property values are looked up in them.
-class zIniReader : public Component {
+class ZELKIT_EXPORT zIniReader : public Component {
   public:
     zIniReader();
 

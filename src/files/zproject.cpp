@@ -1,4 +1,4 @@
-#include "files/zproject.h"
+#include <zelkit/files/zproject.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "files/file_attributes.h"
-#include "frame/error.h"
-#include "platform/codepage.h"
-#include "platform/paths.h"
-#include "platform/yield.h"
+#include <zelkit/files/file_attributes_p.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/yield_p.h>
 
 namespace zelkit {
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QStringList>
 
-#include "frame/component.h"
-#include "frame/event.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
 
 namespace zelkit {
 
@@ -17,7 +19,7 @@ namespace zelkit {
 //   offset 6 + n  4 bytes  1-based start in the data file, little-endian signed
 //   then zero bytes up to the next slot; the last slot is not padded.
 // Contents move in 1024-byte blocks and are never held whole in memory.
-class zProject : public Component {
+class ZELKIT_EXPORT zProject : public Component {
   public:
     zProject();
 

@@ -1,11 +1,11 @@
-#include "frame/colour.h"
+#include <zelkit/frame/colour.h>
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QVariant>
 
-#include "frame/error.h"
-#include "frame/variant.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

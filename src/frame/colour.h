@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QColor>
 #include <QVariant>
 #include <cstdint>
@@ -18,14 +20,14 @@ constexpr uint32_t kButtonText = 0x80000012;
 
 // The colour to paint for a stored colour value. System colours come from the
 // application's palette when there is one, else from the classic desktop scheme.
-QColor platformColour(uint32_t value);
+ZELKIT_EXPORT QColor platformColour(uint32_t value);
 
 // The stored form (red lowest) of a plain colour.
-uint32_t colourValue(const QColor& c);
+ZELKIT_EXPORT uint32_t colourValue(const QColor& c);
 
 // A stored colour read from a property value (signed or unsigned 32-bit form);
 // `fallback` when the value is unset. No number raises the type-mismatch error,
 // a number outside 32 bits the invalid-property-value error.
-uint32_t colourFromVariant(const QVariant& v, uint32_t fallback);
+ZELKIT_EXPORT uint32_t colourFromVariant(const QVariant& v, uint32_t fallback);
 
 }  // namespace zelkit

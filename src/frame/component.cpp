@@ -1,4 +1,4 @@
-#include "frame/component.h"
+#include <zelkit/frame/component.h>
 
 #include <QStringList>
 #include <map>

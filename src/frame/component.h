@@ -1,11 +1,13 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <functional>
 #include <memory>
 
-#include "frame/event.h"
-#include "frame/property_bag.h"
+#include <zelkit/frame/event.h>
+#include <zelkit/frame/property_bag.h>
 
 namespace zelkit {
 
@@ -15,7 +17,7 @@ namespace zelkit {
 // Lifecycle, in the order a host drives it: construction (Initialize), then
 // either InitProperties (a new control) or ReadProperties (a loaded design),
 // Resize whenever the host sizes it, WriteProperties whenever it saves.
-class Component {
+class ZELKIT_EXPORT Component {
   public:
     explicit Component(QString controlName);
     virtual ~Component();
@@ -42,7 +44,7 @@ class Component {
 };
 
 // Creates controls by registered name ("Zelkit.zParser").
-class ComponentFactory {
+class ZELKIT_EXPORT ComponentFactory {
   public:
     using Maker = std::function<std::unique_ptr<Component>()>;
     static void add(const QString& registeredName, Maker maker);

@@ -1,4 +1,4 @@
-#include "frame/error.h"
+#include <zelkit/frame/error.h>
 
 namespace zelkit {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <exception>
 #include <string>
@@ -23,7 +25,7 @@ enum class ErrorCode : int {
 };
 
 // The error a failing method or property setter reports to the host.
-class Error : public std::exception {
+class ZELKIT_EXPORT Error : public std::exception {
   public:
     explicit Error(ErrorCode code, QString detail = {});
     explicit Error(int number, QString detail = {});
@@ -43,10 +45,10 @@ class Error : public std::exception {
 };
 
 // The platform's description of an error number.
-QString errorDescription(int number);
+ZELKIT_EXPORT QString errorDescription(int number);
 
 // Raises the error when `number` is not 0 (used with the platform's file calls).
-void raiseIfError(int number, const QString& detail = {});
+ZELKIT_EXPORT void raiseIfError(int number, const QString& detail = {});
 
 // Skip-on-error: runs a step; if it fails with a library error, the step is skipped.
 // Returns false when the step failed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,7 +13,7 @@ namespace zelkit {
 // disconnect handlers (of this event too) and call back into the control while
 // it is raised; arguments declared as references may be changed by handlers.
 template <class... Args>
-class Event {
+class ZELKIT_EXPORT Event {
   public:
     using Handler = std::function<void(Args...)>;
     using Id = unsigned long long;

@@ -1,4 +1,4 @@
-#include "frame/font_value.h"
+#include <zelkit/frame/font_value.h>
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QFont>
 #include <QVariant>
 #include <optional>
@@ -14,9 +16,9 @@ namespace zelkit {
 // ("MS Sans Serif" 8.25). Without a GUI application Qt has no font to give (a
 // default QFont then has neither family nor size and cannot be stored and read
 // back), and the command-line tool and servers save and load designs there.
-QFont ambientFont(const QWidget* container = nullptr);
+ZELKIT_EXPORT QFont ambientFont(const QWidget* container = nullptr);
 // A font as a stored property value, and back (nullopt when the value is no font).
-QVariant fontToVariant(const QFont& font);
-std::optional<QFont> fontFromVariant(const QVariant& value);
+ZELKIT_EXPORT QVariant fontToVariant(const QFont& font);
+ZELKIT_EXPORT std::optional<QFont> fontFromVariant(const QVariant& value);
 
 }  // namespace zelkit

@@ -1,4 +1,4 @@
-#include "frame/input_codes.h"
+#include <zelkit/frame/input_codes_p.h>
 
 namespace zelkit {
 

@@ -1,11 +1,11 @@
-#include "frame/list_file.h"
+#include <zelkit/frame/list_file_p.h>
 
-#include "frame/error.h"
-#include "frame/list_model.h"
-#include "frame/text_helpers.h"
-#include "platform/codepage.h"
-#include "platform/paths.h"
-#include "platform/yield.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/yield_p.h>
 
 namespace zelkit {
 

@@ -1,6 +1,6 @@
-#include "frame/list_model.h"
+#include <zelkit/frame/list_model.h>
 
-#include "frame/error.h"
+#include <zelkit/frame/error.h>
 
 namespace zelkit {
 

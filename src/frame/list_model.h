@@ -1,12 +1,14 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "frame/event.h"
+#include <zelkit/frame/event.h>
 
 namespace zelkit {
 
@@ -19,7 +21,7 @@ struct ListChange {
 // What a list box holds: ordered strings, a current index (-1 for none) and a
 // selected flag per item. Hidden working lists are plain ListModels; a visible
 // list is a Qt view bound to one (ListView).
-class ListModel {
+class ZELKIT_EXPORT ListModel {
   public:
     int ListCount() const { return int(items_.size()); }
     // The item at `index`; "" outside the list.

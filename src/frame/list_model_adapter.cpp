@@ -1,4 +1,4 @@
-#include "frame/list_model_adapter.h"
+#include <zelkit/frame/list_model_adapter_p.h>
 
 namespace zelkit {
 

@@ -1,10 +1,10 @@
-#include "frame/list_view.h"
+#include <zelkit/frame/list_view_p.h>
 
 #include <QMouseEvent>
 
-#include "frame/input_codes.h"
-#include "frame/list_model.h"
-#include "frame/list_model_adapter.h"
+#include <zelkit/frame/input_codes_p.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/list_model_adapter_p.h>
 
 namespace zelkit {
 

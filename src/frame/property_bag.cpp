@@ -1,9 +1,9 @@
-#include "frame/property_bag.h"
+#include <zelkit/frame/property_bag.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "frame/variant.h"
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -10,7 +12,7 @@ namespace zelkit {
 
 // The persisted property store a control reads from and writes to when its
 // host loads or saves a design. Names keep the order of their first write.
-class PropertyBag {
+class ZELKIT_EXPORT PropertyBag {
   public:
     // The stored value of `name`, or `defaultValue` when nothing is stored.
     QVariant read(const QString& name, const QVariant& defaultValue = {}) const;

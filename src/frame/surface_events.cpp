@@ -1,10 +1,10 @@
-#include "frame/surface_events.h"
+#include <zelkit/frame/surface_events_p.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "frame/input_codes.h"
+#include <zelkit/frame/input_codes_p.h>
 
 namespace zelkit {
 

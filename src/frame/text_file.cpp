@@ -1,10 +1,10 @@
-#include "frame/text_file.h"
+#include <zelkit/frame/text_file_p.h>
 
-#include "frame/error.h"
-#include "frame/text_helpers.h"
-#include "frame/text_model.h"
-#include "platform/codepage.h"
-#include "platform/paths.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit {
 

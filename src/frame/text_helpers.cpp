@@ -1,7 +1,7 @@
-#include "frame/text_helpers.h"
+#include <zelkit/frame/text_helpers_p.h>
 
-#include "frame/list_model.h"
-#include "platform/random.h"
+#include <zelkit/frame/list_model.h>
+#include <zelkit/platform/random_p.h>
 
 namespace zelkit {
 

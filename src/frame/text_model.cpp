@@ -1,4 +1,4 @@
-#include "frame/text_model.h"
+#include <zelkit/frame/text_model.h>
 
 #include <algorithm>
 

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <cstdint>
 
-#include "frame/event.h"
+#include <zelkit/frame/event.h>
 
 namespace zelkit {
 
 // What a text box holds: the text (CR LF between lines) with a selection.
 // Hidden working text boxes are plain TextModels; a visible one is a Qt view
 // bound to one (TextView).
-class TextModel {
+class ZELKIT_EXPORT TextModel {
   public:
     const QString& Text() const { return text_; }
     // Replaces the text (the caret goes to the start) and raises Change when it differs.

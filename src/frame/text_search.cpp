@@ -1,6 +1,6 @@
-#include "frame/text_search.h"
+#include <zelkit/frame/text_search.h>
 
-#include "frame/error.h"
+#include <zelkit/frame/error.h>
 
 namespace zelkit {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 
 namespace zelkit {
@@ -11,19 +13,19 @@ enum class Compare : int { Exact = 0, Text = 1 };
 // `start`, or 0. An empty needle is found at `start`; an empty text contains
 // nothing; a start past the end finds nothing. A start below 1 raises the
 // invalid-argument error.
-qsizetype find(qsizetype start, const QString& text, const QString& needle,
-               Compare mode = Compare::Exact);
+ZELKIT_EXPORT qsizetype find(qsizetype start, const QString& text, const QString& needle,
+                             Compare mode = Compare::Exact);
 
 // The `n` characters of `text` from the 1-based `start` (fewer at the end).
 // A start below 1 or a negative n raises the invalid-argument error.
-QString mid(const QString& text, qsizetype start, qsizetype n);
+ZELKIT_EXPORT QString mid(const QString& text, qsizetype start, qsizetype n);
 // The rest of `text` from the 1-based `start`.
-QString mid(const QString& text, qsizetype start);
+ZELKIT_EXPORT QString mid(const QString& text, qsizetype start);
 
 // Lower case, one character to one character, so positions found in the
 // lower-cased copy are positions in the original.
-QString lowerSameLength(const QString& text);
+ZELKIT_EXPORT QString lowerSameLength(const QString& text);
 // Upper case, one character to one character.
-QString upperSameLength(const QString& text);
+ZELKIT_EXPORT QString upperSameLength(const QString& text);
 
 }  // namespace zelkit

@@ -1,11 +1,11 @@
-#include "frame/text_view.h"
+#include <zelkit/frame/text_view_p.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 
-#include "frame/input_codes.h"
-#include "frame/text_model.h"
+#include <zelkit/frame/input_codes_p.h>
+#include <zelkit/frame/text_model.h>
 
 namespace zelkit {
 

@@ -1,8 +1,8 @@
-#include "frame/variant.h"
+#include <zelkit/frame/variant.h>
 
 #include <cmath>
 
-#include "frame/error.h"
+#include <zelkit/frame/error.h>
 
 namespace zelkit {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QVariant>
 
 namespace zelkit {
@@ -9,16 +11,16 @@ constexpr int kTrue = -1;
 constexpr int kFalse = 0;
 
 // The text form of a variant: "True"/"False" for Booleans, "" when unset.
-QString variantText(const QVariant& v);
+ZELKIT_EXPORT QString variantText(const QVariant& v);
 // True when the variant compares equal to the Boolean True (true, -1, "True", "-1").
-bool variantIsTrue(const QVariant& v);
+ZELKIT_EXPORT bool variantIsTrue(const QVariant& v);
 // The variant as a whole number; raises the type-mismatch error when it is not one.
-qint64 variantToInteger(const QVariant& v);
+ZELKIT_EXPORT qint64 variantToInteger(const QVariant& v);
 // The variant as a number; raises the type-mismatch error when it is not one.
-double variantToNumber(const QVariant& v);
+ZELKIT_EXPORT double variantToNumber(const QVariant& v);
 // A 16-bit value; outside -32768 to 32767 raises the overflow error.
-int16_t variantToInt16(const QVariant& v);
+ZELKIT_EXPORT int16_t variantToInt16(const QVariant& v);
 // Whether two variants hold the same value (numbers by value, others by text).
-bool sameValue(const QVariant& a, const QVariant& b);
+ZELKIT_EXPORT bool sameValue(const QVariant& a, const QVariant& b);
 
 }  // namespace zelkit

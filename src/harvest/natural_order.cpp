@@ -1,4 +1,4 @@
-#include "harvest/natural_order.h"
+#include <zelkit/harvest/natural_order_p.h>
 
 namespace zelkit {
 

@@ -1,4 +1,4 @@
-#include "harvest/research_requests.h"
+#include <zelkit/harvest/research_requests_p.h>
 
 namespace zelkit::research {
 

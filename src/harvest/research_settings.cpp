@@ -1,4 +1,4 @@
-#include "harvest/research_settings.h"
+#include <zelkit/harvest/research_settings_p.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,8 +7,8 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "frame/error.h"
-#include "platform/paths.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit {
 

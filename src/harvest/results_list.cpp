@@ -1,4 +1,4 @@
-#include "harvest/results_list.h"
+#include <zelkit/harvest/results_list.h>
 
 #include <QEvent>
 #include <QFont>
@@ -6,12 +6,12 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "frame/error.h"
-#include "frame/list_file.h"
-#include "frame/list_view.h"
-#include "frame/text_helpers.h"
-#include "harvest/natural_order.h"
-#include "platform/random.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_view_p.h>
+#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/harvest/natural_order_p.h>
+#include <zelkit/platform/random_p.h>
 
 namespace zelkit {
 

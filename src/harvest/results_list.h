@@ -1,13 +1,15 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "frame/event.h"
-#include "frame/list_model.h"
+#include <zelkit/frame/event.h>
+#include <zelkit/frame/list_model.h>
 
 class QWidget;
 
@@ -21,7 +23,7 @@ class ListView;
 // current item changes (never while the research flag is set), DblClick,
 // RghtClick when the right button is released, and MouseMove when the owner
 // has that event.
-class ResultsList {
+class ZELKIT_EXPORT ResultsList {
   public:
     struct Events {
         Event<>& Click;

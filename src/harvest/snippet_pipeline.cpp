@@ -1,11 +1,11 @@
-#include "harvest/snippet_pipeline.h"
+#include <zelkit/harvest/snippet_pipeline_p.h>
 
-#include "extract/zparser.h"
-#include "frame/error.h"
-#include "frame/text_helpers.h"
-#include "frame/text_search.h"
-#include "frame/variant.h"
-#include "harvest/results_list.h"
+#include <zelkit/extract/zparser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/harvest/results_list.h>
 
 #include <vector>
 

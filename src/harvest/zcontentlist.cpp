@@ -1,15 +1,15 @@
-#include "harvest/zcontentlist.h"
+#include <zelkit/harvest/zcontentlist.h>
 
 #include <QWidget>
 
-#include "frame/error.h"
-#include "frame/list_view.h"
-#include "frame/text_search.h"
-#include "frame/variant.h"
-#include "harvest/snippet_pipeline.h"
-#include "platform/browser_error_page.h"
-#include "platform/browser_host_state.h"
-#include "platform/paths.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_view_p.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/harvest/snippet_pipeline_p.h>
+#include <zelkit/platform/browser_error_page_p.h>
+#include <zelkit/platform/browser_host_state_p.h>
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit {
 

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
 
-#include "extract/zparser.h"
-#include "files/zconfigfile.h"
-#include "frame/component.h"
-#include "frame/event.h"
-#include "harvest/results_list.h"
-#include "tools/ztools.h"
+#include <zelkit/extract/zparser.h>
+#include <zelkit/files/zconfigfile.h>
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
+#include <zelkit/harvest/results_list.h>
+#include <zelkit/tools/ztools.h>
 
 class QWidget;
 
@@ -21,7 +23,7 @@ namespace zelkit {
 // request URL template, the page tests and the four markers of the result area
 // and of each result; ProcessData walks a downloaded page with them, cleans
 // each result into a snippet and appends it to the results list.
-class zContentList : public Component {
+class ZELKIT_EXPORT zContentList : public Component {
   public:
     zContentList();
     ~zContentList() override;

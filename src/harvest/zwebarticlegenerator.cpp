@@ -1,24 +1,24 @@
-#include "harvest/zwebarticlegenerator.h"
+#include <zelkit/harvest/zwebarticlegenerator.h>
 
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
-#include "browser/zbrowser.h"
-#include "extract/zparser.h"
-#include "frame/error.h"
-#include "frame/list_view.h"
-#include "frame/text_search.h"
-#include "frame/variant.h"
-#include "harvest/research_requests.h"
-#include "harvest/research_settings.h"
-#include "harvest/results_list.h"
-#include "harvest/snippet_pipeline.h"
-#include "platform/browser_host_state.h"
-#include "platform/paths.h"
-#include "platform/random.h"
-#include "platform/yield.h"
-#include "tools/ztools.h"
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/extract/zparser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_view_p.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/harvest/research_requests_p.h>
+#include <zelkit/harvest/research_settings_p.h>
+#include <zelkit/harvest/results_list.h>
+#include <zelkit/harvest/snippet_pipeline_p.h>
+#include <zelkit/platform/browser_host_state_p.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/random_p.h>
+#include <zelkit/platform/yield_p.h>
+#include <zelkit/tools/ztools.h>
 
 namespace zelkit {
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
 
-#include "browser/browser.h"
-#include "frame/component.h"
-#include "frame/event.h"
+#include <zelkit/engines/browser.h>
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
 
 class QWidget;
 
@@ -19,7 +21,7 @@ class ResultsList;
 // (research_requests.h), loads it in the embedded browser or fetches it, and harvests the
 // result descriptions as cleaned snippets into the results list, where they accumulate until
 // the host clears it. Addresses and downloads follow researchSettings().
-class zWebArticleGenerator : public Component {
+class ZELKIT_EXPORT zWebArticleGenerator : public Component {
   public:
     // `engine` is the embedded browser's engine (nullptr: a new "lite" browser).
     explicit zWebArticleGenerator(std::unique_ptr<platform::Browser> engine = nullptr);

@@ -1,4 +1,4 @@
-#include "net/stored_secret.h"
+#include <zelkit/net/stored_secret_p.h>
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -15,7 +15,7 @@
 #include <QStandardPaths>
 #include <mutex>
 
-#include "frame/error.h"
+#include <zelkit/frame/error.h>
 
 namespace zelkit {
 

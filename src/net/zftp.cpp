@@ -1,4 +1,4 @@
-#include "net/zftp.h"
+#include <zelkit/net/zftp.h>
 
 #include <QLabel>
 #include <QPointer>
@@ -7,13 +7,13 @@
 #include <QWidget>
 #include <functional>
 
-#include "frame/colour.h"
-#include "frame/error.h"
-#include "frame/variant.h"
-#include "net/stored_secret.h"
-#include "platform/ftp_client.h"
-#include "platform/yield.h"
-#include "widgets/zprogressbar.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/net/stored_secret_p.h>
+#include <zelkit/platform/ftp_client_p.h>
+#include <zelkit/platform/yield_p.h>
+#include <zelkit/widgets/zprogressbar.h>
 
 namespace zelkit {
 

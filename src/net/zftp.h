@@ -1,12 +1,14 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-#include "frame/component.h"
-#include "frame/text_model.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/text_model.h>
 
 class QWidget;
 
@@ -17,7 +19,7 @@ class zProgressBar;
 // Uploads, downloads or deletes one file over FTP in one blocking call, showing how far it got
 // in a status line and a progress bar. Every operation opens, uses and closes its own session.
 // Sizes and positions are in twips (15 to a pixel).
-class zFTP : public Component {
+class ZELKIT_EXPORT zFTP : public Component {
   public:
     zFTP();
     ~zFTP() override;

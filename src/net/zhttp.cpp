@@ -1,10 +1,10 @@
-#include "net/zhttp.h"
+#include <zelkit/net/zhttp.h>
 
 #include <QStringDecoder>
 
-#include "frame/error.h"
-#include "platform/codepage.h"
-#include "platform/http_client.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/http_client_p.h>
 
 namespace zelkit {
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QVariant>
 #include <memory>
 
-#include "frame/component.h"
+#include <zelkit/frame/component.h>
 
 namespace zelkit {
 
@@ -12,7 +14,7 @@ namespace zelkit {
 // "TIMEOUT" when no complete answer came in time, or "ERROR <number> - <description>" (among
 // them "ERROR 63 - ..." for a page larger, once decoded, than
 // platform::transferLimits().pageBytes).
-class zHTTP : public Component {
+class ZELKIT_EXPORT zHTTP : public Component {
   public:
     zHTTP();
     ~zHTTP() override;

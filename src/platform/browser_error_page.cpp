@@ -1,4 +1,4 @@
-#include "platform/browser_error_page.h"
+#include <zelkit/platform/browser_error_page_p.h>
 
 namespace zelkit::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/browser_host_state.h"
+#include <zelkit/platform/browser_host_state_p.h>
 
 #include <QGuiApplication>
 #include <QNetworkInterface>

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include <zelkit/platform/clock.h>
 
 #include <chrono>
 #include <thread>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -7,7 +9,7 @@ namespace zelkit::platform {
 
 // The one source of time for the library. Every pause and wait reads it, so a
 // test can install a clock that moves on without real sleeping.
-class Clock {
+class ZELKIT_EXPORT Clock {
   public:
     virtual ~Clock() = default;
     // Wall-clock time in nanoseconds since 1970 (the "current date and time").
@@ -22,7 +24,7 @@ class Clock {
 };
 
 // The real clock.
-class SystemClock : public Clock {
+class ZELKIT_EXPORT SystemClock : public Clock {
   public:
     int64_t wallNs() const override;
     int64_t monotonicNs() const override;
@@ -31,7 +33,7 @@ class SystemClock : public Clock {
 
 // A clock that never waits: time moves only when advanced, and by `stepNs` on
 // every reading, so loops that poll it finish quickly and deterministically.
-class ManualClock : public Clock {
+class ZELKIT_EXPORT ManualClock : public Clock {
   public:
     explicit ManualClock(int64_t startWallNs = 1'700'000'000'000'000'000,
                          int64_t stepNs = 1'000'000);
@@ -47,12 +49,12 @@ class ManualClock : public Clock {
 };
 
 // The clock in force; the system clock unless one was installed.
-Clock& clock();
+ZELKIT_EXPORT Clock& clock();
 // Installs a clock (nullptr restores the system clock). Returns the previous one.
-std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c);
+ZELKIT_EXPORT std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c);
 
 // A factor every pause of the library is multiplied by (default 1.0).
-double pauseScale();
-void setPauseScale(double factor);
+ZELKIT_EXPORT double pauseScale();
+ZELKIT_EXPORT void setPauseScale(double factor);
 
 }  // namespace zelkit::platform

@@ -1,4 +1,4 @@
-#include "platform/codepage.h"
+#include <zelkit/platform/codepage_p.h>
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include <zelkit/platform/dialogs_p.h>
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
-#include "platform/folder_browser.h"
+#include <zelkit/platform/folder_browser_p.h>
 
 #include <QFileInfo>
 #include <QProcess>
 
-#include "platform/paths.h"
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ftp_client.h"
+#include <zelkit/platform/ftp_client_p.h>
 
 #include <curl/curl.h>
 
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/paths.h"
-#include "platform/staged_file.h"
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/staged_file_p.h>
 
 namespace zelkit::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/http_client.h"
+#include <zelkit/platform/http_client_p.h>
 
 #include <curl/curl.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/staged_file.h"
+#include <zelkit/platform/staged_file_p.h>
 
 namespace zelkit::platform {
 

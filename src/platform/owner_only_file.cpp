@@ -1,4 +1,4 @@
-#include "platform/owner_only_file.h"
+#include <zelkit/platform/owner_only_file_p.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "platform/paths.h"
+#include <zelkit/platform/paths_p.h>
 
 namespace zelkit::platform {
 

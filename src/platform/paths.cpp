@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include <zelkit/platform/paths_p.h>
 
 #include <dlfcn.h>
 

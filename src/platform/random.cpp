@@ -1,8 +1,8 @@
-#include "platform/random.h"
+#include <zelkit/platform/random_p.h>
 
 #include <random>
 
-#include "platform/clock.h"
+#include <zelkit/platform/clock.h>
 
 namespace zelkit::platform {
 

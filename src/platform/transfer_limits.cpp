@@ -1,8 +1,8 @@
-#include "platform/transfer_limits.h"
+#include <zelkit/platform/transfer_limits.h>
 
 #include <mutex>
 
-#include "platform/clock.h"
+#include <zelkit/platform/clock.h>
 
 namespace zelkit::platform {
 

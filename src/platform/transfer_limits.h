@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -20,8 +22,8 @@ struct TransferLimits {
     qint64 rateWindowMs = 60'000;
 };
 
-TransferLimits transferLimits();
-void setTransferLimits(const TransferLimits& limits);
+ZELKIT_EXPORT TransferLimits transferLimits();
+ZELKIT_EXPORT void setTransferLimits(const TransferLimits& limits);
 
 // libcurl's number for a body over its size limit (CURLE_FILESIZE_EXCEEDED) and for a transfer
 // too slow (CURLE_OPERATION_TIMEDOUT, as libcurl's own low-speed limit reports it).
@@ -29,12 +31,12 @@ constexpr int kTooLargeCode = 63;
 constexpr int kTooSlowCode = 28;
 
 // The messages that go with them.
-QString tooLargeMessage(qint64 limit);
-QString tooSlowMessage(qint64 minBytesPerSecond, qint64 windowMs);
+ZELKIT_EXPORT QString tooLargeMessage(qint64 limit);
+ZELKIT_EXPORT QString tooSlowMessage(qint64 minBytesPerSecond, qint64 windowMs);
 
 // Watches the bytes a transfer has moved against a minimum rate over a window that starts
 // afresh each time it has been passed. Reads the library's clock, so a test can drive it.
-class RateGuard {
+class ZELKIT_EXPORT RateGuard {
   public:
     RateGuard(qint64 minBytesPerSecond, qint64 windowMs);
     // Called with the bytes moved so far; false once a full window went by too slowly.

@@ -1,8 +1,8 @@
-#include "platform/yield.h"
+#include <zelkit/platform/yield_p.h>
 
 #include <QCoreApplication>
 
-#include "platform/clock.h"
+#include <zelkit/platform/clock.h>
 
 namespace zelkit::platform {
 

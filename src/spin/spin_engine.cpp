@@ -1,12 +1,12 @@
-#include "spin/spin_engine.h"
+#include <zelkit/spin/spin_engine_p.h>
 
 #include <cstring>
 #include <vector>
 
-#include "frame/error.h"
-#include "frame/list_model.h"
-#include "frame/text_helpers.h"  // ShuffleList
-#include "frame/text_model.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_helpers_p.h>  // ShuffleList
+#include <zelkit/frame/text_model.h>
 
 namespace zelkit {
 

@@ -1,12 +1,12 @@
-#include "spin/spin_surface.h"
+#include <zelkit/spin/spin_surface_p.h>
 
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "frame/colour.h"
-#include "frame/error.h"
-#include "frame/text_view.h"
-#include "frame/variant.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/text_view_p.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

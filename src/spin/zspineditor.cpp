@@ -1,14 +1,14 @@
-#include "spin/zspineditor.h"
+#include <zelkit/spin/zspineditor.h>
 
 #include <cmath>
 
-#include "frame/colour.h"
-#include "frame/error.h"
-#include "frame/font_value.h"
-#include "frame/text_helpers.h"
-#include "frame/text_view.h"
-#include "frame/variant.h"
-#include "spin/spin_surface.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/font_value.h>
+#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_view_p.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/spin/spin_surface_p.h>
 
 namespace zelkit {
 

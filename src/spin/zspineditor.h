@@ -1,11 +1,13 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QFont>
 #include <QPointer>
 #include <cstdint>
 
-#include "frame/component.h"
-#include "frame/text_model.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/text_model.h>
 
 class QWidget;
 
@@ -16,7 +18,7 @@ class SpinSurface;
 // Edits the options of one spin group one per line: Text takes a group such
 // as "{red|green|blue}" and shows "red", "green", "blue" on their own lines;
 // TextWithRules gives the lines back as one group.
-class zSpinEditor : public Component {
+class ZELKIT_EXPORT zSpinEditor : public Component {
   public:
     zSpinEditor();
     ~zSpinEditor() override;

@@ -1,12 +1,12 @@
-#include "spin/zspinner.h"
+#include <zelkit/spin/zspinner.h>
 
-#include "frame/colour.h"
-#include "frame/error.h"
-#include "frame/font_value.h"
-#include "frame/text_view.h"
-#include "frame/variant.h"
-#include "spin/spin_engine.h"
-#include "spin/spin_surface.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/font_value.h>
+#include <zelkit/frame/text_view_p.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/spin/spin_engine_p.h>
+#include <zelkit/spin/spin_surface_p.h>
 
 #include <cmath>
 

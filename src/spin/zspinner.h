@@ -1,13 +1,15 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QFont>
 #include <QPointer>
 #include <QVariant>
 #include <cstdint>
 
-#include "frame/component.h"
-#include "frame/list_model.h"
-#include "frame/text_model.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_model.h>
 
 class QWidget;
 
@@ -17,7 +19,7 @@ class SpinSurface;
 
 // A text area holding spin text ("{good|fine} day"); Spin returns one random
 // variant of it, or of its selected part when something is selected.
-class zSpinner : public Component {
+class ZELKIT_EXPORT zSpinner : public Component {
   public:
     zSpinner();
     ~zSpinner() override;

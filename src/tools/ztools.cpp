@@ -1,4 +1,4 @@
-#include "tools/ztools.h"
+#include <zelkit/tools/ztools.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,16 +10,16 @@
 #include <limits>
 #include <vector>
 
-#include "frame/error.h"
-#include "frame/text_helpers.h"
-#include "frame/text_search.h"
-#include "frame/variant.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/http_client.h"
-#include "platform/paths.h"
-#include "platform/random.h"
-#include "platform/yield.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/http_client_p.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/random_p.h>
+#include <zelkit/platform/yield_p.h>
 
 namespace zelkit {
 

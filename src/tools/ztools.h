@@ -1,20 +1,22 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 
-#include "frame/component.h"
-#include "frame/event.h"
-#include "frame/list_model.h"
-#include "frame/text_model.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_model.h>
 
 namespace zelkit {
 
 // Small utilities for hosts and for the other controls: a pause that keeps the window alive,
 // a page fetch with retries, a download, list and text operations, a log appender, file tests,
 // a random number, starting a program and the network adapter's hardware address.
-class zTools : public Component {
+class ZELKIT_EXPORT zTools : public Component {
   public:
     zTools();
 

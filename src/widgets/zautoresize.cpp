@@ -1,4 +1,4 @@
-#include "widgets/zautoresize.h"
+#include <zelkit/widgets/zautoresize.h>
 
 #include <QEvent>
 #include <QFrame>
@@ -12,8 +12,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "frame/error.h"
-#include "frame/variant.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

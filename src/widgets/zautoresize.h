@@ -1,9 +1,11 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <cstdint>
 #include <memory>
 
-#include "frame/component.h"
+#include <zelkit/frame/component.h>
 
 class QWidget;
 
@@ -23,7 +25,7 @@ namespace zelkit {
 // "zelkitControl" is "zLine", or whose class is zelkit::zLine) is scaled by its
 // end points and keeps its font. Controls on hidden tab pages keep their true place in Qt,
 // so they need no correction.
-class zAutoResize : public Component {
+class ZELKIT_EXPORT zAutoResize : public Component {
   public:
     zAutoResize();
     ~zAutoResize() override;

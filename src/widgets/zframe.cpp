@@ -1,4 +1,4 @@
-#include "widgets/zframe.h"
+#include <zelkit/widgets/zframe.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <cmath>
 
-#include "frame/colour.h"
-#include "frame/error.h"
-#include "frame/input_codes.h"
-#include "frame/variant.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/input_codes_p.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QLine>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
 
-#include "frame/component.h"
-#include "frame/event.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
 
 class QWidget;
 
@@ -17,7 +19,7 @@ namespace zelkit {
 // button in its top right corner that collapses the panel to a fixed height and
 // expands it back to the height it last had while expanded. Sizes are in twips
 // (15 to a pixel). The host places its widgets on widget().
-class zFrame : public Component {
+class ZELKIT_EXPORT zFrame : public Component {
   public:
     // The values of ShowBorder.
     enum eShowBorder : int16_t { eAlways = 0, eOnMouseOver = 1 };

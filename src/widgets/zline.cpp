@@ -1,4 +1,4 @@
-#include "widgets/zline.h"
+#include <zelkit/widgets/zline.h>
 
 #include <QPainter>
 #include <QPointer>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "frame/variant.h"
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QLine>
 #include <memory>
 
-#include "frame/component.h"
+#include <zelkit/frame/component.h>
 
 class QWidget;
 
@@ -11,7 +13,7 @@ namespace zelkit {
 
 // An etched separator: a 1-pixel white line under a 2-pixel light grey one, horizontal or
 // vertical. Sizes and line end points are in twips (15 to a pixel).
-class zLine : public Component {
+class ZELKIT_EXPORT zLine : public Component {
   public:
     zLine();
     ~zLine() override;

@@ -1,4 +1,4 @@
-#include "widgets/zlistbox.h"
+#include <zelkit/widgets/zlistbox.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -7,15 +7,15 @@
 #include <QMouseEvent>
 #include <functional>
 
-#include "files/file_attributes.h"
-#include "frame/colour.h"
-#include "frame/error.h"
-#include "frame/font_value.h"
-#include "frame/input_codes.h"
-#include "frame/list_file.h"
-#include "frame/list_model_adapter.h"
-#include "frame/text_search.h"
-#include "frame/variant.h"
+#include <zelkit/files/file_attributes_p.h>
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/font_value.h>
+#include <zelkit/frame/input_codes_p.h>
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_model_adapter_p.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 
-#include "frame/component.h"
-#include "frame/event.h"
-#include "frame/list_model.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
+#include <zelkit/frame/list_model.h>
 
 class QWidget;
 
@@ -17,7 +19,7 @@ namespace zelkit {
 // A list with a check box per item (the item's Selected flag is its check),
 // with bulk operations: check or uncheck all, hand every item or every checked
 // item to the host through events, fill from a list file or a folder's files.
-class zListbox : public Component {
+class ZELKIT_EXPORT zListbox : public Component {
   public:
     zListbox();
     ~zListbox() override;

@@ -1,4 +1,4 @@
-#include "widgets/zprogressbar.h"
+#include <zelkit/widgets/zprogressbar.h>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <functional>
 
-#include "frame/error.h"
-#include "frame/variant.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QImage>
 #include <cstdint>
 #include <memory>
 
-#include "frame/component.h"
+#include <zelkit/frame/component.h>
 
 class QWidget;
 
@@ -12,7 +14,7 @@ namespace zelkit {
 
 // A percentage shown as a filled bar with the figure centred on it; the part of the figure
 // under the bar shows in inverted colours. Sizes are in twips (15 to a pixel).
-class zProgressBar : public Component {
+class ZELKIT_EXPORT zProgressBar : public Component {
   public:
     zProgressBar();
     ~zProgressBar() override;

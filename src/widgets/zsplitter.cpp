@@ -1,4 +1,4 @@
-#include "widgets/zsplitter.h"
+#include <zelkit/widgets/zsplitter.h>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <cmath>
 
-#include "frame/error.h"
-#include "frame/variant.h"
-#include "frame/colour.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QRectF>
 #include <cstdint>
 #include <memory>
 
-#include "frame/component.h"
-#include "frame/event.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
 
 class QWidget;
 
@@ -15,7 +17,7 @@ namespace zelkit {
 // (Child1 left or top, Child2 right or bottom) with a draggable bar between
 // them. The split is kept as a fraction, so the panes keep their proportions
 // when the splitter is resized. Sizes are in twips (15 to a pixel).
-class zSplitter : public Component {
+class ZELKIT_EXPORT zSplitter : public Component {
   public:
     enum splitterOrientation : int16_t { splitVertical = 0, splitHorizontal = -1 };
 

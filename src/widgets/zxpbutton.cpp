@@ -1,4 +1,4 @@
-#include "widgets/zxpbutton.h"
+#include <zelkit/widgets/zxpbutton.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -10,11 +10,11 @@
 #include <QWidget>
 #include <cmath>
 
-#include "frame/colour.h"
-#include "frame/font_value.h"
-#include "frame/input_codes.h"
-#include "frame/text_search.h"
-#include "frame/variant.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/font_value.h>
+#include <zelkit/frame/input_codes_p.h>
+#include <zelkit/frame/text_search.h>
+#include <zelkit/frame/variant.h>
 
 namespace zelkit {
 

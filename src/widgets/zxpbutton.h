@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QFont>
 #include <QImage>
 #include <QRegion>
@@ -7,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "frame/component.h"
-#include "frame/event.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/event.h>
 
 class QWidget;
 
@@ -19,7 +21,7 @@ namespace zelkit {
 // mouse is over it, a banded face while pressed and a grey face when disabled.
 // The mouse entering and leaving is found by polling the cursor with a 1 ms
 // timer. The control works without a display; its Qt widget is made by widget().
-class zXpButton : public Component {
+class ZELKIT_EXPORT zXpButton : public Component {
   public:
     // `displayName` is the host's name of the instance, the caption of a new button.
     explicit zXpButton(QString displayName = QStringLiteral("zXpButton1"));

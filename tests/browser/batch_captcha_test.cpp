@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+#include <zelkit/widgets/zxpbutton.h>
 #include "batch_env.h"
-#include "widgets/zxpbutton.h"
 
 namespace msgbox = zelkit::platform::msgbox;
 

@@ -8,12 +8,12 @@
 #include <QStringList>
 #include <memory>
 
+#include <zelkit/browser/batch_runner.h>
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/platform/dialogs_p.h>
 #include "batch_site.h"
-#include "browser/batch_runner.h"
-#include "browser/zbrowser.h"
 #include "engine_env.h"
 #include "page_load_clock.h"
-#include "platform/dialogs.h"
 #include "support/temp_dir.h"
 
 namespace zktest {

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QUrl>
 
+#include <zelkit/frame/error.h>
+#include <zelkit/widgets/zxpbutton.h>
 #include "batch_env.h"
-#include "frame/error.h"
-#include "widgets/zxpbutton.h"
 
 using zelkit::Error;
 

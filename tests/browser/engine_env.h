@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "browser/browser.h"
+#include <zelkit/engines/browser.h>
 
 namespace zktest {
 

@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "browser/browser.h"
-#include "browser/lite_dom.h"
+#include <zelkit/engines/browser.h>
+#include <zelkit/engines/lite_dom_p.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/browser_error_page_p.h>
 #include "engine_env.h"
-#include "frame/error.h"
-#include "platform/browser_error_page.h"
 #include "test_site.h"
 
 using zelkit::platform::Browser;

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <zelkit/browser/form_values_file.h>
+#include <zelkit/platform/paths_p.h>
 #include "batch_env.h"
-#include "browser/form_values_file.h"
-#include "platform/paths.h"
 
 using zelkit::FieldTable;
 using zelkit::FormValuesFile;

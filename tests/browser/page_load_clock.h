@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/clock.h"
+#include <zelkit/platform/clock.h>
 
 namespace zktest {
 

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/yield.h"
+#include <zelkit/platform/yield_p.h>
 #include "support/temp_dir.h"
 
 namespace zktest {

@@ -3,13 +3,13 @@
 
 #include <QWidget>
 
-#include "browser/zbrowser.h"
+#include <zelkit/browser/zbrowser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/browser_host_state_p.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/widgets/zxpbutton.h>
 #include "engine_env.h"
-#include "frame/error.h"
-#include "platform/browser_host_state.h"
-#include "platform/dialogs.h"
 #include "test_site.h"
-#include "widgets/zxpbutton.h"
 
 using zelkit::FieldTable;
 using zelkit::ListModel;

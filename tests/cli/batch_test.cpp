@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "browser/batch_runner.h"
+#include <zelkit/browser/batch_runner.h>
+#include <zelkit/engines/browser.h>
+#include <zelkit/platform/clock.h>
 #include "browser/batch_site.h"
-#include "browser/browser.h"
 #include "browser/page_load_clock.h"
 #include "cli_support.h"
-#include "platform/clock.h"
 #include "support/temp_dir.h"
 
 namespace {

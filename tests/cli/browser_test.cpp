@@ -1,12 +1,12 @@
 // zelkit browse, in-process, on the browser tests' loopback site.
 #include <gtest/gtest.h>
 
-#include "browser/browser.h"
+#include <zelkit/engines/browser.h>
+#include <zelkit/platform/browser_host_state_p.h>
 #include "browser/engine_env.h"
 #include "browser/page_load_clock.h"
 #include "browser/test_site.h"
 #include "cli_support.h"
-#include "platform/browser_host_state.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "browser/browser.h"
+#include <zelkit/engines/browser.h>
 #include "browser/page_load_clock.h"
 #include "cli/cli_support.h"
 #include "support/temp_dir.h"

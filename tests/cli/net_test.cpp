@@ -10,10 +10,10 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <zelkit/engines/lite_transfer_p.h>
 #include "../net/ftp_server.h"
 #include "../net/http_server.h"
 #include "../net/limit_servers.h"
-#include "browser/lite_transfer.h"
 #include "cli_support.h"
 #include "support/gate.h"
 #include "support/temp_dir.h"

@@ -3,10 +3,10 @@
 
 #include <QStringList>
 
+#include <zelkit/harvest/research_settings_p.h>
+#include <zelkit/platform/clock.h>
 #include "cli/cli_support.h"
-#include "harvest/research_settings.h"
 #include "harvest/research_site.h"
-#include "platform/clock.h"
 #include "support/temp_dir.h"
 
 using zktest::runCli;

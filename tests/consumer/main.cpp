@@ -1,8 +1,8 @@
 // A program outside the tree that uses the installed package.
 #include <cstdio>
 
-#include "extract/zparser.h"
-#include "frame/component.h"
+#include <zelkit/extract/zparser.h>
+#include <zelkit/frame/component.h>
 
 int main() {
     zelkit::zParser p;

@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "extract/zparser.h"
-#include "frame/error.h"
+#include <zelkit/extract/zparser.h>
+#include <zelkit/frame/error.h>
 
 using namespace zelkit;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "extract/ztagparser.h"
-#include "frame/error.h"
-#include "frame/text_model.h"
+#include <zelkit/extract/ztagparser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/text_model.h>
 
 using namespace zelkit;
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "files/file_attributes.h"
+#include <zelkit/files/file_attributes_p.h>
 #include "support/temp_dir.h"
 
 using namespace zelkit;

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "files/zconfigfile.h"
-#include "frame/error.h"
+#include <zelkit/files/zconfigfile.h>
+#include <zelkit/frame/error.h>
 #include "support/temp_dir.h"
 
 using namespace zelkit;

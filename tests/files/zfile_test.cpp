@@ -4,14 +4,14 @@
 #include <QFile>
 #include <memory>
 
-#include "files/zfile.h"
-#include "frame/list_file.h"
-#include "frame/list_model.h"
-#include "frame/property_bag.h"
-#include "frame/text_model.h"
-#include "platform/dialogs.h"
+#include <zelkit/files/zfile.h>
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/paths_p.h>
 #include "platform/path_exists_cases.h"
-#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;

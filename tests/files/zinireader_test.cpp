@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "files/zinireader.h"
+#include <zelkit/files/zinireader.h>
 #include "support/temp_dir.h"
 
 using namespace zelkit;

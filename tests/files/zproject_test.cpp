@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/zproject.h"
-#include "frame/error.h"
-#include "platform/codepage.h"
+#include <zelkit/files/zproject.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/codepage_p.h>
 #include "support/temp_dir.h"
 
 using namespace zelkit;

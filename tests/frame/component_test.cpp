@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frame/component.h"
-#include "frame/error.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/error.h>
 
 using namespace zelkit;
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "frame/event.h"
+#include <zelkit/frame/event.h>
 
 using zelkit::Event;
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "frame/error.h"
-#include "frame/list_file.h"
-#include "frame/list_model.h"
-#include "frame/text_file.h"
-#include "frame/text_model.h"
-#include "platform/codepage.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_file_p.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/platform/codepage_p.h>
 #include "support/temp_dir.h"
 
 using namespace zelkit;

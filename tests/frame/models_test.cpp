@@ -2,11 +2,11 @@
 
 #include <QTest>
 
-#include "frame/error.h"
-#include "frame/list_model.h"
-#include "frame/list_view.h"
-#include "frame/text_model.h"
-#include "frame/text_view.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/list_view_p.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/frame/text_view_p.h>
 
 using namespace zelkit;
 

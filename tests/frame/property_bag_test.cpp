@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/property_bag.h"
+#include <zelkit/frame/property_bag.h>
 
 using zelkit::PropertyBag;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frame/error.h"
-#include "frame/list_model.h"
-#include "frame/text_helpers.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_helpers_p.h>
 #include "support/temp_dir.h"
 
 using namespace zelkit;

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "harvest/natural_order.h"
+#include <zelkit/harvest/natural_order_p.h>
 
 using namespace zelkit;
 

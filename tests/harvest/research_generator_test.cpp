@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QWidget>
 
+#include <zelkit/harvest/research_requests_p.h>
+#include <zelkit/harvest/results_list.h>
+#include <zelkit/harvest/zwebarticlegenerator.h>
 #include "browser/page_load_clock.h"
 #include "harvest/qstring_printer.h"
-#include "harvest/research_requests.h"
 #include "harvest/research_site.h"
-#include "harvest/results_list.h"
-#include "harvest/zwebarticlegenerator.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "frame/error.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/harvest/research_requests_p.h>
+#include <zelkit/harvest/research_settings_p.h>
 #include "harvest/qstring_printer.h"
-#include "harvest/research_requests.h"
-#include "harvest/research_settings.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;

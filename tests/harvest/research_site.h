@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "harvest/research_settings.h"
+#include <zelkit/harvest/research_settings_p.h>
 #include "support/gate.h"
 
 namespace zktest {

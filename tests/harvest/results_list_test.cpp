@@ -6,12 +6,12 @@
 #include <QWidget>
 #include <random>
 
-#include "frame/error.h"
-#include "frame/list_view.h"
-#include "harvest/natural_order.h"
-#include "harvest/snippet_pipeline.h"
-#include "harvest/zcontentlist.h"
-#include "platform/random.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_view_p.h>
+#include <zelkit/harvest/natural_order_p.h>
+#include <zelkit/harvest/snippet_pipeline_p.h>
+#include <zelkit/harvest/zcontentlist.h>
+#include <zelkit/platform/random_p.h>
 #include "qstring_printer.h"
 #include "support/temp_dir.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "extract/zparser.h"
-#include "frame/error.h"
-#include "frame/variant.h"
-#include "harvest/results_list.h"
-#include "harvest/snippet_pipeline.h"
+#include <zelkit/extract/zparser.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/variant.h>
+#include <zelkit/harvest/results_list.h>
+#include <zelkit/harvest/snippet_pipeline_p.h>
 #include "qstring_printer.h"
 
 using namespace zelkit;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frame/error.h"
-#include "harvest/zcontentlist.h"
-#include "platform/browser_error_page.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/harvest/zcontentlist.h>
+#include <zelkit/platform/browser_error_page_p.h>
 #include "qstring_printer.h"
 #include "support/temp_dir.h"
 

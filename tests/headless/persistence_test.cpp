@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "frame/component.h"
-#include "frame/error.h"
-#include "frame/font_value.h"
-#include "frame/property_bag.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/font_value.h>
+#include <zelkit/frame/property_bag.h>
 
 using namespace zelkit;
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/transfer_limits.h"
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/transfer_limits.h>
 #include "support/loopback_server.h"
 
 namespace zktest {

@@ -1,4 +1,4 @@
-#include "net/zftp.h"
+#include <zelkit/net/zftp.h>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,14 +8,14 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "frame/error.h"
-#include "frame/property_bag.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/net/stored_secret_p.h>
+#include <zelkit/platform/ftp_client_p.h>
+#include <zelkit/widgets/zprogressbar.h>
 #include "ftp_server.h"
 #include "limit_servers.h"
-#include "net/stored_secret.h"
-#include "platform/ftp_client.h"
 #include "support/temp_dir.h"
-#include "widgets/zprogressbar.h"
 
 using zelkit::zFTP;
 using zktest::FtpServer;

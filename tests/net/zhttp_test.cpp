@@ -1,4 +1,4 @@
-#include "net/zhttp.h"
+#include <zelkit/net/zhttp.h>
 
 #include <gtest/gtest.h>
 

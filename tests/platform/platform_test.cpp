@@ -4,11 +4,11 @@
 #include <QFile>
 #include <set>
 
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/dialogs.h"
-#include "platform/paths.h"
-#include "platform/random.h"
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/random_p.h>
 #include "support/temp_dir.h"
 
 using namespace zelkit::platform;

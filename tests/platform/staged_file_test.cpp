@@ -1,4 +1,4 @@
-#include "platform/staged_file.h"
+#include <zelkit/platform/staged_file_p.h>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

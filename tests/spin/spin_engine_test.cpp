@@ -5,12 +5,12 @@
 #include <QStringList>
 #include <memory>
 
-#include "frame/error.h"
-#include "frame/list_model.h"
-#include "frame/text_model.h"
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "spin/spin_engine.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/random_p.h>
+#include <zelkit/spin/spin_engine_p.h>
 
 using zelkit::ListModel;
 using zelkit::SpinText;

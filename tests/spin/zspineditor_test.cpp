@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QTest>
 
-#include "frame/component.h"
-#include "frame/error.h"
-#include "frame/property_bag.h"
-#include "frame/text_view.h"
-#include "spin/zspineditor.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/frame/text_view_p.h>
+#include <zelkit/spin/zspineditor.h>
 
 using zelkit::PropertyBag;
 using zelkit::zSpinEditor;

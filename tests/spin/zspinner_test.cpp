@@ -7,11 +7,11 @@
 #include <QSet>
 #include <QTest>
 
-#include "frame/component.h"
-#include "frame/error.h"
-#include "frame/property_bag.h"
-#include "frame/text_view.h"
-#include "spin/zspinner.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/frame/text_view_p.h>
+#include <zelkit/spin/zspinner.h>
 
 using zelkit::PropertyBag;
 using zelkit::zSpinner;

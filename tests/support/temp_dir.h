@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/clock.h"
+#include <zelkit/platform/clock.h>
 
 namespace zktest {
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <thread>
 
+#include <zelkit/platform/http_client_p.h>
 #include "../net/limit_servers.h"
-#include "platform/http_client.h"
 #include "support/gate.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"

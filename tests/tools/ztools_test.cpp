@@ -10,17 +10,17 @@
 #include <set>
 #include <thread>
 
-#include "frame/component.h"
-#include "frame/error.h"
-#include "frame/list_model.h"
-#include "frame/text_model.h"
-#include "platform/clock.h"
+#include <zelkit/frame/component.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_model.h>
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/random_p.h>
+#include <zelkit/tools/ztools.h>
 #include "platform/path_exists_cases.h"
-#include "platform/random.h"
 #include "support/gate.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
-#include "tools/ztools.h"
 
 using zelkit::ListModel;
 using zelkit::zTools;

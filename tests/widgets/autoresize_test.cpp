@@ -7,11 +7,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "frame/property_bag.h"
-#include "widgets/zautoresize.h"
-#include "widgets/zframe.h"
-#include "widgets/zline.h"
-#include "widgets/zsplitter.h"
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/widgets/zautoresize.h>
+#include <zelkit/widgets/zframe.h>
+#include <zelkit/widgets/zline.h>
+#include <zelkit/widgets/zsplitter.h>
 
 using zelkit::zAutoResize;
 

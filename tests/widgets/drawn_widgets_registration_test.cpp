@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/component.h"
+#include <zelkit/frame/component.h>
 
 // Hosts create the widgets by their registered names.
 TEST(WidgetRegistration, CreatedByRegisteredName) {

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "frame/error.h"
-#include "frame/property_bag.h"
-#include "widgets/zframe.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/widgets/zframe.h>
 
 using zelkit::zFrame;
 using Side = zelkit::zFrame::Side;

@@ -1,10 +1,10 @@
-#include "widgets/zline.h"
+#include <zelkit/widgets/zline.h>
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
-#include "frame/property_bag.h"
+#include <zelkit/frame/property_bag.h>
 
 using zelkit::zLine;
 

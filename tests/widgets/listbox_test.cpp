@@ -6,10 +6,10 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "frame/error.h"
-#include "frame/property_bag.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/widgets/zlistbox.h>
 #include "support/temp_dir.h"
-#include "widgets/zlistbox.h"
 
 using namespace zelkit;
 

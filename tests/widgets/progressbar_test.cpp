@@ -1,4 +1,4 @@
-#include "widgets/zprogressbar.h"
+#include <zelkit/widgets/zprogressbar.h>
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <cmath>
 
-#include "frame/error.h"
-#include "frame/property_bag.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/property_bag.h>
 
 using zelkit::zProgressBar;
 

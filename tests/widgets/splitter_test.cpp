@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "frame/error.h"
-#include "frame/property_bag.h"
-#include "frame/colour.h"
-#include "widgets/zsplitter.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/widgets/zsplitter.h>
 
 using zelkit::zSplitter;
 

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "frame/property_bag.h"
-#include "frame/colour.h"
-#include "widgets/zxpbutton.h"
+#include <zelkit/frame/colour.h>
+#include <zelkit/frame/property_bag.h>
+#include <zelkit/widgets/zxpbutton.h>
 
 using zelkit::zXpButton;
 

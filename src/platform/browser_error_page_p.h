@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QString>
 
 namespace zelkit::platform {
@@ -10,6 +12,6 @@ inline constexpr char kBrowserErrorHost[] = "errors.zelkit.invalid";
 
 // The small page a browser engine shows when a navigation fails: it names the address and the
 // reason, links to kBrowserErrorHost, and stays between 100 and 499 characters long.
-QString browserErrorPage(const QString& url, const QString& reason);
+ZELKIT_EXPORT QString browserErrorPage(const QString& url, const QString& reason);
 
 }  // namespace zelkit::platform

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "browser/browser.h"
+#include <zelkit/engines/browser.h>
 
 namespace zelkit::lite {
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <zelkit/zelkit_export.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
-#include "frame/event.h"
+#include <zelkit/frame/event.h>
 
 class QWidget;
 
@@ -19,7 +22,7 @@ using BrowserObject = const void*;
 // collection (every element in tree order, 0 being the root element). Indexes out of range
 // raise the subscript-out-of-range error; a member an element does not have raises the
 // invalid-argument error.
-class BrowserDocument {
+class ZELKIT_EXPORT BrowserDocument {
   public:
     virtual ~BrowserDocument() = default;
 
@@ -61,7 +64,7 @@ class BrowserDocument {
 };
 
 // One element of a document, for readable call sites: doc.element(3).Name().
-class BrowserElement {
+class ZELKIT_EXPORT BrowserElement {
   public:
     BrowserElement(std::shared_ptr<BrowserDocument> doc, int index)
         : doc_(std::move(doc)), index_(index) {}
@@ -85,7 +88,7 @@ class BrowserElement {
 // An embedded web browser. Navigation is asynchronous: Navigate2 returns at once and the page
 // completes while the caller lets pending events run (platform::yieldEvents); completions and
 // new-window requests arrive as events then.
-class Browser {
+class ZELKIT_EXPORT Browser {
   public:
     Browser();
     virtual ~Browser();
@@ -137,18 +140,26 @@ class Browser {
 // An address as the engines read it: one typed without a scheme ("www.example.com") is a web
 // address and gets "http://"; about: and javascript: addresses, and any with "://", stay as
 // they are.
-QString withWebScheme(const QString& url);
+ZELKIT_EXPORT QString withWebScheme(const QString& url);
 
 // Whether some browser of this process is loading a page now (Busy), for a host or a test that
 // waits on every browser at once, such as one a command made for itself.
-bool anyBrowserBusy();
+ZELKIT_EXPORT bool anyBrowserBusy();
 
 // The engines this build offers.
-QStringList browserEngines();
+ZELKIT_EXPORT QStringList browserEngines();
 // A new browser of the named engine; an unknown or unavailable engine raises the
 // invalid-argument error with the reason.
-std::unique_ptr<Browser> createBrowser(const QString& engine = QStringLiteral("lite"));
-// Whether the webengine engine can run in this process; `reason` says why not.
-bool webEngineUsable(QString* reason = nullptr);
+ZELKIT_EXPORT std::unique_ptr<Browser> createBrowser(
+    const QString& engine = QStringLiteral("lite"));
+// Whether the webengine engine can run in this process; `reason` says why not (also when the
+// program was built without the Zelkit::WebEngine library).
+ZELKIT_EXPORT bool webEngineUsable(QString* reason = nullptr);
+
+// How an engine library offers its engine to createBrowser: it registers it when it is loaded.
+using BrowserMaker = std::function<std::unique_ptr<Browser>()>;
+using BrowserUsable = std::function<bool(QString* reason)>;
+ZELKIT_EXPORT void registerBrowserEngine(const QString& name, BrowserMaker make,
+                                         BrowserUsable usable);
 
 }  // namespace zelkit::platform

@@ -1,4 +1,4 @@
-#include "browser/lite_dom.h"
+#include <zelkit/engines/lite_dom_p.h>
 
 #include <gumbo.h>
 
@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <functional>
 
-#include "frame/error.h"
-#include "platform/codepage.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/codepage_p.h>
 
 namespace zelkit::lite {
 

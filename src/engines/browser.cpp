@@ -1,14 +1,9 @@
-#include "browser/browser.h"
+#include <zelkit/engines/browser.h>
 
-#include "browser/lite_browser.h"
-#include "frame/error.h"
+#include <zelkit/engines/lite_browser_p.h>
+#include <zelkit/frame/error.h>
 
 #include <vector>
-
-#if __has_include(<QWebEngineView>)
-#include "browser/webengine_browser.h"
-#define ZK_HAVE_WEBENGINE 1
-#endif
 
 namespace zelkit::platform {
 
@@ -18,7 +13,37 @@ std::vector<Browser*>& liveBrowsers() {
     static std::vector<Browser*> browsers;
     return browsers;
 }
+
+struct EngineEntry {
+    QString name;
+    BrowserMaker make;
+    BrowserUsable usable;
+};
+
+// The engines beside lite that libraries linked into this program offer.
+std::vector<EngineEntry>& registeredEngines() {
+    static std::vector<EngineEntry> engines;
+    return engines;
+}
+
+const EngineEntry* findEngine(const QString& name) {
+    for (const EngineEntry& e : registeredEngines())
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+QString notLinked(const QString& name) {
+    return QStringLiteral(
+               "the %1 engine is not part of this program (link Zelkit::WebEngine, "
+               "libzelkit_webengine)")
+        .arg(name);
+}
 }  // namespace
+
+void registerBrowserEngine(const QString& name, BrowserMaker make, BrowserUsable usable) {
+    if (findEngine(name)) return;
+    registeredEngines().push_back({name, std::move(make), std::move(usable)});
+}
 
 Browser::Browser() {
     liveBrowsers().push_back(this);
@@ -44,20 +69,18 @@ QString withWebScheme(const QString& url) {
 }
 
 QStringList browserEngines() {
-#ifdef ZK_HAVE_WEBENGINE
-    return {QStringLiteral("lite"), QStringLiteral("webengine")};
-#else
-    return {QStringLiteral("lite")};
-#endif
+    QStringList names{QStringLiteral("lite")};
+    for (const EngineEntry& e : registeredEngines()) names << e.name;
+    return names;
 }
 
 bool webEngineUsable(QString* reason) {
-#ifdef ZK_HAVE_WEBENGINE
-    return webengine::usable(reason);
-#else
-    if (reason) *reason = QStringLiteral("this build has no Qt WebEngine");
-    return false;
-#endif
+    const EngineEntry* e = findEngine(QStringLiteral("webengine"));
+    if (!e) {
+        if (reason) *reason = notLinked(QStringLiteral("webengine"));
+        return false;
+    }
+    return e->usable(reason);
 }
 
 std::unique_ptr<Browser> createBrowser(const QString& engine) {
@@ -67,10 +90,8 @@ std::unique_ptr<Browser> createBrowser(const QString& engine) {
         QString reason;
         if (!webEngineUsable(&reason))
             throw Error(ErrorCode::InvalidArgument, "the webengine browser cannot run: " + reason);
-#ifdef ZK_HAVE_WEBENGINE
-        return std::make_unique<webengine::WebEngineBrowser>();
-#endif
     }
+    if (const EngineEntry* entry = findEngine(e)) return entry->make();
     throw Error(ErrorCode::InvalidArgument,
                 "unknown browser engine \"" + engine + "\" (lite or webengine)");
 }

@@ -1,4 +1,4 @@
-#include "browser/lite_browser.h"
+#include <zelkit/engines/lite_browser_p.h>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "browser/lite_dom.h"
-#include "browser/lite_transfer.h"
-#include "frame/error.h"
-#include "platform/browser_error_page.h"
-#include "platform/codepage.h"
+#include <zelkit/engines/lite_dom_p.h>
+#include <zelkit/engines/lite_transfer_p.h>
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/browser_error_page_p.h>
+#include <zelkit/platform/codepage_p.h>
 
 namespace zelkit::lite {
 

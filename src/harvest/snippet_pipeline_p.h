@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "frame/event.h"
+#include <zelkit/frame/event.h>
 
 namespace zelkit {
 

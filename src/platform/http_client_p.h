@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/transfer_limits.h"
+#include <zelkit/platform/transfer_limits.h>
 
 namespace zelkit::platform {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/transfer_limits.h"
+#include <zelkit/platform/transfer_limits.h>
 
 namespace zelkit::platform {
 

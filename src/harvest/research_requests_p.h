@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "harvest/research_settings.h"
+#include <zelkit/harvest/research_settings_p.h>
 
 namespace zelkit {
 

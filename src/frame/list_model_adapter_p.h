@@ -2,7 +2,7 @@
 
 #include <QAbstractListModel>
 
-#include "frame/list_model.h"
+#include <zelkit/frame/list_model.h>
 
 namespace zelkit {
 

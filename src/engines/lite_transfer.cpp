@@ -1,4 +1,4 @@
-#include "browser/lite_transfer.h"
+#include <zelkit/engines/lite_transfer_p.h>
 
 #include <curl/curl.h>
 
@@ -8,8 +8,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/http_client.h"
-#include "platform/transfer_limits.h"
+#include <zelkit/platform/http_client_p.h>
+#include <zelkit/platform/transfer_limits.h>
 
 namespace zelkit::lite {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "frame/text_search.h"
+#include <zelkit/frame/text_search.h>
 
 namespace zelkit {
 

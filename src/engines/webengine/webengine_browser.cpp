@@ -1,6 +1,6 @@
-// Built only where Qt WebEngine is there (the browser module links it when found).
+// Built only where Qt WebEngine is there (the webengine module exists only then).
 #if __has_include(<QWebEngineView>)
-#include "browser/webengine_browser.h"
+#include <zelkit/engines/webengine/webengine_browser_p.h>
 
 #include <unistd.h>
 
@@ -20,9 +20,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "frame/error.h"
-#include "platform/browser_error_page.h"
-#include "platform/yield.h"
+#include <zelkit/frame/error.h>
+#include <zelkit/platform/browser_error_page_p.h>
+#include <zelkit/platform/yield_p.h>
 
 namespace zelkit::webengine {
 
@@ -492,5 +492,16 @@ QWidget* WebEngineBrowser::view(QWidget* parent) {
 }
 
 }  // namespace zelkit::webengine
+
+namespace {
+// Offers the engine to createBrowser as soon as this library is loaded.
+const bool registered = [] {
+    zelkit::platform::registerBrowserEngine(
+        QStringLiteral("webengine"),
+        [] { return std::make_unique<zelkit::webengine::WebEngineBrowser>(); },
+        [](QString* reason) { return zelkit::webengine::usable(reason); });
+    return true;
+}();
+}  // namespace
 
 #endif
