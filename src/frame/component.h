@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <zelkit/frame/event.h>
 #include <zelkit/frame/property_bag.h>
@@ -38,6 +39,12 @@ class ZELKIT_EXPORT Component {
 
   protected:
     void propertyChanged(const QString& persistedName) { PropertyChanged(persistedName); }
+    // What a plain property setter does: stores the value, then announces the persisted name.
+    template <class T, class V>
+    void storeAndAnnounce(T& member, V&& value, const QString& persistedName) {
+        member = std::forward<V>(value);
+        propertyChanged(persistedName);
+    }
 
   private:
     QString controlName_;
