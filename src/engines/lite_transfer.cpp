@@ -77,21 +77,20 @@ struct TransferSet::Private {
             sockets.erase(s);
             return;
         }
-        const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
-        const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-        if (wantRead && !w.read) {
-            w.read = new QSocketNotifier(qintptr(s), QSocketNotifier::Read);
-            QObject::connect(w.read, &QSocketNotifier::activated,
-                             [this, s] { act(s, CURL_CSELECT_IN); });
-        } else if (!wantRead) {
-            drop(w.read);
-        }
-        if (wantWrite && !w.write) {
-            w.write = new QSocketNotifier(qintptr(s), QSocketNotifier::Write);
-            QObject::connect(w.write, &QSocketNotifier::activated,
-                             [this, s] { act(s, CURL_CSELECT_OUT); });
-        } else if (!wantWrite) {
-            drop(w.write);
+        notify(w.read, s, what == CURL_POLL_IN || what == CURL_POLL_INOUT, QSocketNotifier::Read);
+        notify(w.write, s, what == CURL_POLL_OUT || what == CURL_POLL_INOUT,
+               QSocketNotifier::Write);
+    }
+
+    // Makes or drops the watcher of one direction of a socket.
+    void notify(QPointer<QSocketNotifier>& n, curl_socket_t s, bool wanted,
+                QSocketNotifier::Type type) {
+        if (!wanted) {
+            drop(n);
+        } else if (!n) {
+            n = new QSocketNotifier(qintptr(s), type);
+            const int mask = type == QSocketNotifier::Read ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
+            QObject::connect(n, &QSocketNotifier::activated, [this, s, mask] { act(s, mask); });
         }
     }
 
