@@ -1,4 +1,5 @@
 #include <zelkit/engines/lite_dom_p.h>
+#include <zelkit/engines/lite_serializer_p.h>
 
 #include <gumbo.h>
 
@@ -330,97 +331,24 @@ std::unique_ptr<Node> convert(const GumboNode* g, Node* parent, int depth = 0) {
     return n;
 }
 
-bool isVoid(const Node* n) {
-    static const QSet<QString> kVoid = {"area",  "base",  "basefont", "bgsound", "br",    "col",
-                                        "embed", "frame", "hr",       "img",     "input", "keygen",
-                                        "link",  "meta",  "param",    "source",  "track", "wbr"};
-    return n->html && kVoid.contains(n->tag);
-}
-
-bool isRawTextParent(const Node* n) {
-    // Not noscript: this engine runs no scripts and parses its content as markup, so it is
-    // written out as markup too.
-    static const QSet<QString> kRaw = {"style",   "script",   "xmp",      "iframe",
-                                       "noembed", "noframes", "plaintext"};
-    return n && n->kind == Node::Element && n->html && kRaw.contains(n->tag);
-}
-
-void escapeInto(QString& out, const QString& text, bool attributeMode) {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '&':
-                out += QLatin1String("&amp;");
-                break;
-            case 0xA0:
-                out += QLatin1String("&nbsp;");
-                break;
-            case '"':
-                if (attributeMode)
-                    out += QLatin1String("&quot;");
-                else
-                    out += c;
-                break;
-            case '<':
-                if (!attributeMode)
-                    out += QLatin1String("&lt;");
-                else
-                    out += c;
-                break;
-            case '>':
-                if (!attributeMode)
-                    out += QLatin1String("&gt;");
-                else
-                    out += c;
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
-void serializeNode(QString& out, const Node* n);
-
-void serializeChildrenInto(QString& out, const Node* n) {
-    for (const auto& c : n->children) serializeNode(out, c.get());
-}
-
-void serializeNode(QString& out, const Node* n) {
+void serializeInto(MarkupWriter& w, const Node* n) {
     switch (n->kind) {
         case Node::Element:
-            out += '<';
-            out += n->tag;
-            for (const auto& a : n->attrs) {
-                out += ' ';
-                out += a.first;
-                out += QLatin1String("=\"");
-                escapeInto(out, a.second, true);
-                out += '"';
-            }
-            out += '>';
-            if (isVoid(n)) return;
-            serializeChildrenInto(out, n);
-            out += QLatin1String("</");
-            out += n->tag;
-            out += '>';
+            if (!w.startTag(n->tag, n->html, n->attrs)) return;
+            for (const auto& c : n->children) serializeInto(w, c.get());
+            w.endTag();
             break;
         case Node::Text:
-            if (isRawTextParent(n->parent))
-                out += n->data;
-            else
-                escapeInto(out, n->data, false);
+            w.text(n->data);
             break;
         case Node::Comment:
-            out += QLatin1String("<!--");
-            out += n->data;
-            out += QLatin1String("-->");
+            w.comment(n->data);
             break;
         case Node::Doctype:
-            out += QLatin1String("<!DOCTYPE ");
-            out += n->data;
-            out += '>';
+            w.doctype(n->data);
             break;
         case Node::Document:
-            serializeChildrenInto(out, n);
+            for (const auto& c : n->children) serializeInto(w, c.get());
             break;
     }
 }
@@ -750,9 +678,10 @@ void Dom::resetForm(Node* form) {
 }
 
 QString serializeChildren(const Node* n) {
-    QString out;
-    if (n) serializeChildrenInto(out, n);
-    return out;
+    if (!n) return {};
+    MarkupWriter w(n->kind == Node::Element ? n->tag : QString(), n->html);
+    for (const auto& c : n->children) serializeInto(w, c.get());
+    return w.markup();
 }
 
 QByteArray serializeHtml(const QByteArray& utf8Html) {

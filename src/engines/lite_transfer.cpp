@@ -1,24 +1,17 @@
 #include <zelkit/engines/lite_transfer_p.h>
 
-#include <curl/curl.h>
-
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <map>
-#include <mutex>
+#include <optional>
 
+#include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/http_client_p.h>
-#include <zelkit/platform/transfer_limits.h>
 
 namespace zelkit::lite {
 
 namespace {
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Running {
     int id = 0;
@@ -26,17 +19,13 @@ struct Running {
     curl_slist* headers = nullptr;
     TransferResult result;
     TransferSet::Done done;
-    qint64 limit = 0;
-    bool tooLarge = false;
+    std::optional<platform::TransferGuard> guard;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<Running*>(user);
     // Decoded bytes: a small compressed answer that inflates without end stops here too.
-    if (r->limit > 0 && r->result.body.size() + qint64(size * count) > r->limit) {
-        r->tooLarge = true;
-        return 0;
-    }
+    if (!r->guard->take(size * count)) return 0;
     r->result.body.append(data, qsizetype(size * count));
     return size * count;
 }
@@ -88,21 +77,20 @@ struct TransferSet::Private {
             sockets.erase(s);
             return;
         }
-        const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
-        const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-        if (wantRead && !w.read) {
-            w.read = new QSocketNotifier(qintptr(s), QSocketNotifier::Read);
-            QObject::connect(w.read, &QSocketNotifier::activated,
-                             [this, s] { act(s, CURL_CSELECT_IN); });
-        } else if (!wantRead) {
-            drop(w.read);
-        }
-        if (wantWrite && !w.write) {
-            w.write = new QSocketNotifier(qintptr(s), QSocketNotifier::Write);
-            QObject::connect(w.write, &QSocketNotifier::activated,
-                             [this, s] { act(s, CURL_CSELECT_OUT); });
-        } else if (!wantWrite) {
-            drop(w.write);
+        notify(w.read, s, what == CURL_POLL_IN || what == CURL_POLL_INOUT, QSocketNotifier::Read);
+        notify(w.write, s, what == CURL_POLL_OUT || what == CURL_POLL_INOUT,
+               QSocketNotifier::Write);
+    }
+
+    // Makes or drops the watcher of one direction of a socket.
+    void notify(QPointer<QSocketNotifier>& n, curl_socket_t s, bool wanted,
+                QSocketNotifier::Type type) {
+        if (!wanted) {
+            drop(n);
+        } else if (!n) {
+            n = new QSocketNotifier(qintptr(s), type);
+            const int mask = type == QSocketNotifier::Read ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
+            QObject::connect(n, &QSocketNotifier::activated, [this, s, mask] { act(s, mask); });
         }
     }
 
@@ -125,9 +113,9 @@ struct TransferSet::Private {
             r->result.curlCode = int(msg->data.result);
             if (msg->data.result != CURLE_OK)
                 r->result.error = QString::fromUtf8(curl_easy_strerror(msg->data.result));
-            if (r->tooLarge || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
-                r->result.curlCode = platform::kTooLargeCode;
-                r->result.error = platform::tooLargeMessage(r->limit);
+            if (const auto limit = r->guard->failure(msg->data.result)) {
+                r->result.curlCode = limit->code;
+                r->result.error = limit->message;
                 r->result.body = QByteArray();
             }
             curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &r->result.status);
@@ -141,6 +129,16 @@ struct TransferSet::Private {
             running.erase(it);
         }
         for (auto& r : finished) r->done(r->result);
+    }
+
+    // Completes a transfer refused before it started (unless it was cancelled meanwhile).
+    void fail(int id) {
+        auto it = running.find(id);
+        if (it == running.end()) return;
+        std::unique_ptr<Running> r = std::move(it->second);
+        running.erase(it);
+        release(r.get());
+        r->done(r->result);
     }
 
     static int onSocket(CURL*, curl_socket_t s, int what, void* user, void*) {
@@ -159,7 +157,7 @@ struct TransferSet::Private {
 };
 
 TransferSet::TransferSet() : d(std::make_unique<Private>()) {
-    initCurlOnce();
+    platform::initCurl();
     d->multi = curl_multi_init();
     d->share = curl_share_init();
     curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
@@ -189,36 +187,30 @@ int TransferSet::start(const TransferRequest& request, Done done) {
     CURL* h = curl_easy_init();
     r->easy = h;
     const QByteArray url = platform::encodeUrl(request.url);
+    platform::CurlSetup setup;
+    setup.protocols = request.allowFiles ? "http,https,file" : "http,https";
+    setup.followRedirects = true;
+    setup.maxRedirects = 20;
+    setup.connectTimeoutMs = std::min(request.timeLimitMs, 15'000L);
+    setup.totalTimeoutMs = request.timeLimitMs;
+    setup.userAgent =
+        "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Zelkit/1.0";
+    platform::applyCurlSetup(h, setup);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR,
-                     request.allowFiles ? "http,https,file" : "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 20L);
     curl_easy_setopt(h, CURLOPT_AUTOREFERER, 1L);
     curl_easy_setopt(h, CURLOPT_SHARE, d->share);
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookies on, kept in memory only
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(h, CURLOPT_USERAGENT,
-                     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
-                     "Zelkit/1.0");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.timeLimitMs);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(request.timeLimitMs, 15'000L));
-    r->limit =
-        request.maxBodyBytes >= 0 ? request.maxBodyBytes : platform::transferLimits().pageBytes;
+    r->guard.emplace(platform::TransferGuard::Body::Page, request.maxBodyBytes);
     // An announced Content-Length beyond the limit fails before the body comes.
-    if (r->limit > 0 && request.method != "HEAD")
-        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r->limit));
+    r->guard->apply(h, request.method != "HEAD");
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, r.get());
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, r.get());
+    CURLcode refused = CURLE_OK;
     for (const QByteArray& line : request.headerLines) {
-        // A line break inside a line would smuggle extra headers in; such lines are dropped.
-        if (line.contains('\r') || line.contains('\n') || line.contains('\0')) continue;
-        r->headers = curl_slist_append(r->headers, line.constData());
+        if (refused == CURLE_OK) refused = platform::appendHeaderLine(r->headers, line);
     }
     if (r->headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, r->headers);
     if (request.method == "POST") {
@@ -230,8 +222,16 @@ int TransferSet::start(const TransferRequest& request, Done done) {
     }
     curl_easy_setopt(h, CURLOPT_PRIVATE, r.get());
     const int id = r->id;
+    if (refused != CURLE_OK) {
+        // Never started; it fails from the event loop as a transfer that ran would.
+        r->result.curlCode = int(refused);
+        r->result.error = refused == platform::kBadHeaderCode
+                              ? platform::badHeaderMessage()
+                              : QString::fromUtf8(curl_easy_strerror(refused));
+        QTimer::singleShot(0, &d->timer, [p = d.get(), id] { p->fail(id); });
+    }
     d->running.emplace(id, std::move(r));
-    curl_multi_add_handle(d->multi, h);
+    if (refused == CURLE_OK) curl_multi_add_handle(d->multi, h);
     return id;
 }
 

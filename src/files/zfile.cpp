@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <deque>
 
 #include <zelkit/files/file_attributes_p.h>
@@ -17,6 +16,7 @@
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/platform/folder_browser_p.h>
 #include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/staged_file_p.h>
 
 namespace zelkit {
 
@@ -71,14 +71,14 @@ bool copyOneFile(const QString& from, const QString& to) {
     if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    platform::StagedFile out(to, to + ".XXXXXX");
+    if (!out.open()) return false;
     char buffer[65536];
     for (;;) {
         const qint64 got = in.read(buffer, sizeof buffer);
-        if (got < 0) return false;  // QSaveFile drops the partial copy
+        if (got < 0) return false;  // the partial copy is dropped
         if (got == 0) break;
-        if (out.write(buffer, got) != got) return false;
+        if (!out.write(buffer, size_t(got))) return false;
     }
     if (!out.commit()) return false;
     QFile::setPermissions(to, source.permissions());

@@ -6,10 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -18,6 +16,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/staged_file_p.h>
 #include <zelkit/platform/yield_p.h>
 
 namespace zelkit {
@@ -64,8 +63,8 @@ bool projectFileExists(const QString& path) {
 
 // Copies `length` bytes from `in` to `out` in 1024-byte blocks and one final
 // partial block, letting pending events run before each full block.
-void copyBlocks(QIODevice& in, QIODevice& out, qint64 length, platform::ThrottledYield& yield,
-                const QString& what) {
+void copyBlocks(QIODevice& in, platform::StagedFile& out, qint64 length,
+                platform::ThrottledYield& yield, const QString& what) {
     char block[kBlock];
     qint64 remaining = length;
     while (remaining > 0) {
@@ -74,7 +73,7 @@ void copyBlocks(QIODevice& in, QIODevice& out, qint64 length, platform::Throttle
         if (in.read(block, n) != n) {
             throw Error(ErrorCode::PathFileAccess, what + ": fewer bytes than expected");
         }
-        if (out.write(block, n) != n) {
+        if (!out.write(block, size_t(n))) {
             throw Error(ErrorCode::PathFileAccess, what + ": could not be written");
         }
         remaining -= n;
@@ -85,44 +84,18 @@ void openOrRaise(QFileDevice& f, QIODevice::OpenMode mode, const QString& path) 
     if (!f.open(mode)) throw Error(openError(path, f.error()), path);
 }
 
-// A file written under a temporary name in its final folder; commit puts it in
-// place in one rename, and a file never committed is removed. The temporary is
-// created new (never through an existing entry), and the rename replaces
-// whatever entry holds the final name, a link included, without following it.
-class StagedFile {
-  public:
-    // The temporary is named after `tempTemplate` (its "XXXXXX" made unique).
-    // It gets the usual permissions of a new file, not the private ones of a
-    // temporary; with `keepMode`, a regular file it replaces keeps its own.
-    StagedFile(const QString& path, const QString& tempTemplate, bool keepMode)
-        : path_(path), temp_(tempTemplate) {
-        if (!temp_.open()) throw Error(openError(path, temp_.error()), path);
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        struct stat old {};
-        const bool keep = keepMode && ::lstat(QFile::encodeName(path).constData(), &old) == 0 &&
-                          S_ISREG(old.st_mode);
-        ::fchmod(temp_.handle(), keep ? old.st_mode & 07777 : 0666 & ~mask);
-    }
-    explicit StagedFile(const QString& path) : StagedFile(path, path + ".XXXXXX", false) {}
-    QIODevice& device() { return temp_; }
-    // Closes the temporary; false when its bytes could not all be written.
-    bool finish() {
-        temp_.close();
-        return temp_.error() == QFileDevice::NoError;
-    }
-    void commit() {
-        if (!finish() || std::rename(QFile::encodeName(temp_.fileName()).constData(),
-                                     QFile::encodeName(path_).constData()) != 0) {
-            throw Error(ErrorCode::PathFileAccess, path_ + ": could not be written");
-        }
-        temp_.setAutoRemove(false);
-    }
+// A file staged beside `path` (its temporary named after `tempTemplate`); a temporary that
+// cannot be made is reported as a file that cannot be created there.
+std::unique_ptr<platform::StagedFile> stage(const QString& path, const QString& tempTemplate,
+                                            platform::StagedFile::Mode mode) {
+    auto f = std::make_unique<platform::StagedFile>(path, tempTemplate, mode);
+    if (!f->open()) throw Error(openError(path, QFileDevice::OpenError), path);
+    return f;
+}
 
-  private:
-    QString path_;
-    QTemporaryFile temp_;
-};
+void commitOrRaise(platform::StagedFile& f, const QString& path) {
+    if (!f.commit()) throw Error(ErrorCode::PathFileAccess, path + ": could not be written");
+}
 
 void requireSecondExtension(const QString& ext) {
     if (ext.isEmpty()) {
@@ -264,9 +237,8 @@ void zProject::SaveProject(const QString& sSourceFolder, const QString& sDestina
 
     // Written under temporary names; the old project is replaced only once the
     // new one is complete, so a failure on the way leaves it as it was.
-    StagedFile dataFile(dataPath), indexFile(indexPath);
-    QIODevice& data = dataFile.device();
-    QIODevice& index = indexFile.device();
+    const auto data = stage(dataPath, dataPath + ".XXXXXX", platform::StagedFile::Mode::New);
+    const auto index = stage(indexPath, indexPath + ".XXXXXX", platform::StagedFile::Mode::New);
 
     platform::ThrottledYield yield;
     qint64 start = 1;
@@ -298,7 +270,7 @@ void zProject::SaveProject(const QString& sSourceFolder, const QString& sDestina
             throw Error(ErrorCode::Overflow, "the project would grow past 2 GiB before " + name);
         }
 
-        copyBlocks(in, data, length, yield, path);
+        copyBlocks(in, *data, length, yield, path);
 
         QByteArray record;
         record.fill('\0', previousRecord == 0 ? 0 : kSlot - previousRecord);  // the gap
@@ -306,15 +278,15 @@ void zProject::SaveProject(const QString& sSourceFolder, const QString& sDestina
         putLe(record, quint64(nameBytes.size()), 2);
         record += nameBytes;
         putLe(record, quint64(start), 4);
-        if (index.write(record) != record.size()) {
+        if (!index->write(record)) {
             throw Error(ErrorCode::PathFileAccess, indexPath + ": could not be written");
         }
         previousRecord = kFixedFields + int(nameBytes.size());
         start += length;
     }
 
-    dataFile.commit();
-    indexFile.commit();
+    commitOrRaise(*data, dataPath);
+    commitOrRaise(*index, indexPath);
 
     if (blnDeleteFilesAftersaving) deleteFiles(folder, names);
 }
@@ -366,19 +338,19 @@ void zProject::OpenProject(const QString& sFilename, const QString& sSecondExten
     // only once all of them are complete, so a failure on the way leaves the
     // destination as it was.
     platform::ThrottledYield yield;
-    std::vector<std::unique_ptr<StagedFile>> staged;
+    std::vector<std::unique_ptr<platform::StagedFile>> staged;
     staged.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         platform::yieldEvents();
-        auto out =
-            std::make_unique<StagedFile>(paths[i], platform::joinPath(folder, kUnpackTemp), true);
-        copyBlocks(data, out->device(), records[i].length, yield, dataPath);
+        auto out = stage(paths[i], platform::joinPath(folder, kUnpackTemp),
+                         platform::StagedFile::Mode::KeepReplaced);
+        copyBlocks(data, *out, records[i].length, yield, dataPath);
         if (!out->finish())
             throw Error(ErrorCode::PathFileAccess, paths[i] + ": could not be written");
         staged.push_back(std::move(out));
     }
     unmake.armed = false;
-    for (auto& out : staged) out->commit();
+    for (size_t i = 0; i < staged.size(); ++i) commitOrRaise(*staged[i], paths[i]);
 }
 
 void zProject::DeleteFilesFromFolder(const QString& sFolder, bool blnDeleteFolder) {

@@ -1,23 +1,15 @@
 #include <zelkit/platform/ftp_client_p.h>
 
-#include <curl/curl.h>
-
 #include <QFile>
 #include <QUrl>
-#include <mutex>
-#include <optional>
 
+#include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/staged_file_p.h>
 
 namespace zelkit::platform {
 
 namespace {
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // A CR or LF would end the FTP command early and start another one; a NUL cuts it short.
 bool hasCommandBreak(const QString& s) {
@@ -32,33 +24,18 @@ bool isFilePath(const QString& remote) {
 
 // One download into a staged file, within its limits.
 struct Download {
-    StagedFile* file = nullptr;
-    qint64 received = 0;
-    qint64 limit = 0;
-    bool tooLarge = false;
-    std::optional<RateGuard> rate;
-    bool tooSlow = false;
+    StagedFile* file;
+    TransferGuard guard;
 };
 
 size_t writeToFile(char* data, size_t size, size_t count, void* user) {
     auto* d = static_cast<Download*>(user);
     const size_t n = size * count;
-    d->received += qint64(n);
-    if (d->limit > 0 && d->received > d->limit) {
-        // Also for a server that announced no size, or a smaller one than it sends.
-        d->tooLarge = true;
-        return 0;
-    }
-    return d->file->write(data, n) ? n : 0;  // 0 stops libcurl with a write error
+    return d->guard.take(n) && d->file->write(data, n) ? n : 0;  // 0 stops libcurl
 }
 
 int onDownloadProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
-    auto* d = static_cast<Download*>(user);
-    if (d->rate && !d->rate->update(qint64(now))) {
-        d->tooSlow = true;
-        return 1;
-    }
-    return 0;
+    return static_cast<Download*>(user)->guard.onProgress(qint64(now)) ? 0 : 1;
 }
 
 size_t readFromFile(char* buffer, size_t size, size_t count, void* user) {
@@ -128,7 +105,7 @@ struct FtpSession::Private {
 };
 
 FtpSession::FtpSession() : d(std::make_unique<Private>()) {
-    initCurlOnce();
+    initCurl();
     d->easy = curl_easy_init();
 }
 
@@ -167,27 +144,18 @@ bool FtpSession::connect(const FtpLogin& login) {
     CURL* h = d->easy;
     const QByteArray user = login.user.toUtf8();
     const QByteArray password = login.password.toUtf8();
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROXY, "");  // never a proxy from the environment
+    CurlSetup setup;
+    setup.protocols = "ftp";
+    setup.connectTimeoutMs = login.connectTimeoutMs;
+    setup.stallSeconds = login.stallTimeoutSeconds;
+    applyCurlSetup(h, setup);
     curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, login.connectTimeoutMs);
     // Without TLS the password crosses the network in the clear; with it libcurl gives up
     // unless the server takes AUTH TLS, and checks its certificate and name.
     curl_easy_setopt(h, CURLOPT_USE_SSL, long(login.requireTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = QFile::encodeName(normalizePath(login.caFile));
     if (!login.caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
-    if (login.stallTimeoutSeconds > 0) {
-        // A server that stops sending (or reading) in the middle would otherwise hold the
-        // caller for ever.
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, login.stallTimeoutSeconds);
-    }
-    // Large reads keep a big transfer from costing one system call per 16 KB.
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     // Every command names the full path; the server's current folder is never changed.
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
@@ -217,19 +185,13 @@ bool FtpSession::download(const QString& remotePath, const QString& localPath, b
     const QByteArray url = d->urlFor(remotePath);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
-    const TransferLimits defaults = transferLimits();
-    Download dl;
-    dl.file = &file;
-    dl.limit = d->maxFileBytes >= 0 ? d->maxFileBytes : defaults.fileBytes;
-    const qint64 minRate =
-        d->minBytesPerSecond >= 0 ? d->minBytesPerSecond : defaults.minBytesPerSecond;
-    const qint64 window = d->rateWindowMs >= 0 ? d->rateWindowMs : defaults.rateWindowMs;
-    if (minRate > 0 && window > 0) dl.rate.emplace(minRate, window);
-    // libcurl compares the size the server announces (SIZE, or the RETR reply) with this first.
-    if (dl.limit > 0) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(dl.limit));
+    Download dl{&file, TransferGuard(TransferGuard::Body::File, d->maxFileBytes,
+                                     d->minBytesPerSecond, d->rateWindowMs)};
+    // libcurl compares the size the server announces (SIZE, or the RETR reply) with the limit.
+    dl.guard.apply(h);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &dl);
-    if (dl.rate) {
+    if (dl.guard.watchesRate()) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onDownloadProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, &dl);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -238,9 +200,7 @@ bool FtpSession::download(const QString& remotePath, const QString& localPath, b
     d->resetTransfer();
     if (c != CURLE_OK) {
         file.discard();
-        if (dl.tooLarge || c == CURLE_FILESIZE_EXCEEDED)
-            return d->finish(kTooLargeCode, tooLargeMessage(dl.limit));
-        if (dl.tooSlow) return d->finish(kTooSlowCode, tooSlowMessage(minRate, window));
+        if (const auto limit = dl.guard.failure(c)) return d->finish(limit->code, limit->message);
         return d->finish(c);
     }
     return d->finish(file.commit() ? CURLE_OK : CURLE_WRITE_ERROR);

@@ -1,23 +1,14 @@
 #include <zelkit/platform/http_client_p.h>
 
-#include <curl/curl.h>
-
-#include <QFileInfo>
 #include <QUrl>
 #include <memory>
-#include <mutex>
-#include <optional>
 
+#include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/staged_file_p.h>
 
 namespace zelkit::platform {
 
 namespace {
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct EasyDeleter {
     void operator()(CURL* h) const { curl_easy_cleanup(h); }
@@ -32,22 +23,13 @@ struct Transfer {
     HttpResponse* response = nullptr;
     StagedFile* file = nullptr;
     bool writeFailed = false;
-    // Decoded body bytes so far, against the limit (0: none).
-    qint64 received = 0;
-    qint64 limit = 0;
-    bool tooLarge = false;
-    std::optional<RateGuard> rate;
-    bool tooSlow = false;
+    std::optional<TransferGuard> guard;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    t->received += qint64(n);
-    if (t->limit > 0 && t->received > t->limit) {
-        t->tooLarge = true;
-        return 0;  // checked as the data arrives: nothing past the limit is kept
-    }
+    if (!t->guard->take(n)) return 0;  // checked as the data arrives: nothing past it is kept
     if (t->file) {
         if (!t->file->write(data, n)) {
             t->writeFailed = true;
@@ -76,21 +58,21 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    if (t->rate && !t->rate->update(qint64(dlNow))) {
-        t->tooSlow = true;
-        return 1;
-    }
+    if (!t->guard->onProgress(qint64(dlNow))) return 1;
     if (!t->request->onProgress) return 0;
     return t->request->onProgress(qint64(dlNow), qint64(dlTotal)) ? 0 : 1;
-}
-
-bool hasLineBreak(const QByteArray& s) {
-    return s.contains('\r') || s.contains('\n') || s.contains('\0');
 }
 
 void fail(HttpResponse& r, CURLcode code) {
     r.curlCode = int(code);
     r.curlError = QString::fromUtf8(curl_easy_strerror(code));
+}
+
+CURLcode append(std::unique_ptr<curl_slist, ListDeleter>& list, const QByteArray& line) {
+    curl_slist* raw = list.release();
+    const CURLcode c = appendHeaderLine(raw, line);
+    list.reset(raw);
+    return c;
 }
 
 }  // namespace
@@ -134,7 +116,7 @@ QByteArray encodeUrl(const QString& url) {
 }
 
 HttpResponse httpRequest(const HttpRequest& request) {
-    initCurlOnce();
+    initCurl();
     HttpResponse response;
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
@@ -151,8 +133,7 @@ HttpResponse httpRequest(const HttpRequest& request) {
     QByteArray acceptEncoding;
     bool haveAcceptEncoding = false;
     for (const auto& [name, value] : request.headers) {
-        if (name.isEmpty() || hasLineBreak(name) || hasLineBreak(value) || name.contains(':')) {
-            // A line break would let a value smuggle extra headers or a second request.
+        if (name.isEmpty() || name.contains(':')) {
             fail(response, CURLE_BAD_FUNCTION_ARGUMENT);
             return response;
         }
@@ -162,13 +143,11 @@ HttpResponse httpRequest(const HttpRequest& request) {
         }
         // "Name;" is libcurl's way of sending a header with an empty value.
         const QByteArray line = value.isEmpty() ? name + ";" : name + ": " + value;
-        curl_slist* next = curl_slist_append(headerList.get(), line.constData());
-        if (!next) {
-            fail(response, CURLE_OUT_OF_MEMORY);
+        if (const CURLcode c = append(headerList, line); c != CURLE_OK) {
+            fail(response, c);
+            if (c == kBadHeaderCode) response.curlError = badHeaderMessage();
             return response;
         }
-        headerList.release();
-        headerList.reset(next);
     }
 
     // Only the caller's headers go out (besides Host, Content-Length and, for a body without
@@ -181,42 +160,28 @@ HttpResponse httpRequest(const HttpRequest& request) {
     };
     for (const char* fallback : {"Accept:", "Expect:"}) {
         if (given(QByteArray(fallback).chopped(1).constData())) continue;
-        curl_slist* next = curl_slist_append(headerList.get(), fallback);
-        if (!next) {
-            fail(response, CURLE_OUT_OF_MEMORY);
+        if (const CURLcode c = append(headerList, fallback); c != CURLE_OK) {
+            fail(response, c);
             return response;
         }
-        headerList.release();
-        headerList.reset(next);
     }
 
+    // The proxy serves plain http:// only.
+    const bool plainHttp = url.left(7).compare("http://", Qt::CaseInsensitive) == 0;
+    CurlSetup setup;
+    setup.followRedirects = request.followRedirects;
+    setup.maxRedirects = request.maxRedirects;
+    setup.proxy = plainHttp ? request.proxy.trimmed().toUtf8() : QByteArray();
+    setup.connectTimeoutMs = request.connectTimeoutMs;
+    setup.totalTimeoutMs = request.totalTimeoutMs;
+    setup.stallSeconds = request.stallTimeoutMs > 0 ? (request.stallTimeoutMs + 999) / 1000 : 0;
+    applyCurlSetup(h, setup);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.maxRedirects);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    // Large reads keep a big transfer from costing one system call per 16 KB.
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
-    if (request.stallTimeoutMs > 0) {
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, (request.stallTimeoutMs + 999) / 1000);
-    }
     if (headerList) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
     // With the caller's own Accept-Encoding the same value also tells libcurl to decode the body;
     // libcurl then sends the caller's header line, not one of its own.
     if (haveAcceptEncoding)
         curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, acceptEncoding.constData());
-
-    // The proxy serves plain http:// only; an empty string also stops libcurl from reading
-    // proxy settings out of the environment.
-    const bool plainHttp = url.left(7).compare("http://", Qt::CaseInsensitive) == 0;
-    const QByteArray proxy = plainHttp ? request.proxy.trimmed().toUtf8() : QByteArray();
-    curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
 
     if (method == "HEAD") {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -247,24 +212,15 @@ HttpResponse httpRequest(const HttpRequest& request) {
     transfer.request = &request;
     transfer.response = &response;
     transfer.file = file.get();
-    const TransferLimits limits = transferLimits();
-    const bool toFile = file != nullptr;
-    transfer.limit = request.maxBodyBytes >= 0 ? request.maxBodyBytes
-                                               : (toFile ? limits.fileBytes : limits.pageBytes);
-    // libcurl compares an announced Content-Length with this before the body comes; a HEAD
-    // answer announces a body it never sends.
-    if (transfer.limit > 0 && method != "HEAD")
-        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.limit));
-    const qint64 minRate = request.minBytesPerSecond >= 0 ? request.minBytesPerSecond
-                           : toFile                       ? limits.minBytesPerSecond
-                                                          : 0;
-    const qint64 window = request.rateWindowMs >= 0 ? request.rateWindowMs : limits.rateWindowMs;
-    if (minRate > 0 && window > 0) transfer.rate.emplace(minRate, window);
+    transfer.guard.emplace(file ? TransferGuard::Body::File : TransferGuard::Body::Page,
+                           request.maxBodyBytes, request.minBytesPerSecond, request.rateWindowMs);
+    // A HEAD answer announces a body it never sends.
+    transfer.guard->apply(h, method != "HEAD");
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    if (request.onProgress || transfer.rate) {
+    if (request.onProgress || transfer.guard->watchesRate()) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -279,13 +235,11 @@ HttpResponse httpRequest(const HttpRequest& request) {
         response.effectiveUrl = QString::fromUtf8(effective);
     }
     if (code != CURLE_OK) fail(response, code);
-    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        response.curlCode = kTooLargeCode;
-        response.curlError = tooLargeMessage(transfer.limit);
-        response.body = QByteArray();  // part of a page is no page
-    } else if (transfer.tooSlow) {
-        response.curlCode = kTooSlowCode;
-        response.curlError = tooSlowMessage(minRate, window);
+    if (const auto limit = transfer.guard->failure(code)) {
+        response.curlCode = limit->code;
+        response.curlError = limit->message;
+        if (limit->code == kTooLargeCode)
+            response.body = QByteArray();  // part of a page is no page
     }
 
     if (file) {

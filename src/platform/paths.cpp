@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <zelkit/platform/staged_file_p.h>
 
 namespace zelkit::platform {
 
@@ -104,11 +105,13 @@ int writeWholeFile(const QString& path, const QByteArray& bytes) {
 
 int replaceFileContents(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty()) return 52;
-    QSaveFile f(normalizePath(path));
-    if (!f.open(QIODevice::WriteOnly)) return errorFor(path, f.error(), true);
-    f.write(bytes);
-    if (!f.commit()) return errorFor(path, f.error(), true);
-    return 0;
+    const QString p = normalizePath(path);
+    const QFileInfo info(p);
+    if (!info.absoluteDir().exists()) return 76;
+    // A folder, or a file its owner may not write, is not replaced.
+    if (info.exists() && (info.isDir() || !info.isWritable())) return 75;
+    StagedFile f(p, p + ".XXXXXX");
+    return f.open() && f.write(bytes) && f.commit() ? 0 : 75;
 }
 
 }  // namespace zelkit::platform

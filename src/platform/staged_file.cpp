@@ -49,17 +49,24 @@ void StagedFile::removeLiveFiles() noexcept {
     }
 }
 
-StagedFile::StagedFile(const QString& target) : target_(QFile::encodeName(target)) {}
+StagedFile::StagedFile(const QString& target, const QString& tempTemplate, Mode mode)
+    : target_(QFile::encodeName(target)),
+      template_(tempTemplate.isEmpty() ? target_ + ".XXXXXX.part"
+                                       : QFile::encodeName(tempTemplate)),
+      mode_(mode) {}
 
 StagedFile::~StagedFile() {
     discard();
 }
 
 bool StagedFile::open() {
-    if (target_.isEmpty()) return false;
+    const qsizetype unique = template_.lastIndexOf("XXXXXX");
+    if (target_.isEmpty() || unique < 0 || fd_ >= 0 || finished_) return false;
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-        temp_ = target_ + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
-                ".part";
+        temp_ = template_;
+        for (qsizetype i = unique; i < unique + 6; ++i)
+            temp_[i] = kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
         // Known before it exists, so a signal in between cannot miss it.
         slot_ = registerLive(temp_);
         // Never over an existing file: a name in use is simply tried again with another.
@@ -74,8 +81,10 @@ bool StagedFile::open() {
         temp_.clear();
         return false;
     }
+    // The entry itself, not what a link leads to: a link is replaced, never read through.
     struct stat existing {};
-    if (::stat(target_.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+    if (mode_ == Mode::KeepReplaced && ::lstat(target_.constData(), &existing) == 0 &&
+        S_ISREG(existing.st_mode))
         ::fchmod(fd_, existing.st_mode & 07777);
     return true;
 }
@@ -92,23 +101,35 @@ bool StagedFile::write(const char* data, size_t size) {
     return true;
 }
 
-bool StagedFile::commit() {
-    if (fd_ < 0) return false;
+bool StagedFile::finish() {
+    if (fd_ < 0) return finished_;
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
-    if (closed && ::rename(temp_.constData(), target_.constData()) == 0) {
-        unregisterLive(slot_);
-        slot_ = -1;
-        temp_.clear();
-        return true;
+    if (!closed) {
+        discard();
+        return false;
     }
-    discard();
-    return false;
+    finished_ = true;
+    return true;
+}
+
+bool StagedFile::commit() {
+    if (!finish()) return false;
+    if (::rename(temp_.constData(), target_.constData()) != 0) {
+        discard();
+        return false;
+    }
+    unregisterLive(slot_);
+    slot_ = -1;
+    temp_.clear();
+    finished_ = false;
+    return true;
 }
 
 void StagedFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    finished_ = false;
     if (!temp_.isEmpty()) ::unlink(temp_.constData());
     unregisterLive(slot_);
     slot_ = -1;

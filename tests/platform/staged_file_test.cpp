@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "support/temp_dir.h"
 
@@ -51,6 +52,57 @@ TEST(StagedFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsPermissions) {
     StagedFile nowhere(dir.file("no/such/folder/x"));
     EXPECT_FALSE(nowhere.open());
     EXPECT_FALSE(nowhere.commit());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StagedFile, ReplacesALinkInsteadOfWritingThroughIt) {
+    zktest::TempDir dir;
+    const QString victim = dir.write("victim.txt", "victim");
+    ::chmod(QFile::encodeName(victim).constData(), 0600);
+    const QString link = dir.file("link.txt");
+    ASSERT_TRUE(QFile::link(victim, link));
+    StagedFile f(link);
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.write(QByteArray("new")));
+    ASSERT_TRUE(f.commit());
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(dir.read("link.txt"), "new");
+    EXPECT_EQ(dir.read("victim.txt"), "victim");
+    EXPECT_EQ(modeOf(victim), 0600u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(link), 0666u & ~mask) << "the linked file's permissions are not copied";
+}
+
+TEST(StagedFile, NamedTemporariesNewPermissionsAndAFinishBeforeTheCommit) {
+    zktest::TempDir dir;
+    const QString target = dir.write("t.dat", "old");
+    ::chmod(QFile::encodeName(target).constData(), 0604);
+    StagedFile f(target, dir.file(".tmp-XXXXXX"), StagedFile::Mode::New);
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.write(QByteArray("new")));
+    const QStringList staged = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(staged.size(), 2) << staged.join(' ').toStdString();
+    EXPECT_TRUE(staged.first().startsWith(".tmp-") && staged.first().size() == 11);
+    ASSERT_TRUE(f.finish());
+    EXPECT_FALSE(f.write(QByteArray("more"))) << "a finished file takes no more bytes";
+    EXPECT_EQ(dir.read("t.dat"), "old");
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(dir.read("t.dat"), "new");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(target), 0666u & ~mask);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.dat"});
+
+    StagedFile interrupted(dir.file("i.dat"));
+    ASSERT_TRUE(interrupted.open());
+    StagedFile::removeLiveFiles();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.dat"});
+    EXPECT_FALSE(interrupted.commit());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("i.dat")));
 }
 
 }  // namespace
