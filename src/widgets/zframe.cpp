@@ -19,7 +19,6 @@ ZELKIT_REGISTER_COMPONENT(zFrame)
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
 

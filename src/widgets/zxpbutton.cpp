@@ -22,7 +22,6 @@ ZELKIT_REGISTER_COMPONENT(zXpButton)
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 
 bool haveGui() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
