@@ -272,8 +272,7 @@ bool zFrame::Expanded() const {
 }
 
 void zFrame::setExpanded(bool value) {
-    d->expanded = value;
-    propertyChanged("Expanded");
+    storeAndAnnounce(d->expanded, value, "Expanded");
     if (value) {
         d->setHeight(twipsOf(d->expandedValue));
         d->caption = "-";

@@ -110,8 +110,7 @@ int32_t zProgressBar::Value() const {
 }
 
 void zProgressBar::setValue(int32_t value) {
-    d->value = value;
-    propertyChanged("Value");
+    storeAndAnnounce(d->value, value, "Value");
     if (d->max < d->value) {
         d->clear();
         return;

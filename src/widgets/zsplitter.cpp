@@ -176,8 +176,7 @@ zSplitter::splitterOrientation zSplitter::Orientation() const {
 }
 
 void zSplitter::setOrientation(int value) {
-    d->orientation = value != 0 ? splitHorizontal : splitVertical;
-    propertyChanged("Orientation");
+    storeAndAnnounce(d->orientation, value != 0 ? splitHorizontal : splitVertical, "Orientation");
     d->layout();
 }
 
@@ -189,8 +188,7 @@ void zSplitter::setSplitPercent(int value) {
     checkedByte(value);
     // Above 100 the second pane's size would be negative.
     if (value > 100) throw Error(ErrorCode::InvalidPropertyValue, "SplitPercent above 100");
-    d->fraction = float(value) / 100.0f;
-    propertyChanged("SplitPercent");
+    storeAndAnnounce(d->fraction, float(value) / 100.0f, "SplitPercent");
     d->layout();
 }
 
@@ -199,8 +197,7 @@ int zSplitter::SplitterWidth() const {
 }
 
 void zSplitter::setSplitterWidth(int value) {
-    d->splitterWidth = checkedByte(value);
-    propertyChanged("SplitterWidth");
+    storeAndAnnounce(d->splitterWidth, checkedByte(value), "SplitterWidth");
 }
 
 uint32_t zSplitter::SplitterColor() const {
@@ -216,8 +213,7 @@ QWidget* zSplitter::Child1() const {
 }
 
 void zSplitter::setChild1(QWidget* child) {
-    d->child1 = child;
-    propertyChanged("Child1");
+    storeAndAnnounce(d->child1, child, "Child1");
     d->layout();
 }
 
@@ -226,8 +222,7 @@ QWidget* zSplitter::Child2() const {
 }
 
 void zSplitter::setChild2(QWidget* child) {
-    d->child2 = child;
-    propertyChanged("Child2");
+    storeAndAnnounce(d->child2, child, "Child2");
     d->layout();
 }
 

@@ -18,7 +18,8 @@ namespace zelkit {
 // gradient at rest, a blue inner frame with the focus, an orange one while the
 // mouse is over it, a banded face while pressed and a grey face when disabled.
 // The mouse entering and leaving is found by polling the cursor with a 1 ms
-// timer. The control works without a display; its Qt widget is made by widget().
+// timer. The control works without a display; its Qt widget (made by widget()) needs a
+// QApplication. The designed size is 1185 by 765 twips.
 class ZELKIT_EXPORT zXpButton : public VisualControl {
   public:
     // `displayName` is the host's name of the instance, the caption of a new button.
@@ -46,7 +47,6 @@ class ZELKIT_EXPORT zXpButton : public VisualControl {
     // Reads the widget's client size (when there is a widget) and redraws.
     void Resize() override;
 
-    // The designed size is 1185 by 765 twips. The widget needs a QApplication.
     // The face as last drawn, client size in pixels (the corner pixels included).
     QImage face() const;
     // The window shape: the client rectangle without its four corner pixels.
