@@ -9,6 +9,7 @@
 
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/engines/browser.h>
+#include <zelkit/frame/twips.h>
 #include <zelkit/harvest/zcontentlist.h>
 #include <zelkit/spin/zspineditor.h>
 #include <zelkit/spin/zspinner.h>
@@ -22,9 +23,9 @@
 
 namespace gallery {
 
-namespace {
+using zelkit::pixelsToTwips;
 
-constexpr int kTwips = 15;  // twips to a pixel
+namespace {
 
 QLabel* caption(const QString& text, QWidget* parent, int x, int y, int w = 260) {
     auto* l = new QLabel(text, parent);
@@ -88,7 +89,7 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     for (auto& b : buttons) {
         b.b.InitProperties();
         b.b.widget(this)->move(b.x, 62);
-        b.b.setSize(80 * kTwips, 23 * kTwips);
+        b.b.setSize(pixelsToTwips(80), pixelsToTwips(23));
         b.b.setCaption(b.text);
         const QString name = QString(b.text).remove('&');
         b.b.MouseOver.connect([this, name] { c->lastEvent->setText("MouseOver " + name); });
@@ -102,7 +103,7 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     caption("zProgressBar", this, 16, 116);
     c->progress.InitProperties();
     c->progress.widget(this)->move(16, 138);
-    c->progress.setSize(256 * kTwips, 20 * kTwips);
+    c->progress.setSize(pixelsToTwips(256), pixelsToTwips(20));
     c->progress.setValue(0);
     c->ticker.setInterval(40);
     QObject::connect(&c->ticker, &QTimer::timeout, this, [this] {
@@ -120,14 +121,14 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     caption("zLine", this, 16, 166);
     c->line.InitProperties();
     c->line.widget(this)->move(16, 186);
-    c->line.setSize(256 * kTwips, 105);
+    c->line.setSize(pixelsToTwips(256), 105);
 
     // --- the collapsible frame ----------------------------------------------------
     caption("zFrame", this, 16, 200);
     c->frame.InitProperties();
     QWidget* frame = c->frame.widget(this);
     frame->move(16, 222);
-    c->frame.setSize(256 * kTwips, 120 * kTwips);
+    c->frame.setSize(pixelsToTwips(256), pixelsToTwips(120));
     c->frame.setRaised(1);
     note("Controls placed on the frame; the +/- button collapses it to 400 twips.", frame, 10, 10,
          220, 36);
@@ -145,7 +146,7 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     c->spinner.setText("{Good|Fine|Lovely} {morning|day}, {dear|kind} {reader|visitor}!");
     c->spin.InitProperties();
     c->spin.widget(this)->move(16, 448);
-    c->spin.setSize(80 * kTwips, 23 * kTwips);
+    c->spin.setSize(pixelsToTwips(80), pixelsToTwips(23));
     c->spin.setCaption("S&pin");
     c->spun = note("", this, 104, 450, 240);
     c->spin.Click.connect([this] { c->spun->setText(c->spinner.Spin()); });
@@ -154,7 +155,7 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     c->divider.InitProperties();
     c->divider.setHorizontal(false);
     c->divider.widget(this)->move(292, 44);
-    c->divider.setSize(105, 440 * kTwips);
+    c->divider.setSize(105, pixelsToTwips(440));
 
     // --- splitter with the check list box and the results list ----------------------------
     caption("zSplitter with zListbox and zContentList", this, 312, 40, 440);
@@ -175,7 +176,7 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
         c->results.AddItem(item);
     c->splitter.setChild1(list);
     c->splitter.setChild2(res);
-    c->splitter.setSize(450 * kTwips, 200 * kTwips);
+    c->splitter.setSize(pixelsToTwips(450), pixelsToTwips(200));
     c->splitter.setSplitPercent(45);
 
     caption("zSpinEditor", this, 312, 276);
