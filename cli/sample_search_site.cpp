@@ -72,11 +72,6 @@ void answer(httplib::Response& response, int status, const QByteArray& body) {
     response.set_content(body.toStdString(), "text/html; charset=utf-8");
 }
 
-// A query or form: '+' is a space.
-QUrlQuery formOf(const QString& encoded) {
-    return QUrlQuery(QString(encoded).replace('+', "%20"));
-}
-
 }  // namespace
 
 struct SampleSearchSite::Private {
@@ -98,21 +93,21 @@ SampleSearchSite::SampleSearchSite() : d(std::make_unique<Private>()) {
         return httplib::Server::HandlerResponse::Handled;
     });
     s.Get("/search", [](const httplib::Request& rq, httplib::Response& response) {
-        const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString("http://site" + rq.target));
-        const QUrlQuery query = formOf(url.query(QUrl::FullyEncoded));
+        // The query's values arrive decoded, '+' as a space.
+        const QString q = QString::fromStdString(rq.get_param_value("q"));
         // Result offsets 1, 11, 21, ... begin the pages after the first.
-        const int start = query.queryItemValue("start").toInt();
+        const int start = QString::fromStdString(rq.get_param_value("start")).toInt();
         const int page = start > 0 ? start / kPerPage : 0;
-        answer(response, 200,
-               resultPage(query.queryItemValue("q", QUrl::FullyDecoded), page).toUtf8());
+        answer(response, 200, resultPage(q, page).toUtf8());
     });
     s.Get("/signup.html", [](const httplib::Request&, httplib::Response& response) {
         answer(response, 200, exampleFile("batch/signup.html"));
     });
     // The sign-up answer: a welcome for a user who accepted the rules.
     s.Post("/register", [](const httplib::Request& rq, httplib::Response& response) {
-        const QUrlQuery form =
-            formOf(QString::fromLatin1(rq.body.data(), qsizetype(rq.body.size())));
+        // The form as it was sent, '+' a space.
+        const QUrlQuery form(
+            QString::fromLatin1(rq.body.data(), qsizetype(rq.body.size())).replace('+', "%20"));
         const QString user = form.queryItemValue("user", QUrl::FullyDecoded).toHtmlEscaped();
         const bool accepted = form.queryItemValue("terms") == "yes";
         answer(response, 200,
