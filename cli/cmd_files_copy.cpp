@@ -41,15 +41,18 @@ class DialogsToStderr {
     std::shared_ptr<platform::Dialogs> previous_;
 };
 
-int printList(const ListModel& list, Io& io) {
+// Prints, one a line, what `fill` lists of the command's one FOLDER.
+int printFolderList(const Args& a, Io& io, void (*fill)(zFile&, const QString&, ListModel&)) {
+    a.expectPositional(1, 1);
+    const QString& folder = a.positional()[0];
+    if (!QFileInfo(platform::normalizePath(folder)).isDir()) {
+        throw Error(ErrorCode::PathNotFound, "no such folder: " + folder);
+    }
+    zFile f;
+    ListModel list;
+    fill(f, folder, list);
     for (const QString& item : list.items()) printLine(io, item);
     return 0;
-}
-
-void requireFolder(const QString& path) {
-    if (!QFileInfo(platform::normalizePath(path)).isDir()) {
-        throw Error(ErrorCode::PathNotFound, "no such folder: " + path);
-    }
 }
 
 int cmdXcopy(const Args& a, Io& io) {
@@ -69,21 +72,15 @@ int cmdXcopy(const Args& a, Io& io) {
 }
 
 int cmdLs(const Args& a, Io& io) {
-    a.expectPositional(1, 1);
-    requireFolder(a.positional()[0]);
-    zFile f;
-    ListModel list;
-    f.DirToListbox(a.positional()[0], list);
-    return printList(list, io);
+    return printFolderList(a, io, [](zFile& f, const QString& folder, ListModel& list) {
+        f.DirToListbox(folder, list);
+    });
 }
 
 int cmdFolders(const Args& a, Io& io) {
-    a.expectPositional(1, 1);
-    requireFolder(a.positional()[0]);
-    zFile f;
-    ListModel list;
-    f.LoadListboxFromFolders(a.positional()[0], list);
-    return printList(list, io);
+    return printFolderList(a, io, [](zFile& f, const QString& folder, ListModel& list) {
+        f.LoadListboxFromFolders(folder, list);
+    });
 }
 
 const bool registered = addCommands({

@@ -65,13 +65,30 @@ QString nameOf(const QString& word) {
 
 Args::Args(const QStringList& words, std::vector<Option> options) : options_(std::move(options)) {
     options_.push_back(opt::help);
-    auto find = [this](const QString& name) -> const Option* {
-        for (const Option& o : options_)
-            if (name == QLatin1String(o.name)) return &o;
-        return nullptr;
-    };
+    const QStringList argv = parserWords(words);
+    QCommandLineParser parser;
+    for (const Option& o : options_) {
+        if (o.words == 1) parser.addOption({QString(o.name).mid(2), {}, QString(o.value)});
+    }
+    if (!parser.parse(argv)) throw UsageError(failure(parser, argv));
+    for (const Option& o : options_) {
+        const QString name = QString(o.name).mid(2);
+        if (o.words != 1 || !parser.isSet(name)) continue;
+        const QStringList v = parser.values(name);
+        if (v.contains(kEnd)) throw UsageError(QString(o.name) + " needs a value");
+        values_[o.name] = unmarked(v);
+    }
+    positional_ = unmarked(parser.positionalArguments());
+    positional_.removeLast();  // kEnd
+}
 
-    // The parser reads an option of one value; the others are taken out first.
+const Option* Args::find(const QString& name) const {
+    for (const Option& o : options_)
+        if (name == QLatin1String(o.name)) return &o;
+    return nullptr;
+}
+
+QStringList Args::parserWords(const QStringList& words) {
     QStringList argv{QStringLiteral("zelkit")};
     for (qsizetype i = 0; i < words.size(); ++i) {
         const Option* o = find(nameOf(words[i]));
@@ -88,33 +105,20 @@ Args::Args(const QStringList& words, std::vector<Option> options) : options_(std
         values_[o->name] = words.mid(i + 1, o->words);
         i += o->words;
     }
-    argv << kEnd;
+    return argv << kEnd;
+}
 
-    QCommandLineParser parser;
-    for (const Option& o : options_) {
-        if (o.words == 1) parser.addOption({QString(o.name).mid(2), {}, QString(o.value)});
+QString Args::failure(const QCommandLineParser& parser, const QStringList& argv) const {
+    // The word of the first unknown option, else of a switch given a value ("--json=1").
+    const QStringList unknown = parser.unknownOptionNames();
+    for (const QString& w : argv) {
+        if (!isOptionWord(w)) continue;
+        const Option* o = find(nameOf(w));
+        if (unknown.isEmpty() ? o && !o->value && w.contains(u'=')
+                              : nameOf(w).mid(2) == unknown.first())
+            return "unknown option " + w;
     }
-    if (!parser.parse(argv)) {
-        // The word of the first unknown option, else of a switch given a value ("--json=1").
-        const QStringList unknown = parser.unknownOptionNames();
-        for (const QString& w : argv) {
-            if (!isOptionWord(w)) continue;
-            const Option* o = find(nameOf(w));
-            if (unknown.isEmpty() ? o && !o->value && w.contains(u'=')
-                                  : nameOf(w).mid(2) == unknown.first())
-                throw UsageError("unknown option " + w);
-        }
-        throw UsageError(parser.errorText());
-    }
-    for (const Option& o : options_) {
-        const QString name = QString(o.name).mid(2);
-        if (o.words != 1 || !parser.isSet(name)) continue;
-        const QStringList v = parser.values(name);
-        if (v.contains(kEnd)) throw UsageError(QString(o.name) + " needs a value");
-        values_[o.name] = unmarked(v);
-    }
-    positional_ = unmarked(parser.positionalArguments());
-    positional_.removeLast();  // kEnd
+    return parser.errorText();
 }
 
 void Args::check() const {

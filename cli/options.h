@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+class QCommandLineParser;
+
 namespace zelkit::cli {
 
 // A wrong command line: the message is printed on stderr and the tool exits 2.
@@ -75,7 +77,11 @@ class Args {
     std::optional<double> pauseScale() const;
 
   private:
-    QStringList takeSpecialWords(const QStringList& words);
+    const Option* find(const QString& name) const;
+    // The words as the parser reads them: options of several words taken out, the words that
+    // only look like options marked.
+    QStringList parserWords(const QStringList& words);
+    QString failure(const QCommandLineParser& parser, const QStringList& argv) const;
 
     std::vector<Option> options_;
     QMap<QString, QStringList> values_;  // a switch given maps to no value
