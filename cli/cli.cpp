@@ -4,34 +4,58 @@
 #include <ostream>
 
 #include <zelkit/frame/error.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
 
 namespace {
-struct Command {
-    QString summary;
-    CommandFn run;
-};
-
 std::map<QString, Command>& commands() {
     static std::map<QString, Command> table;
     return table;
 }
 
+const Command* commandNamed(const QString& name) {
+    const auto it = commands().find(name);
+    return it == commands().end() ? nullptr : &it->second;
+}
+
 void usage(Io& io) {
     io.out << "usage: zelkit COMMAND [ARGS...]   (zelkit COMMAND --help for details)\n\n";
     for (const auto& [name, c] : commands()) {
-        io.out << "  " << name.leftJustified(13).toStdString() << " " << c.summary.toStdString()
-               << '\n';
+        io.out << "  " << name.leftJustified(13).toStdString() << " " << c.summary << '\n';
     }
+}
+
+int unknownCommand(const QString& word, Io& io) {
+    if (word.size() > 2 && word.startsWith(QLatin1String("--"))) {
+        io.err << "zelkit: unknown option " << word.toStdString()
+               << " (zelkit --help lists the commands)\n";
+    } else {
+        io.err << "zelkit: unknown command " << word.toStdString()
+               << " (zelkit --help lists them)\n";
+    }
+    return 2;
 }
 }  // namespace
 
-bool addCommand(const char* name, const char* summary, CommandFn run) {
-    commands()[name] = Command{summary, std::move(run)};
+bool addCommands(std::initializer_list<Command> list) {
+    for (const Command& c : list) commands()[c.name] = c;
     return true;
+}
+
+Application applicationFor(const QStringList& args) {
+    const Command* c = args.isEmpty() ? nullptr : commandNamed(args[0]);
+    if (!c) return {};
+    try {
+        const Args a(args.mid(1), c->options);
+        if (a.has(opt::help.name)) return {};
+        if (a.has(opt::show.name)) return {.widgets = true, .window = true};
+        const bool webengine = a.engine() == QLatin1String("webengine");
+        return {.widgets = c->app == AppNeed::Widgets ||
+                           (c->app == AppNeed::WidgetsForWebEngine && webengine)};
+    } catch (const UsageError&) {
+        return {};
+    }
 }
 
 int run(const QStringList& args, Io& io) {
@@ -39,24 +63,33 @@ int run(const QStringList& args, Io& io) {
         usage(io);
         return 2;
     }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args[0] == "--help" || args[0] == "-h" || args == QStringList{"help"}) {
         usage(io);
         return 0;
     }
-    auto it = commands().find(args[0]);
-    if (it == commands().end()) {
-        io.err << "zelkit: unknown command " << args[0].toStdString()
-               << " (zelkit --help lists them)\n";
-        return 2;
+    // `zelkit help COMMAND` is `zelkit COMMAND --help`.
+    if (args[0] == "help") {
+        if (args.size() > 2) {
+            io.err << "zelkit help: unexpected argument " << args[2].toStdString() << '\n';
+            return 2;
+        }
+        return run({args[1], opt::help.name}, io);
     }
-    const std::string name = args[0].toStdString();
+    const Command* c = commandNamed(args[0]);
+    if (!c) return unknownCommand(args[0], io);
     try {
-        return it->second.run(args.mid(1), io);
+        const Args a(args.mid(1), c->options);
+        if (a.has(opt::help.name)) {
+            io.out << c->usage.toStdString();
+            return 0;
+        }
+        a.check();
+        return c->run(a, io);
     } catch (const UsageError& e) {
-        io.err << "zelkit " << name << ": " << e.what() << '\n';
+        io.err << "zelkit " << c->name << ": " << e.what() << '\n';
         return 2;
     } catch (const std::exception& e) {
-        io.err << "zelkit " << name << ": " << e.what() << '\n';
+        io.err << "zelkit " << c->name << ": " << e.what() << '\n';
         return 1;
     }
 }

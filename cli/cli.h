@@ -13,6 +13,14 @@ struct Io {
     std::ostream& err;
 };
 
+// The application object a command line needs: a widget one (that may show a window) or a
+// core one. A wrong command line needs a core one, to say what is wrong.
+struct Application {
+    bool widgets = false;
+    bool window = false;
+};
+Application applicationFor(const QStringList& args);
+
 // Runs `zelkit ARGS...` (args without the program name) and returns the exit
 // code: 0 success, 1 the job failed, 2 bad arguments or unreadable input.
 int run(const QStringList& args, Io& io);

@@ -17,7 +17,6 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/widgets/zxpbutton.h>
-#include "args.h"
 #include "batch_cli.h"
 #include "commands.h"
 
@@ -25,28 +24,34 @@ namespace zelkit::cli {
 
 namespace {
 
-const char* kBatchUsage =
-    "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
-    "                    [--captcha-message M] [--param1 X] [--param2 Y] [--pause-scale F]\n"
-    "                    [--show] [--allow-files]\n"
-    "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
-    "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
-    "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
-    "as one line, its fields separated by a tab (line breaks and tabs inside a field are\n"
-    "written as \\n and \\t):\n"
-    "  BatchStarted, NavigatingFirstUrlOfBatch, Msg TEXT, ReadingCombo FORM NAME,\n"
-    "  TextExtractedComplete URL TEXT USES-THIRD-LINE MATCHES IS-CAPTCHA, SkipButtonClicked,\n"
-    "  BatchComplete\n"
-    "  --silent           the browser shows none of its own dialogs\n"
-    "  --captcha-message  printed on stderr when the script holds for a captcha; pressing\n"
-    "                     Enter on the terminal goes on (without a terminal the site is skipped)\n"
-    "  --param1/--param2  replace #PARAM1# and #PARAM2# in the script's addresses and messages\n"
-    "  --pause-scale F    multiplies every pause of the runner (default 1: whole seconds)\n"
-    "  --show             shows the browser window (a person can solve a captcha in it); needs\n"
-    "                     a graphical session\n"
-    "  --allow-files      lets the script open local files (file: addresses); without it the\n"
-    "                     script's addresses are web addresses only (http, https)\n"
-    "Exits 0 when the batch completed, 1 when it stopped with an error.\n";
+const QString kBatchUsage =
+    QStringLiteral(
+        "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
+        "                    [--captcha-message M] [--param1 X] [--param2 Y] [--pause-scale F]\n"
+        "                    [--show] [--allow-files]\n"
+        "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
+        "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
+        "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
+        "as one line, its fields separated by a tab (line breaks and tabs inside a field are\n"
+        "written as \\n and \\t):\n"
+        "  BatchStarted, NavigatingFirstUrlOfBatch, Msg TEXT, ReadingCombo FORM NAME,\n"
+        "  TextExtractedComplete URL TEXT USES-THIRD-LINE MATCHES IS-CAPTCHA, SkipButtonClicked,\n"
+        "  BatchComplete\n"
+        "  --silent           the browser shows none of its own dialogs\n"
+        "  --captcha-message  printed on stderr when the script holds for a captcha; pressing\n"
+        "                     Enter on the terminal goes on (without a terminal the site is "
+        "skipped)\n"
+        "  --param1/--param2  replace #PARAM1# and #PARAM2# in the script's addresses and "
+        "messages\n"
+        "  --pause-scale F    multiplies every pause of the runner (default 1: whole seconds);\n"
+        "                     F is %1\n"
+        "  --show             shows the browser window (a person can solve a captcha in it); "
+        "needs\n"
+        "                     a graphical session\n"
+        "  --allow-files      lets the script open local files (file: addresses); without it the\n"
+        "                     script's addresses are web addresses only (http, https)\n"
+        "Exits 0 when the batch completed, 1 when it stopped with an error.\n")
+        .arg(QLatin1String(opt::kPauseScaleRange));
 
 // A field of an event line: one line, tab-separated fields kept apart.
 QString oneLine(QString text) {
@@ -122,14 +127,6 @@ class BatchDialogs : public platform::Dialogs {
     QObject context_;  // answers still queued die with the boxes
 };
 
-double pauseScaleOption(const Args& a) {
-    if (!a.has("--pause-scale")) return 1.0;
-    bool ok = false;
-    const double f = a.value("--pause-scale").toDouble(&ok);
-    if (!ok || !(f > 0) || f > 1000) throw UsageError("--pause-scale needs a number above 0");
-    return f;
-}
-
 }  // namespace
 
 int saveFormValuesTo(zBrowser& browser, const QString& file, Io& io) {
@@ -149,14 +146,8 @@ int saveFormValuesTo(zBrowser& browser, const QString& file, Io& io) {
     return 0;
 }
 
-static int cmdBatch(const QStringList& args, Io& io) {
-    const Args a(
-        args, {"--forms", "--engine", "--captcha-message", "--param1", "--param2", "--pause-scale"},
-        {"--silent", "--show", "--allow-files", "--help"});
-    if (a.has("--help")) {
-        io.out << kBatchUsage;
-        return 0;
-    }
+namespace {
+int cmdBatch(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     const QString scriptArg = a.positional()[0];
     const qsizetype question = scriptArg.indexOf(u'?');
@@ -166,15 +157,12 @@ static int cmdBatch(const QStringList& args, Io& io) {
     if (!a.has("--forms")) throw UsageError("--forms DIR is needed");
     const QFileInfo forms(a.value("--forms"));
     if (!forms.isDir()) throw UsageError("--forms " + a.value("--forms") + " is not a folder");
-    const QString engine = a.value("--engine", "lite");
-    if (engine != "lite" && engine != "webengine")
-        throw UsageError("unknown engine " + engine + " (lite or webengine)");
-    const double scale = pauseScaleOption(a);
+    const double scale = a.pauseScale().value_or(1.0);
     if (a.has("--show") && !qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw Error(ErrorCode::InvalidArgument,
                     QStringLiteral("--show needs a graphical session of the program"));
 
-    zBrowser browser(platform::createBrowser(engine));
+    zBrowser browser(platform::createBrowser(a.engine()));
     browser.InitProperties();
     Restore<double, void (*)(double)> restoreScale{platform::pauseScale(),
                                                    &platform::setPauseScale};
@@ -230,6 +218,22 @@ static int cmdBatch(const QStringList& args, Io& io) {
     return 1;
 }
 
-ZELKIT_CLI_COMMAND(batch, "run a batch script of sites in a browser and print its events", cmdBatch)
+const bool registered = addCommands({{
+    .name = "batch",
+    .summary = "run a batch script of sites in a browser and print its events",
+    .usage = kBatchUsage,
+    .app = AppNeed::WidgetsForWebEngine,
+    .options = {opt::engine,
+                opt::pauseScale,
+                opt::show,
+                {"--forms", "DIR"},
+                {"--captcha-message", "M"},
+                {"--param1", "X"},
+                {"--param2", "Y"},
+                {"--silent"},
+                {"--allow-files"}},
+    .run = cmdBatch,
+}});
+}  // namespace
 
 }  // namespace zelkit::cli

@@ -4,7 +4,6 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/browser_error_page_p.h>
 #include <zelkit/tools/ztools.h>
-#include "args.h"
 #include "batch_cli.h"
 #include "commands.h"
 
@@ -28,30 +27,8 @@ const char* kBrowseUsage =
 constexpr int kMaxPauses = 25;
 constexpr int kMaxExclusions = 5;
 
-// Takes every "--exclude S" out of the words (the option may repeat).
-QStringList takeExclusions(QStringList& args) {
-    QStringList out;
-    for (qsizetype i = 0; i < args.size();) {
-        if (args[i] == "--exclude") {
-            if (i + 1 >= args.size()) throw UsageError("--exclude needs a value");
-            out << args[i + 1];
-            args.remove(i, 2);
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
-}  // namespace
-
-static int cmdBrowse(const QStringList& rawArgs, Io& io) {
-    QStringList words = rawArgs;
-    const QStringList exclusions = takeExclusions(words);
-    const Args a(words, {"--engine"}, {"--help"});
-    if (a.has("--help")) {
-        io.out << kBrowseUsage;
-        return 0;
-    }
+int cmdBrowse(const Args& a, Io& io) {
+    const QStringList exclusions = a.values("--exclude");
     a.expectPositional(2, 3);
     const QString url = a.positional()[0];
     const QString action = a.positional()[1];
@@ -67,11 +44,8 @@ static int cmdBrowse(const QStringList& rawArgs, Io& io) {
     if (!exclusions.isEmpty() && action != "links")
         throw UsageError("--exclude applies to links only");
     if (exclusions.size() > kMaxExclusions) throw UsageError("at most five --exclude");
-    const QString engine = a.value("--engine", "lite");
-    if (engine != "lite" && engine != "webengine")
-        throw UsageError("unknown engine " + engine + " (lite or webengine)");
 
-    zBrowser browser(platform::createBrowser(engine));
+    zBrowser browser(platform::createBrowser(a.engine()));
     browser.InitProperties();
     browser.Navigate2(url);
     zTools pauses;
@@ -114,7 +88,14 @@ static int cmdBrowse(const QStringList& rawArgs, Io& io) {
     return 0;
 }
 
-ZELKIT_CLI_COMMAND(browse, "load a page and print its source, links, a form number or fields",
-                   cmdBrowse)
+const bool registered = addCommands({{
+    .name = "browse",
+    .summary = "load a page and print its source, links, a form number or fields",
+    .usage = kBrowseUsage,
+    .app = AppNeed::WidgetsForWebEngine,
+    .options = {opt::engine, {"--exclude", "S"}},
+    .run = cmdBrowse,
+}});
+}  // namespace
 
 }  // namespace zelkit::cli

@@ -2,7 +2,6 @@
 #include <ostream>
 
 #include <zelkit/platform/paths_p.h>
-#include "args.h"
 #include "commands.h"
 #include "harvest_demo.h"
 #include "sample_search_site.h"
@@ -34,25 +33,24 @@ int runBatchDemo(Io& io) {
          "http://" + site.address(), "--param2", "demo", "--pause-scale", "0.05"},
         io);
 }
-}  // namespace
 
-static int cmdDemo(const QStringList& args, Io& io) {
-    const Args a(args, {}, {"--help"});
-    if (a.has("--help")) {
-        io.out << "usage: zelkit demo\n"
-                  "Starts a sample site on 127.0.0.1, harvests three of its result pages with\n"
-                  "the example engine, prints the cleaned snippets and composes one text; then\n"
-                  "runs the example batch script that signs up on the site's form, printing\n"
-                  "the batch events.\n";
-        return 0;
-    }
+int cmdDemo(const Args& a, Io& io) {
     a.expectPositional(0, 0);
     const int harvest = runHarvestDemo(io);
     const int batch = runBatchDemo(io);
     return harvest != 0 ? harvest : batch;
 }
 
-ZELKIT_CLI_COMMAND(demo, "harvest a sample site on 127.0.0.1, then run a sign-up batch on it",
-                   cmdDemo)
+const bool registered = addCommands({{
+    .name = "demo",
+    .summary = "harvest a sample site on 127.0.0.1, then run a sign-up batch on it",
+    .usage = "usage: zelkit demo\n"
+             "Starts a sample site on 127.0.0.1, harvests three of its result pages with\n"
+             "the example engine, prints the cleaned snippets and composes one text; then\n"
+             "runs the example batch script that signs up on the site's form, printing\n"
+             "the batch events.\n",
+    .run = cmdDemo,
+}});
+}  // namespace
 
 }  // namespace zelkit::cli

@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include <zelkit/extract/zparser.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
@@ -53,15 +52,8 @@ const char* kUsage =
     "                      [--rule-in] [--add-chars N] [--json] [FILE|-]\n"
     "Prints each item found between the rule markers inside the area, one a line\n"
     "(--json: one JSON array). Reads standard input when FILE is - or missing.\n";
-}  // namespace
 
-static int cmdExtract(const QStringList& args, Io& io) {
-    const Args a(args, {"--area-start", "--area-end", "--rule-start", "--rule-end", "--add-chars"},
-                 {"--rule-in", "--json", "--help"});
-    if (a.has("--help")) {
-        io.out << kUsage;
-        return 0;
-    }
+int cmdExtract(const Args& a, Io& io) {
     a.expectPositional(0, 1);
     WalkOptions o;
     for (const char* flag : {"--area-start", "--area-end", "--rule-start", "--rule-end"}) {
@@ -92,6 +84,19 @@ static int cmdExtract(const QStringList& args, Io& io) {
     return 0;
 }
 
-ZELKIT_CLI_COMMAND(extract, "cut items out of a page between area and rule markers", cmdExtract)
+const bool registered = addCommands({{
+    .name = "extract",
+    .summary = "cut items out of a page between area and rule markers",
+    .usage = kUsage,
+    .options = {opt::json,
+                {"--area-start", "S"},
+                {"--area-end", "E"},
+                {"--rule-start", "S"},
+                {"--rule-end", "E"},
+                {"--add-chars", "N"},
+                {"--rule-in"}},
+    .run = cmdExtract,
+}});
+}  // namespace
 
 }  // namespace zelkit::cli

@@ -5,7 +5,6 @@
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/staged_file_p.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
@@ -30,17 +29,8 @@ void forEachSlice(const QString& text, Sink sink) {
         at += n;
     }
 }
-}  // namespace
 
-static int cmdFetch(const QStringList& args, Io& io) {
-    const Args a(args,
-                 {"--proxy", "--user-agent", "--accept", "--language", "--charset", "--content-opt",
-                  "--out"},
-                 {"--help"});
-    if (a.has("--help")) {
-        io.out << kFetchUsage;
-        return 0;
-    }
+int cmdFetch(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     if (a.has("--proxy") && a.value("--proxy").isEmpty()) throw UsageError("--proxy is empty");
 
@@ -71,6 +61,19 @@ static int cmdFetch(const QStringList& args, Io& io) {
     return 0;
 }
 
-ZELKIT_CLI_COMMAND(fetch, "fetch a page over HTTP (zHTTP)", cmdFetch)
+const bool registered = addCommands({{
+    .name = "fetch",
+    .summary = "fetch a page over HTTP (zHTTP)",
+    .usage = kFetchUsage,
+    .options = {opt::out,
+                {"--proxy", "HOST:PORT"},
+                {"--user-agent", "UA"},
+                {"--accept", "A"},
+                {"--language", "L"},
+                {"--charset", "C"},
+                {"--content-opt", "X"}},
+    .run = cmdFetch,
+}});
+}  // namespace
 
 }  // namespace zelkit::cli

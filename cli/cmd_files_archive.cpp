@@ -1,7 +1,6 @@
 #include <ostream>
 
 #include <zelkit/files/zproject.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
@@ -17,18 +16,10 @@ const char* kUnpackUsage =
     "FOLDER, which is created when missing.\n";
 
 QString extensionOf(const Args& a) {
-    const QString ext = a.value("--ext", ".idx");
-    if (ext.isEmpty()) throw UsageError("--ext must not be empty");
-    return ext;
+    return a.value(opt::indexExt.name, ".idx");
 }
-}  // namespace
 
-static int cmdPack(const QStringList& args, Io& io) {
-    const Args a(args, {"--ext"}, {"--delete-after", "--help"});
-    if (a.has("--help")) {
-        io.out << kPackUsage;
-        return 0;
-    }
+int cmdPack(const Args& a, Io&) {
     a.expectPositional(2, 2);
     zProject project;
     project.SaveProject(a.positional()[0], a.positional()[1], extensionOf(a),
@@ -36,12 +27,7 @@ static int cmdPack(const QStringList& args, Io& io) {
     return 0;
 }
 
-static int cmdUnpack(const QStringList& args, Io& io) {
-    const Args a(args, {"--ext"}, {"--help"});
-    if (a.has("--help")) {
-        io.out << kUnpackUsage;
-        return 0;
-    }
+int cmdUnpack(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     zProject project;
     QString missing;
@@ -54,7 +40,22 @@ static int cmdUnpack(const QStringList& args, Io& io) {
     return 0;
 }
 
-ZELKIT_CLI_COMMAND(pack, "pack a folder's files into a project (data and index file)", cmdPack)
-ZELKIT_CLI_COMMAND(unpack, "unpack a project into a folder", cmdUnpack)
+const bool registered = addCommands({
+    {
+        .name = "pack",
+        .summary = "pack a folder's files into a project (data and index file)",
+        .usage = kPackUsage,
+        .options = {opt::indexExt, {"--delete-after"}},
+        .run = cmdPack,
+    },
+    {
+        .name = "unpack",
+        .summary = "unpack a project into a folder",
+        .usage = kUnpackUsage,
+        .options = {opt::indexExt},
+        .run = cmdUnpack,
+    },
+});
+}  // namespace
 
 }  // namespace zelkit::cli

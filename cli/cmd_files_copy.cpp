@@ -7,7 +7,6 @@
 #include <zelkit/frame/list_model.h>
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/platform/paths_p.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
@@ -42,24 +41,21 @@ class DialogsToStderr {
     std::shared_ptr<platform::Dialogs> previous_;
 };
 
-void requireFolder(const QString& path) {
-    if (!QFileInfo(platform::normalizePath(path)).isDir()) {
-        throw Error(ErrorCode::PathNotFound, "no such folder: " + path);
+// Prints, one a line, what `fill` lists of the command's one FOLDER.
+int printFolderList(const Args& a, Io& io, void (*fill)(zFile&, const QString&, ListModel&)) {
+    a.expectPositional(1, 1);
+    const QString& folder = a.positional()[0];
+    if (!QFileInfo(platform::normalizePath(folder)).isDir()) {
+        throw Error(ErrorCode::PathNotFound, "no such folder: " + folder);
     }
-}
-
-int printList(const ListModel& list, Io& io) {
+    zFile f;
+    ListModel list;
+    fill(f, folder, list);
     for (const QString& item : list.items()) printLine(io, item);
     return 0;
 }
-}  // namespace
 
-static int cmdXcopy(const QStringList& args, Io& io) {
-    const Args a(args, {"--pattern"}, {"--no-subdirs", "--keep-existing", "--help"});
-    if (a.has("--help")) {
-        io.out << kXcopyUsage;
-        return 0;
-    }
+int cmdXcopy(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     int result = 0;
     {
@@ -75,36 +71,39 @@ static int cmdXcopy(const QStringList& args, Io& io) {
     return result == -1 ? 0 : 1;
 }
 
-static int cmdLs(const QStringList& args, Io& io) {
-    const Args a(args, {}, {"--help"});
-    if (a.has("--help")) {
-        io.out << kLsUsage;
-        return 0;
-    }
-    a.expectPositional(1, 1);
-    requireFolder(a.positional()[0]);
-    zFile f;
-    ListModel list;
-    f.DirToListbox(a.positional()[0], list);
-    return printList(list, io);
+int cmdLs(const Args& a, Io& io) {
+    return printFolderList(a, io, [](zFile& f, const QString& folder, ListModel& list) {
+        f.DirToListbox(folder, list);
+    });
 }
 
-static int cmdFolders(const QStringList& args, Io& io) {
-    const Args a(args, {}, {"--help"});
-    if (a.has("--help")) {
-        io.out << kFoldersUsage;
-        return 0;
-    }
-    a.expectPositional(1, 1);
-    requireFolder(a.positional()[0]);
-    zFile f;
-    ListModel list;
-    f.LoadListboxFromFolders(a.positional()[0], list);
-    return printList(list, io);
+int cmdFolders(const Args& a, Io& io) {
+    return printFolderList(a, io, [](zFile& f, const QString& folder, ListModel& list) {
+        f.LoadListboxFromFolders(folder, list);
+    });
 }
 
-ZELKIT_CLI_COMMAND(xcopy, "copy a folder's files and optionally its tree", cmdXcopy)
-ZELKIT_CLI_COMMAND(ls, "list every file below a folder, breadth first", cmdLs)
-ZELKIT_CLI_COMMAND(folders, "list the subfolders of a folder", cmdFolders)
+const bool registered = addCommands({
+    {
+        .name = "xcopy",
+        .summary = "copy a folder's files and optionally its tree",
+        .usage = kXcopyUsage,
+        .options = {{"--pattern", "P"}, {"--no-subdirs"}, {"--keep-existing"}},
+        .run = cmdXcopy,
+    },
+    {
+        .name = "ls",
+        .summary = "list every file below a folder, breadth first",
+        .usage = kLsUsage,
+        .run = cmdLs,
+    },
+    {
+        .name = "folders",
+        .summary = "list the subfolders of a folder",
+        .usage = kFoldersUsage,
+        .run = cmdFolders,
+    },
+});
+}  // namespace
 
 }  // namespace zelkit::cli

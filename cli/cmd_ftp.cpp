@@ -6,7 +6,6 @@
 #include <zelkit/frame/text_model.h>
 #include <zelkit/net/zftp.h>
 #include <zelkit/platform/paths_p.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
@@ -42,21 +41,8 @@ QString readPasswordFile(const QString& path) {
     if (bytes.endsWith('\r')) bytes.chop(1);
     return QString::fromUtf8(bytes);
 }
-}  // namespace
 
-static int cmdFtp(const QStringList& args, Io& io) {
-    for (const QString& word : args) {
-        if (word == "--password" || word.startsWith("--password="))
-            throw UsageError(
-                "the password is never taken from the command line: use --password-file FILE "
-                "or the environment variable ZELKIT_FTP_PASSWORD");
-    }
-    const Args a(args, {"--host", "--port", "--user", "--remote", "--local", "--password-file"},
-                 {"--ascii", "--ftps", "--help"});
-    if (a.has("--help")) {
-        io.out << kFtpUsage;
-        return 0;
-    }
+int cmdFtp(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     const QString op = a.positional()[0];
     if (op != "get" && op != "put" && op != "delete")
@@ -101,6 +87,24 @@ static int cmdFtp(const QStringList& args, Io& io) {
     return ok ? 0 : 1;
 }
 
-ZELKIT_CLI_COMMAND(ftp, "upload, download or delete a file over FTP (zFTP)", cmdFtp)
+const bool registered = addCommands({{
+    .name = "ftp",
+    .summary = "upload, download or delete a file over FTP (zFTP)",
+    .usage = kFtpUsage,
+    .options = {{"--host", "H"},
+                {"--port", "N"},
+                {"--user", "U"},
+                {"--remote", "PATH"},
+                {"--local", "FILE"},
+                {"--password-file", "FILE"},
+                {"--ascii"},
+                {"--ftps"},
+                {.name = "--password",
+                 .refusal = "the password is never taken from the command line: use "
+                            "--password-file FILE or the environment variable "
+                            "ZELKIT_FTP_PASSWORD"}},
+    .run = cmdFtp,
+}});
+}  // namespace
 
 }  // namespace zelkit::cli

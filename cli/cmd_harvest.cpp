@@ -4,7 +4,6 @@
 
 #include <zelkit/harvest/zcontentlist.h>
 #include <zelkit/tools/ztools.h>
-#include "args.h"
 #include "commands.h"
 #include "harvest_job.h"
 
@@ -48,23 +47,6 @@ int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
     return int16_t(n);
 }
 
-// The --page-file values (the flag may be repeated), removed from the arguments.
-QStringList takeRepeated(QStringList& args, const QString& flag) {
-    QStringList values, rest;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == flag) {
-            if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
-            values << args[++i];
-        } else if (args[i].startsWith(flag + "=")) {
-            values << args[i].mid(flag.size() + 1);
-        } else {
-            rest << args[i];
-        }
-    }
-    args = rest;
-    return values;
-}
-
 void printResults(zContentList& list, const Args& a, Io& io) {
     if (a.has("--out")) {
         list.SaveResults(a.value("--out"));
@@ -106,20 +88,13 @@ bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, StderrLi
     return list.ContentParserErrorFound();
 }
 
-static int cmdHarvest(const QStringList& argsIn, Io& io) {
-    QStringList args = argsIn;
-    const QStringList pageFiles = takeRepeated(args, "--page-file");
-    const Args a(args, {"--engine", "--topic", "--keyword", "--site", "--page", "--pages", "--out"},
-                 {"--url", "--json", "--help"});
-    if (a.has("--help")) {
-        io.out << kHarvestUsage;
-        return 0;
-    }
+namespace {
+int cmdHarvest(const Args& a, Io& io) {
+    const QStringList pageFiles = a.values("--page-file");
     a.expectPositional(0, 0);
     if (!a.has("--engine")) throw UsageError("--engine is required");
     const QString engine = a.value("--engine");
     requireReadable(engine);
-    if (a.has("--out") && a.value("--out").isEmpty()) throw UsageError("--out needs a file name");
 
     zContentList list;
     list.LoadEngine(engine);
@@ -158,12 +133,7 @@ static int cmdHarvest(const QStringList& argsIn, Io& io) {
     return lastFailed ? 1 : 0;
 }
 
-static int cmdResults(const QStringList& args, Io& io) {
-    const Args a(args, {"--start-with"}, {"--in-place", "--help"});
-    if (a.has("--help")) {
-        io.out << kResultsUsage;
-        return 0;
-    }
+int cmdResults(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString action = a.positional()[0], file = a.positional()[1];
     if (action != "sort" && action != "pick" && action != "compose") {
@@ -209,9 +179,32 @@ static int cmdResults(const QStringList& args, Io& io) {
     return code;
 }
 
-ZELKIT_CLI_COMMAND(harvest, "build engine URLs and harvest result pages into cleaned snippets",
-                   cmdHarvest)
-ZELKIT_CLI_COMMAND(results, "sort a results file or pick random items and texts from it",
-                   cmdResults)
+const bool registered = addCommands({
+    {
+        .name = "harvest",
+        .summary = "build engine URLs and harvest result pages into cleaned snippets",
+        .usage = kHarvestUsage,
+        // Its --engine is an engine file, not a browser engine.
+        .options = {opt::json,
+                    opt::out,
+                    opt::site,
+                    {"--engine", "FILE"},
+                    {"--topic", "T"},
+                    {"--keyword", "K"},
+                    {"--page", "N"},
+                    {"--pages", "N"},
+                    {"--page-file", "HTML"},
+                    {"--url"}},
+        .run = cmdHarvest,
+    },
+    {
+        .name = "results",
+        .summary = "sort a results file or pick random items and texts from it",
+        .usage = kResultsUsage,
+        .options = {{"--start-with", "S"}, {"--in-place"}},
+        .run = cmdResults,
+    },
+});
+}  // namespace
 
 }  // namespace zelkit::cli

@@ -1,5 +1,4 @@
 #include <QFileInfo>
-#include <cmath>
 #include <ostream>
 
 #include <zelkit/engines/browser.h>
@@ -8,30 +7,33 @@
 #include <zelkit/harvest/results_list.h>
 #include <zelkit/harvest/zwebarticlegenerator.h>
 #include <zelkit/platform/clock.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
 
 namespace {
 
-const char* kResearchUsage =
-    "usage: zelkit research METHOD TERM [--additional A] [--site S] [--to-language L]\n"
-    "                       [--from-term] [--rules AREA_START AREA_END RULE_START RULE_END]\n"
-    "                       [--engine lite|webengine] [--search-base URL] [--meta-base URL]\n"
-    "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
-    "METHOD is one of:\n"
-    "  definitions  the web search, first page, loaded in the browser (needs --rules)\n"
-    "  second-page  the web search, second page, loaded in the browser (needs --rules)\n"
-    "  dog          the metasearch, first page, fetched\n"
-    "  dog-second   the metasearch, second page, fetched\n"
-    "  translated   the web search through the translation proxy (needs --rules and\n"
-    "               --to-language); the page is also saved as oddld.htm in the download folder\n"
-    "TERM, A, S and L go into the request as they are (no encoding: write \"make+money\").\n"
-    "--from-term cuts each description from the term to the next full stop. The addresses\n"
-    "are scheme and host (http://127.0.0.1:8080); --pause-scale multiplies every pause.\n"
-    "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
-    "The exit code is 1 when the page had no result area.\n";
+const QString kResearchUsage =
+    QStringLiteral(
+        "usage: zelkit research METHOD TERM [--additional A] [--site S] [--to-language L]\n"
+        "                       [--from-term] [--rules AREA_START AREA_END RULE_START RULE_END]\n"
+        "                       [--engine lite|webengine] [--search-base URL] [--meta-base URL]\n"
+        "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
+        "METHOD is one of:\n"
+        "  definitions  the web search, first page, loaded in the browser (needs --rules)\n"
+        "  second-page  the web search, second page, loaded in the browser (needs --rules)\n"
+        "  dog          the metasearch, first page, fetched\n"
+        "  dog-second   the metasearch, second page, fetched\n"
+        "  translated   the web search through the translation proxy (needs --rules and\n"
+        "               --to-language); the page is also saved as oddld.htm in the download "
+        "folder\n"
+        "TERM, A, S and L go into the request as they are (no encoding: write \"make+money\").\n"
+        "--from-term cuts each description from the term to the next full stop. The addresses\n"
+        "are scheme and host (http://127.0.0.1:8080); --pause-scale multiplies every pause by F,\n"
+        "%1.\n"
+        "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
+        "The exit code is 1 when the page had no result area.\n")
+        .arg(QLatin1String(opt::kPauseScaleRange));
 
 enum class Method { Definitions, SecondPage, Dog, DogSecond, Translated };
 
@@ -47,26 +49,6 @@ Method methodNamed(const QString& name) {
 
 bool usesRules(Method m) {
     return m == Method::Definitions || m == Method::SecondPage || m == Method::Translated;
-}
-
-// The four values after --rules, taken out of the arguments (they may look like anything,
-// "-->" included).
-QStringList takeRules(QStringList& args) {
-    QStringList rules, rest;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] != "--rules") {
-            rest << args[i];
-            continue;
-        }
-        if (!rules.isEmpty()) throw UsageError("--rules is given twice");
-        if (i + 4 >= args.size()) {
-            throw UsageError("--rules needs four markers: AREA_START AREA_END RULE_START RULE_END");
-        }
-        rules = args.mid(i + 1, 4);
-        i += 4;
-    }
-    args = rest;
-    return rules;
 }
 
 // Puts a process-wide value back when the command ends, so in-process runs leave no trace.
@@ -95,19 +77,8 @@ ResearchSettings settingsFrom(const Args& a) {
     return s;
 }
 
-}  // namespace
-
-static int cmdResearch(const QStringList& argsIn, Io& io) {
-    QStringList args = argsIn;
-    const QStringList rules = takeRules(args);
-    const Args a(args,
-                 {"--additional", "--site", "--to-language", "--engine", "--search-base",
-                  "--meta-base", "--proxy-base", "--download-folder", "--pause-scale"},
-                 {"--from-term", "--help"});
-    if (a.has("--help")) {
-        io.out << kResearchUsage;
-        return 0;
-    }
+int cmdResearch(const Args& a, Io& io) {
+    const QStringList rules = a.values("--rules");
     a.expectPositional(2, 2);
     const Method method = methodNamed(a.positional()[0]);
     const QString term = a.positional()[1];
@@ -124,18 +95,7 @@ static int cmdResearch(const QStringList& argsIn, Io& io) {
     if (method != Method::Translated && a.has("--to-language")) {
         throw UsageError("--to-language goes with translated only");
     }
-    const QString engine = a.value("--engine", "lite");
-    if (engine != "lite" && engine != "webengine") {
-        throw UsageError("--engine must be lite or webengine, not " + engine);
-    }
-    double scale = platform::pauseScale();
-    if (a.has("--pause-scale")) {
-        bool ok = false;
-        scale = a.value("--pause-scale").toDouble(&ok);
-        if (!ok || !std::isfinite(scale) || scale < 0) {
-            throw UsageError("--pause-scale needs a number of at least 0");
-        }
-    }
+    const double scale = a.pauseScale().value_or(platform::pauseScale());
 
     const ResearchSettings settings = settingsFrom(a);
     Restore restoreSettings(researchSettings(),
@@ -148,7 +108,7 @@ static int cmdResearch(const QStringList& argsIn, Io& io) {
     Restore restoreScale(platform::pauseScale(), [](double f) { platform::setPauseScale(f); });
     platform::setPauseScale(scale);
 
-    zWebArticleGenerator generator(platform::createBrowser(engine));
+    zWebArticleGenerator generator(platform::createBrowser(a.engine()));
     bool noArea = false;
     generator.AreaNotFound.connect([&io, &noArea](QString& text) {
         printError(io, text);
@@ -181,7 +141,25 @@ static int cmdResearch(const QStringList& argsIn, Io& io) {
     return noArea ? 1 : 0;
 }
 
-ZELKIT_CLI_COMMAND(research, "research a term on search engines and print the descriptions",
-                   cmdResearch)
+const bool registered = addCommands({{
+    .name = "research",
+    .summary = "research a term on search engines and print the descriptions",
+    .usage = kResearchUsage,
+    .app = AppNeed::WidgetsForWebEngine,
+    .options =
+        {opt::engine,
+         opt::pauseScale,
+         opt::site,
+         {"--additional", "A"},
+         {"--to-language", "L"},
+         {"--search-base", "URL"},
+         {"--meta-base", "URL"},
+         {"--proxy-base", "URL"},
+         {"--download-folder", "DIR"},
+         {"--from-term"},
+         {.name = "--rules", .value = "AREA_START AREA_END RULE_START RULE_END", .words = 4}},
+    .run = cmdResearch,
+}});
+}  // namespace
 
 }  // namespace zelkit::cli

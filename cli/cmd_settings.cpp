@@ -5,21 +5,12 @@
 #include <zelkit/files/zconfigfile.h>
 #include <zelkit/files/zinireader.h>
 #include <zelkit/frame/error.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
 
-static int cmdSettings(const QStringList& args, Io& io) {
-    const char* usage =
-        "usage: zelkit settings get FILE NAME\n"
-        "       zelkit settings set FILE NAME VALUE\n"
-        "       zelkit settings list FILE\n";
-    const Args a(args, {}, {"--help"});
-    if (a.has("--help")) {
-        io.out << usage;
-        return 0;
-    }
+namespace {
+int cmdSettings(const Args& a, Io& io) {
     const QStringList& p = a.positional();
     if (p.isEmpty()) throw UsageError("missing sub-command (get, set or list)");
     zConfigFile config;
@@ -55,15 +46,7 @@ static int cmdSettings(const QStringList& args, Io& io) {
     throw UsageError("unknown sub-command " + p[0] + " (get, set or list)");
 }
 
-static int cmdIni(const QStringList& args, Io& io) {
-    const char* usage =
-        "usage: zelkit ini get FILE NAME\n"
-        "       zelkit ini section FILE BEGIN END\n";
-    const Args a(args, {}, {"--help"});
-    if (a.has("--help")) {
-        io.out << usage;
-        return 0;
-    }
+int cmdIni(const Args& a, Io& io) {
     const QStringList& p = a.positional();
     if (p.isEmpty()) throw UsageError("missing sub-command (get or section)");
     zIniReader ini;
@@ -86,12 +69,7 @@ static int cmdIni(const QStringList& args, Io& io) {
     throw UsageError("unknown sub-command " + p[0] + " (get or section)");
 }
 
-static int cmdTag(const QStringList& args, Io& io) {
-    const Args a(args, {}, {"--help"});
-    if (a.has("--help")) {
-        io.out << "usage: zelkit tag read FILE|- NAME\n";
-        return 0;
-    }
+int cmdTag(const Args& a, Io& io) {
     const QStringList& p = a.positional();
     if (p.isEmpty() || p[0] != "read") throw UsageError("expected: tag read FILE|- NAME");
     a.expectPositional(3, 3);
@@ -100,8 +78,29 @@ static int cmdTag(const QStringList& args, Io& io) {
     return 0;
 }
 
-ZELKIT_CLI_COMMAND(settings, "read and write settings files", cmdSettings)
-ZELKIT_CLI_COMMAND(ini, "read values and sections of INI files", cmdIni)
-ZELKIT_CLI_COMMAND(tag, "read <name>value</name> tags", cmdTag)
+const bool registered = addCommands({
+    {
+        .name = "settings",
+        .summary = "read and write settings files",
+        .usage = "usage: zelkit settings get FILE NAME\n"
+                 "       zelkit settings set FILE NAME VALUE\n"
+                 "       zelkit settings list FILE\n",
+        .run = cmdSettings,
+    },
+    {
+        .name = "ini",
+        .summary = "read values and sections of INI files",
+        .usage = "usage: zelkit ini get FILE NAME\n"
+                 "       zelkit ini section FILE BEGIN END\n",
+        .run = cmdIni,
+    },
+    {
+        .name = "tag",
+        .summary = "read <name>value</name> tags",
+        .usage = "usage: zelkit tag read FILE|- NAME\n",
+        .run = cmdTag,
+    },
+});
+}  // namespace
 
 }  // namespace zelkit::cli

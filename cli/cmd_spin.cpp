@@ -5,7 +5,6 @@
 
 #include <zelkit/spin/zspineditor.h>
 #include <zelkit/spin/zspinner.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
@@ -51,14 +50,8 @@ void printJson(Io& io, const QStringList& items) {
                   .toStdString()
            << '\n';
 }
-}  // namespace
 
-static int cmdSpin(const QStringList& args, Io& io) {
-    const Args a(args, {"--count", "--selection"}, {"--json", "--help"});
-    if (a.has("--help")) {
-        io.out << kSpinUsage;
-        return 0;
-    }
+int cmdSpin(const Args& a, Io& io) {
     a.expectPositional(0, 1);
     const int count = a.intValue("--count", 1);
     if (count < 0) throw UsageError("--count needs a number of 0 or more");
@@ -101,12 +94,7 @@ static int cmdSpin(const QStringList& args, Io& io) {
     return 0;
 }
 
-static int cmdSpinEdit(const QStringList& args, Io& io) {
-    const Args a(args, {}, {"--help"});
-    if (a.has("--help")) {
-        io.out << kSpinEditUsage;
-        return 0;
-    }
+int cmdSpinEdit(const Args& a, Io& io) {
     const QString mode = a.positional().value(0);
     zSpinEditor editor;
     if (mode == "lines") {
@@ -125,8 +113,21 @@ static int cmdSpinEdit(const QStringList& args, Io& io) {
                                     : "unknown spin-edit mode " + mode + " (lines or group)");
 }
 
-ZELKIT_CLI_COMMAND(spin, "print random variants of spin text ({good|fine} day)", cmdSpin)
-static const bool zk_cli_registered_spin_edit = ::zelkit::cli::addCommand(
-    "spin-edit", "turn a spin group into lines, or lines into a group", cmdSpinEdit);
+const bool registered = addCommands({
+    {
+        .name = "spin",
+        .summary = "print random variants of spin text ({good|fine} day)",
+        .usage = kSpinUsage,
+        .options = {opt::json, {"--count", "N"}, {"--selection", "START:LENGTH"}},
+        .run = cmdSpin,
+    },
+    {
+        .name = "spin-edit",
+        .summary = "turn a spin group into lines, or lines into a group",
+        .usage = kSpinEditUsage,
+        .run = cmdSpinEdit,
+    },
+});
+}  // namespace
 
 }  // namespace zelkit::cli

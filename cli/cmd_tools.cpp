@@ -7,7 +7,6 @@
 #include <zelkit/frame/list_model.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/tools/ztools.h>
-#include "args.h"
 #include "commands.h"
 
 namespace zelkit::cli {
@@ -40,12 +39,6 @@ const char* kMacUsage =
     "usage: zelkit mac\n"
     "Prints the hardware address of the first network adapter (00-00-00-00-00-00 when none).\n";
 
-bool wantsHelp(const QStringList& args, Io& io, const char* usage) {
-    if (!args.contains("--help")) return false;
-    io.out << usage;
-    return true;
-}
-
 // The file's identity (device and inode), or 0 when it does not exist: a download that
 // replaced the file gives it a new one.
 std::pair<dev_t, ino_t> fileIdentity(const QString& path) {
@@ -67,11 +60,7 @@ void printText(Io& io, QString text) {
     io.out << text.toStdString();
 }
 
-}  // namespace
-
-static int cmdGet(const QStringList& args, Io& io) {
-    if (wantsHelp(args, io, kGetUsage)) return 0;
-    const Args a(args, {}, {"--help"});
+int cmdGet(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     zTools tools;
     const QString page = tools.GetHTML(a.positional()[0]);
@@ -83,9 +72,7 @@ static int cmdGet(const QStringList& args, Io& io) {
     return 0;
 }
 
-static int cmdDownload(const QStringList& args, Io& io) {
-    if (wantsHelp(args, io, kDownloadUsage)) return 0;
-    const Args a(args, {}, {"--help"});
+int cmdDownload(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString& file = a.positional()[1];
     const auto before = fileIdentity(file);
@@ -99,9 +86,7 @@ static int cmdDownload(const QStringList& args, Io& io) {
     return 0;
 }
 
-static int cmdList(const QStringList& args, Io& io) {
-    if (wantsHelp(args, io, kListUsage)) return 0;
-    const Args a(args, {}, {"--help"});
+int cmdList(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString op = a.positional()[0];
     if (op != "dedupe" && op != "shuffle") throw UsageError("unknown list operation " + op);
@@ -118,9 +103,7 @@ static int cmdList(const QStringList& args, Io& io) {
     return 0;
 }
 
-static int cmdText(const QStringList& args, Io& io) {
-    if (wantsHelp(args, io, kTextUsage)) return 0;
-    const Args a(args, {"--ext"}, {"--help"});
+int cmdText(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     const QString op = a.positional()[0];
     zTools tools;
@@ -140,19 +123,47 @@ static int cmdText(const QStringList& args, Io& io) {
     return 0;
 }
 
-static int cmdMac(const QStringList& args, Io& io) {
-    if (wantsHelp(args, io, kMacUsage)) return 0;
-    const Args a(args, {}, {"--help"});
+int cmdMac(const Args& a, Io& io) {
     a.expectPositional(0, 0);
     zTools tools;
     printLine(io, tools.GetMACAddress());
     return 0;
 }
 
-ZELKIT_CLI_COMMAND(get, "fetch a page with retries and print it", cmdGet)
-ZELKIT_CLI_COMMAND(download, "download an address to a file", cmdDownload)
-ZELKIT_CLI_COMMAND(list, "remove repeats from a list file or shuffle it", cmdList)
-ZELKIT_CLI_COMMAND(text, "count words, capitalise words or turn lines into domains", cmdText)
-ZELKIT_CLI_COMMAND(mac, "print the network adapter's hardware address", cmdMac)
+const bool registered = addCommands({
+    {
+        .name = "get",
+        .summary = "fetch a page with retries and print it",
+        .usage = kGetUsage,
+        .run = cmdGet,
+    },
+    {
+        .name = "download",
+        .summary = "download an address to a file",
+        .usage = kDownloadUsage,
+        .run = cmdDownload,
+    },
+    {
+        .name = "list",
+        .summary = "remove repeats from a list file or shuffle it",
+        .usage = kListUsage,
+        .run = cmdList,
+    },
+    {
+        .name = "text",
+        .summary = "count words, capitalise words or turn lines into domains",
+        .usage = kTextUsage,
+        // The ending of the domains, not the shared --ext of a project's index file.
+        .options = {{"--ext", "EXT"}},
+        .run = cmdText,
+    },
+    {
+        .name = "mac",
+        .summary = "print the network adapter's hardware address",
+        .usage = kMacUsage,
+        .run = cmdMac,
+    },
+});
+}  // namespace
 
 }  // namespace zelkit::cli

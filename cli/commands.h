@@ -3,21 +3,36 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "cli.h"
+#include "io.h"
+#include "options.h"
 
 namespace zelkit::cli {
 
-// A command of the tool: takes the words after its name, returns the exit code.
-using CommandFn = std::function<int(const QStringList& args, Io& io)>;
+// The application object a command runs on.
+enum class AppNeed {
+    Core,                 // a QCoreApplication
+    Widgets,              // a QApplication
+    WidgetsForWebEngine,  // a QApplication when its --engine is webengine
+};
 
-// Adds a command to the tool (see ZELKIT_CLI_COMMAND).
-bool addCommand(const char* name, const char* summary, CommandFn run);
+// A command of the tool, as its cmd_*.cpp file registers it.
+struct Command {
+    const char* name;
+    const char* summary;  // its line in `zelkit --help`
+    QString usage;        // `zelkit NAME --help` and `zelkit help NAME` print it
+    AppNeed app = AppNeed::Core;
+    std::vector<Option> options = {};  // those it takes besides --help
+    // Runs the command on its parsed, checked words; returns the exit code.
+    std::function<int(const Args& args, Io& io)> run;
+};
 
-// Registers a command from its own cmd_*.cpp file:
-// ZELKIT_CLI_COMMAND(extract, "cut items out of a page", cmdExtract)
-#define ZELKIT_CLI_COMMAND(name, summary, fn) \
-    static const bool zk_cli_registered_##name = ::zelkit::cli::addCommand(#name, summary, fn);
+// Adds commands to the tool, from a file's static initialisation:
+// const bool registered = addCommands({{.name = "extract", ...}});
+bool addCommands(std::initializer_list<Command> commands);
 
 // The markers and options of an extraction walk.
 struct WalkOptions {

@@ -22,31 +22,18 @@ void removePartialFilesOnInterrupt() {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 }
-
-// The webengine browser needs a widget application; everything else runs on a
-// plain core application.
-bool wantsWidgets(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "webengine" || a == "--engine=webengine" || a == "--show") return true;
-    }
-    return false;
-}
-bool wantsWindow(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--show") return true;
-    }
-    return false;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
     removePartialFilesOnInterrupt();
+    // The command and its options say which application it runs on: a widget one for the
+    // webengine engine or a window, else a core one.
+    const auto need = zelkit::cli::applicationFor(QStringList(argv + 1, argv + argc));
     std::unique_ptr<QCoreApplication> app;
-    if (wantsWidgets(argc, argv)) {
+    if (need.widgets) {
         const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") ||
                              !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-        if (!wantsWindow(argc, argv) || !display) {
+        if (!need.window || !display) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
         }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class QCommandLineParser;
+
+namespace zelkit::cli {
+
+// A wrong command line: the message is printed on stderr and the tool exits 2.
+struct UsageError : std::runtime_error {
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// An option a command takes, named as it is written ("--forms").
+struct Option {
+    const char* name;
+    const char* value = nullptr;  // what its value is ("DIR"); a switch has none
+    // Words of its value: an option of several ("--rules A B C D") takes them whatever they
+    // look like ("-->" included).
+    int words = 1;
+    // Why a value is refused, "" when it is taken; nullptr takes every value.
+    QString (*refuse)(const QString& name, const QString& value) = nullptr;
+    // Never taken, wherever it stands on the command line: why.
+    const char* refusal = nullptr;
+};
+
+// The options several commands share: each is defined, and its value checked, here only.
+namespace opt {
+QString refuseEngine(const QString& name, const QString& value);
+QString refusePauseScale(const QString& name, const QString& value);
+QString refuseEmpty(const QString& name, const QString& value);
+QString refuseNoFileName(const QString& name, const QString& value);
+
+// What --pause-scale takes, as its help and its refusal say it.
+inline constexpr char kPauseScaleRange[] = "a number greater than 0 and at most 100";
+
+inline constexpr Option help{"--help"};
+inline constexpr Option json{"--json"};
+// A browser engine of zelkit::platform::browserEngines().
+inline constexpr Option engine{.name = "--engine", .value = "ENGINE", .refuse = refuseEngine};
+inline constexpr Option pauseScale{
+    .name = "--pause-scale", .value = "F", .refuse = refusePauseScale};
+// Shows the browser window: the command runs on a widget application that may open one.
+inline constexpr Option show{"--show"};
+inline constexpr Option out{.name = "--out", .value = "FILE", .refuse = refuseNoFileName};
+inline constexpr Option site{"--site", "S"};
+// The extension of a project's index file.
+inline constexpr Option indexExt{.name = "--ext", .value = "EXT", .refuse = refuseEmpty};
+}  // namespace opt
+
+// The words after a command's name, parsed for the options it takes (--help always).
+// Words that begin with a single dash ("-", "-5") are words, not options.
+class Args {
+  public:
+    // Raises UsageError for an unknown option or one without its value.
+    Args(const QStringList& words, std::vector<Option> options);
+    // Checks the value of every option given by its rule; raises UsageError with the refusal.
+    void check() const;
+
+    bool has(const QString& name) const { return values_.contains(name); }
+    // The last value given, or the fallback.
+    QString value(const QString& name, const QString& fallback = {}) const;
+    // Every value given, in order (the words of an option of several).
+    QStringList values(const QString& name) const { return values_.value(name); }
+    int intValue(const QString& name, int fallback) const;
+    const QStringList& positional() const { return positional_; }
+    // Fails unless the number of positional words is between min and max.
+    void expectPositional(int min, int max) const;
+
+    // --engine: lite when not given.
+    QString engine() const { return value(opt::engine.name, QStringLiteral("lite")); }
+    std::optional<double> pauseScale() const;
+
+  private:
+    const Option* find(const QString& name) const;
+    // The words as the parser reads them: options of several words taken out, the words that
+    // only look like options marked.
+    QStringList parserWords(const QStringList& words);
+    QString failure(const QCommandLineParser& parser, const QStringList& argv) const;
+
+    std::vector<Option> options_;
+    QMap<QString, QStringList> values_;  // a switch given maps to no value
+    QStringList positional_;
+};
+
+}  // namespace zelkit::cli
