@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <zelkit/browser/batch_browser_p.h>
 #include <zelkit/browser/form_values_file.h>
-#include <zelkit/browser/zbrowser.h>
 #include <zelkit/extract/zparser.h>
 #include <zelkit/files/zfile.h>
 #include <zelkit/frame/error.h>
@@ -103,10 +103,10 @@ struct BatchRunner::Children {
 
 // One call of BatchNavigate: its arguments and variables, and its steps.
 struct BatchRunner::Run {
-    Run(BatchRunner& runner, zBrowser& browser, Children& children)
+    Run(BatchRunner& runner, BatchBrowser& browser, Children& children)
         : r(runner), zb(browser), c(children) {}
     BatchRunner& r;
-    zBrowser& zb;
+    BatchBrowser& zb;
     Children& c;
     QString folder;
     bool silent = false;
@@ -192,15 +192,14 @@ struct BatchRunner::Run {
         zb.setLastPageSource(pageSource());
         pause(1);
         const QString source = zb.LastPageSource();
-        if (contains(source, QStringLiteral("Service Temporarily Unavailable")))
-            zb.sendMsg(kPageError);
+        if (contains(source, QStringLiteral("Service Temporarily Unavailable"))) zb.Msg(kPageError);
         if (contains(source,
                      QStringLiteral("The server is temporarily unable to service your request due "
                                     "to maintenance downtime or capacity problems. Please try "
                                     "again later.")) ||
             contains(source,
                      QStringLiteral("Additionally, a 404 Not Found error was encountered"))) {
-            zb.sendMsg(kPageError);
+            zb.Msg(kPageError);
             throw EndOfBatch{};
         }
         if (contains(source, QStringLiteral("Suspended Page"))) throw EndOfBatch{};
@@ -210,7 +209,7 @@ struct BatchRunner::Run {
 
     void loadValues(const QString& name) {
         checkSkip();
-        zb.LoadFormValues(scriptFile(name));
+        FormValuesFile(zb).LoadFormValues(scriptFile(name));
         pause(1);
         platform::yieldEvents();
     }
@@ -224,7 +223,7 @@ struct BatchRunner::Run {
             const int16_t n = zb.GetFormNumber(text);
             formId = int(n);
             if (n == 100) {
-                zb.sendMsg(address + QStringLiteral(" form not found"));
+                zb.Msg(address + QStringLiteral(" form not found"));
                 throw EndOfBatch{};
             }
         }
@@ -361,7 +360,7 @@ struct BatchRunner::Run {
     }
 };
 
-BatchRunner::BatchRunner(zBrowser& browser) : zb_(browser), c_(std::make_unique<Children>()) {
+BatchRunner::BatchRunner(BatchBrowser& browser) : zb_(browser), c_(std::make_unique<Children>()) {
     c_->skipClick = zb_.zbtnSkip().Click.connect([this] { onSkipClick(); });
     c_->captchaClick = zb_.zBtnCaptchaReady().Click.connect([this] { onCaptchaReadyClick(); });
 }

@@ -10,7 +10,7 @@
 
 namespace zelkit {
 
-class zBrowser;
+class BatchBrowser;
 
 // Runs batch scripts in a zBrowser: each line navigates to an address (or works on the page
 // already loaded) and fills, picks and submits its form, holds for a captcha, or is a command
@@ -19,8 +19,9 @@ class zBrowser;
 // Progress reaches the host through the zBrowser's events.
 class ZELKIT_EXPORT BatchRunner {
   public:
-    // Wires the browser's Skip and Captcha Ready buttons to the runner.
-    explicit BatchRunner(zBrowser& browser);
+    // Wires the browser's Skip and Captcha Ready buttons to the runner (a zBrowser makes its own
+    // runner; the interface is the part of it the runner uses).
+    explicit BatchRunner(BatchBrowser& browser);
     ~BatchRunner();
     BatchRunner(const BatchRunner&) = delete;
     BatchRunner& operator=(const BatchRunner&) = delete;
@@ -56,7 +57,7 @@ class ZELKIT_EXPORT BatchRunner {
     void onSkipClick();
     void onCaptchaReadyClick();
 
-    zBrowser& zb_;
+    BatchBrowser& zb_;
     struct Children;
     std::unique_ptr<Children> c_;
     QString lblTextCompare_ = QStringLiteral("0");

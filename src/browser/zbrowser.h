@@ -25,6 +25,8 @@ class zTools;
 class zFile;
 class zXpButton;
 class BatchRunner;
+class FormPage;
+class FormValuesFile;
 
 // The form fields of a page: row 0 names, row 1 values, one column per field in document
 // order and a last column whose name and value are both empty.
@@ -114,33 +116,38 @@ class ZELKIT_EXPORT zBrowser : public Component {
     // Same as a click on the Skip button.
     void SkipSite();
     // The batch runner of this control (whether it runs, its comparison state).
-    BatchRunner& Batch() { return *batch_; }
+    BatchRunner& Batch();
 
     // State.
-    bool Ready() const { return ready_; }
+    // True once the top-level document of the last navigation has completed.
+    bool Ready() const;
     void setReady(bool value);
     // The document of the last accepted completion (nullptr until then).
-    std::shared_ptr<platform::BrowserDocument> CurrentDocument() const { return current_; }
+    std::shared_ptr<platform::BrowserDocument> CurrentDocument() const;
     // The last page source read by this control's operations (one per control).
-    const QString& LastPageSource() const { return lastPageSource_; }
-    void setLastPageSource(const QString& source) { lastPageSource_ = source; }
-    std::optional<FieldTable> FormValues;
-    QString ReplacementValue;
+    const QString& LastPageSource() const;
+    void setLastPageSource(const QString& source);
+    // The entries of the last form values file saved or loaded (nothing after a failure).
+    const std::optional<FieldTable>& FormValues() const;
+    void setFormValues(std::optional<FieldTable> values);
+    // The value a ReadingSavedValues handler writes instead of the saved one ("": the saved one).
+    QString ReplacementValue() const;
+    void setReplacementValue(const QString& value);
 
     // Stored-only persisted properties.
-    uint32_t BackColor() const { return backColor_; }
+    uint32_t BackColor() const;
     void setBackColor(uint32_t v);
-    uint32_t ForeColor() const { return foreColor_; }
+    uint32_t ForeColor() const;
     void setForeColor(uint32_t v);
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const;
     void setEnabled(bool v);
-    QFont Font() const { return font_; }
-    void setFont(QFont& v);
-    int16_t Appearance() const { return appearance_; }
+    QFont Font() const;
+    void setFont(const QFont& v);
+    int16_t Appearance() const;
     void setAppearance(int16_t v);
-    int16_t BackStyle() const { return backStyle_; }
+    int16_t BackStyle() const;
     void setBackStyle(int16_t v);
-    int16_t BorderStyle() const { return borderStyle_; }
+    int16_t BorderStyle() const;
     void setBorderStyle(int16_t v);
 
     void InitProperties() override;
@@ -153,15 +160,15 @@ class ZELKIT_EXPORT zBrowser : public Component {
     // first call (a QApplication must exist).
     QWidget* widget(QWidget* parent = nullptr);
     // The surface size in twips (15 to a pixel).
-    int Width() const { return widthTwips_; }
-    int Height() const { return heightTwips_; }
+    int Width() const;
+    int Height() const;
     void setSize(int widthTwips, int heightTwips);
 
     // The embedded browser (WebBrowser1); the control's own parts drive it directly.
-    platform::Browser& WebBrowser1() { return *browser_; }
+    platform::Browser& WebBrowser1();
     // The Skip and Captcha Ready buttons (hidden until the batch runner shows them).
-    zXpButton& zbtnSkip() { return *zbtnSkip_; }
-    zXpButton& zBtnCaptchaReady() { return *zBtnCaptchaReady_; }
+    zXpButton& zbtnSkip();
+    zXpButton& zBtnCaptchaReady();
     // Whether one of the two buttons is shown (kept without a display too).
     bool ButtonVisible(const zXpButton& button) const;
     void setButtonVisible(zXpButton& button, bool visible);
@@ -190,33 +197,21 @@ class ZELKIT_EXPORT zBrowser : public Component {
     Event<int16_t&, QString> ReadingCombo;  // intFormNumber, sControlName
 
   protected:
-    // Children, shared with the control's other parts (the batch runner, the form files).
-    zParser& zParser1() { return *zParser1_; }
-    zTools& zTools1() { return *zTools1_; }
-    zFile& zFile1() { return *zFile1_; }
+    // The control's own parser, tools and file children.
+    zParser& zParser1();
+    zTools& zTools1();
+    zFile& zFile1();
 
   private:
+    friend class FormValuesFile;
+    // What the form values code works through (browser/form_page_p.h).
+    FormPage& formPage();
     void onDocumentComplete(platform::BrowserObject pDisp, const QString& url);
     void onNewWindow(const QString& url, bool& cancel);
     std::shared_ptr<platform::BrowserDocument> document();
 
     struct Private;
     std::unique_ptr<Private> d;
-    std::unique_ptr<platform::Browser> browser_;
-    std::unique_ptr<zParser> zParser1_;
-    std::unique_ptr<zTools> zTools1_;
-    std::unique_ptr<zFile> zFile1_;
-    std::unique_ptr<zXpButton> zbtnSkip_, zBtnCaptchaReady_;
-    bool skipVisible_ = false, captchaReadyVisible_ = false;
-    std::unique_ptr<BatchRunner> batch_;  // after the buttons: it holds their clicks
-    std::shared_ptr<platform::BrowserDocument> current_;
-    QString lastPageSource_;
-    bool ready_ = false;
-    uint32_t backColor_ = 0, foreColor_ = 0;
-    bool enabled_ = false;
-    QFont font_;
-    int16_t appearance_ = 0, backStyle_ = 0, borderStyle_ = 0;
-    int widthTwips_ = 4800, heightTwips_ = 3600;
 };
 
 }  // namespace zelkit

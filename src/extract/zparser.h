@@ -2,9 +2,9 @@
 
 #include <zelkit/zelkit_export.h>
 
-#include <QPointer>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 
 #include <zelkit/frame/component.h>
 #include <zelkit/frame/text_search.h>
@@ -30,7 +30,7 @@ class ZELKIT_EXPORT zParser : public Component {
     ~zParser() override;
 
     // Surface.
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const;
     void setEnabled(bool enabled);
     void Refresh();
     int16_t Appearance() const { return 1; }
@@ -42,17 +42,17 @@ class ZELKIT_EXPORT zParser : public Component {
                        int Compare = 0);
 
     // Plain stored values for callers.
-    QString URL() const { return url_; }
+    QString URL() const;
     void setURL(const QString& v);
-    bool ErrorFound() const { return errorFound_; }
+    bool ErrorFound() const;
     void setErrorFound(bool v);
-    QString ErrorType() const { return errorType_; }
+    QString ErrorType() const;
     void setErrorType(const QString& v);
-    bool HTMLNoResults() const { return htmlNoResults_; }
+    bool HTMLNoResults() const;
     void setHTMLNoResults(bool v);
-    QString HTMLErrorText() const { return htmlErrorText_; }
+    QString HTMLErrorText() const;
     void setHTMLErrorText(const QString& v);
-    QString HTMLNoResultsText() const { return htmlNoResultsText_; }
+    QString HTMLNoResultsText() const;
     void setHTMLNoResultsText(const QString& v);
 
     // Cuts the current item (see the class comment). Always returns an empty variant.
@@ -62,38 +62,38 @@ class ZELKIT_EXPORT zParser : public Component {
     // Starts a new walk: clears the positions, CurrentPosition 0, EndOfArea False.
     QVariant Reset();
 
-    QVariant CurrentPosition() const { return currentPosition_; }
+    QVariant CurrentPosition() const;
     void setCurrentPosition(const QVariant& v);
 
-    QVariant StartingAreaCode() const { return startingAreaCode_; }
+    QVariant StartingAreaCode() const;
     void setStartingAreaCode(const QVariant& v);
-    QVariant EndingAreaCode() const { return endingAreaCode_; }
+    QVariant EndingAreaCode() const;
     // Raises the invalid-argument error when no area start was found since Reset.
     void setEndingAreaCode(const QVariant& v);
-    QVariant StartingRuleCode() const { return startingRuleCode_; }
+    QVariant StartingRuleCode() const;
     void setStartingRuleCode(const QVariant& v);
-    QVariant EndingRuleCode() const { return endingRuleCode_; }
+    QVariant EndingRuleCode() const;
     void setEndingRuleCode(const QVariant& v);
 
-    bool StartingAreaCodeFound() const { return startingAreaCodeFound_; }
+    bool StartingAreaCodeFound() const;
     void setStartingAreaCodeFound(bool v);
-    bool EndingAreaCodeFound() const { return endingAreaCodeFound_; }
+    bool EndingAreaCodeFound() const;
     void setEndingAreaCodeFound(bool v);
-    bool StartingRuleCodeFound() const { return startingRuleCodeFound_; }
+    bool StartingRuleCodeFound() const;
     void setStartingRuleCodeFound(bool v);
-    bool EndingRuleCodeFound() const { return endingRuleCodeFound_; }
+    bool EndingRuleCodeFound() const;
     void setEndingRuleCodeFound(bool v);
-    bool EndOfArea() const { return endOfArea_; }
+    bool EndOfArea() const;
     void setEndOfArea(bool v);
 
-    QVariant StartingRuleCodeIn() const { return startingRuleCodeIn_; }
+    QVariant StartingRuleCodeIn() const;
     void setStartingRuleCodeIn(const QVariant& v);
-    int16_t StartingRuleAddChars() const { return startingRuleAddChars_; }
+    int16_t StartingRuleAddChars() const;
     void setStartingRuleAddChars(int16_t v);
 
-    QVariant Source() const { return source_; }
+    QVariant Source() const;
     void setSource(const QVariant& v);
-    QVariant ExtractedText() const { return extractedText_; }
+    QVariant ExtractedText() const;
     void setExtractedText(const QVariant& v);
 
     void InitProperties() override;
@@ -117,27 +117,8 @@ class ZELKIT_EXPORT zParser : public Component {
     qsizetype search(qsizetype from, const QVariant& marker);
     const QString& lowerSource();
 
-    bool enabled_ = true;
-    QString url_, errorType_, htmlErrorText_, htmlNoResultsText_;
-    bool errorFound_ = false, htmlNoResults_ = false;
-    QString proxy_;
-    bool useProxy_ = false;
-    QVariant currentPosition_, startingAreaCode_, endingAreaCode_, startingRuleCode_,
-        endingRuleCode_, startingRuleCodeIn_, source_, extractedText_;
-    bool startingAreaCodeFound_ = false, endingAreaCodeFound_ = false,
-         startingRuleCodeFound_ = false, endingRuleCodeFound_ = false, endOfArea_ = false;
-    int16_t startingRuleAddChars_ = 0;
-
-    // Positions of the walk (0 = none).
-    qsizetype areaStart_ = 0, areaEnd_ = 0, ruleStartPos_ = 0, textStart_ = 0, ruleEndPos_ = 0,
-              textEnd_ = 0;
-    // Set when an item-start search found the area used up: the rest of that
-    // pass must cut nothing, so every walk ends.
-    bool passEndedArea_ = false;
-
-    QString lowered_;
-    bool loweredValid_ = false;
-    QPointer<QWidget> widget_;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

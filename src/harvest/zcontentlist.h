@@ -2,18 +2,14 @@
 
 #include <zelkit/zelkit_export.h>
 
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/extract/zparser.h>
-#include <zelkit/files/zconfigfile.h>
 #include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
 #include <zelkit/harvest/results_list.h>
-#include <zelkit/tools/ztools.h>
 
 class QWidget;
 
@@ -69,13 +65,13 @@ class ZELKIT_EXPORT zContentList : public Component {
     // fewer than 500 characters naming platform::kBrowserErrorHost.
     void ProcessData(const QString& sCodigoHtml);
     // True when the last ProcessData stopped on a problem.
-    bool ContentParserErrorFound() const { return contentParserErrorFound_; }
+    bool ContentParserErrorFound() const;
 
     // The loaded engine value of a key ("INICIOAREA", "BASICURL", ...), "" when unset.
     QString engineValue(const QString& key) const;
 
     // The shared results list (lstResults and its operations).
-    ResultsList& results() { return *results_; }
+    ResultsList& results();
 
     // The control's surface with the list box filling it, created on the first call.
     QWidget* widget(QWidget* parent = nullptr);
@@ -98,15 +94,8 @@ class ZELKIT_EXPORT zContentList : public Component {
     void report(const QString& element, const QString& value, bool mustBePresent,
                 const QString& page);
 
-    std::unique_ptr<ResultsList> results_;
-    zConfigFile zConfigFile1_;
-    zParser zParser1_;
-    zTools zTools1_;
-    QString lblInicioArea_, lblFinArea_, lblInicioRegla_, lblFinRegla_, lblBasicUrl_, lblParamSite_,
-        lblParamPaging_, lblPageMustContain_, lblPageMustNotContain_;
-    bool contentParserErrorFound_ = false;
-    QString newValue_;
-    QPointer<QWidget> surface_;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit
