@@ -9,6 +9,7 @@
 
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/net/stored_secret_p.h>
 #include <zelkit/platform/ftp_client_p.h>
@@ -266,43 +267,37 @@ int16_t zFTP::ftp_remote_port() const {
     return d->port;
 }
 void zFTP::setftp_remote_port(int16_t port) {
-    d->port = port;
-    propertyChanged("ftp_remote_port");
+    storeAndAnnounce(d->port, port, "ftp_remote_port");
 }
 QString zFTP::ftp_remote_address() const {
     return d->address;
 }
 void zFTP::setftp_remote_address(const QString& address) {
-    d->address = address;
-    propertyChanged("ftp_remote_address");
+    storeAndAnnounce(d->address, address, "ftp_remote_address");
 }
 QString zFTP::ftp_username() const {
     return d->user;
 }
 void zFTP::setftp_username(const QString& user) {
-    d->user = user;
-    propertyChanged("ftp_username");
+    storeAndAnnounce(d->user, user, "ftp_username");
 }
 QString zFTP::ftp_password() const {
     return d->password;
 }
 void zFTP::setftp_password(const QString& password) {
-    d->password = password;
-    propertyChanged("ftp_password");
+    storeAndAnnounce(d->password, password, "ftp_password");
 }
 bool zFTP::ftp_is_ascii_mode() const {
     return d->ascii;
 }
 void zFTP::setftp_is_ascii_mode(bool ascii) {
-    d->ascii = ascii;
-    propertyChanged("ftp_is_ascii_mode");
+    storeAndAnnounce(d->ascii, ascii, "ftp_is_ascii_mode");
 }
 bool zFTP::ftp_require_tls() const {
     return d->requireTls;
 }
 void zFTP::setftp_require_tls(bool required) {
-    d->requireTls = required;
-    propertyChanged("ftp_require_tls");
+    storeAndAnnounce(d->requireTls, required, "ftp_require_tls");
 }
 QString zFTP::LastTransferError() const {
     return d->lastError;
@@ -311,15 +306,13 @@ QString zFTP::ftp_local_filename() const {
     return d->localFile;
 }
 void zFTP::setftp_local_filename(const QString& path) {
-    d->localFile = path;
-    propertyChanged("ftp_local_filename");
+    storeAndAnnounce(d->localFile, path, "ftp_local_filename");
 }
 QString zFTP::ftp_remote_filename() const {
     return d->remoteFile;
 }
 void zFTP::setftp_remote_filename(const QString& path) {
-    d->remoteFile = path;
-    propertyChanged("ftp_remote_filename");
+    storeAndAnnounce(d->remoteFile, path, "ftp_remote_filename");
 }
 
 uint32_t zFTP::BackColour() const {
@@ -366,28 +359,24 @@ void zFTP::setCancelButton_Width(int32_t width) {
 
 void zFTP::ReadProperties(const PropertyBag& bag) {
     // A stored value that cannot be read leaves its property as it is.
-    skipOnError([&] {
-        const qint64 port = variantToInteger(bag.read("ftp_remote_port", "21"));
-        if (port < INT16_MIN || port > INT16_MAX) throw Error(ErrorCode::Overflow);
-        d->port = int16_t(port);
-    });
-    skipOnError([&] { d->address = variantText(bag.read("ftp_remote_address", "ftp://ftp.")); });
-    skipOnError([&] { d->user = variantText(bag.read("ftp_username", "anonymous")); });
+    skipOnError([&] { persisted::read(bag, "ftp_remote_port", d->port, int16_t(21)); });
+    skipOnError([&] { persisted::read(bag, "ftp_remote_address", d->address, "ftp://ftp."); });
+    skipOnError([&] { persisted::read(bag, "ftp_username", d->user, "anonymous"); });
     skipOnError([&] {
         const auto opened = openStoredSecret(variantText(bag.read("ftp_password", "")));
         if (!opened) throw Error(ErrorCode::InvalidPropertyValue);
         d->password = *opened;
     });
-    skipOnError([&] { d->ascii = variantIsTrue(bag.read("ftp_is_ascii_mode", false)); });
-    skipOnError([&] { d->requireTls = variantIsTrue(bag.read("ftp_require_tls", false)); });
-    skipOnError([&] { d->localFile = variantText(bag.read("ftp_local_filename", "c:\\")); });
+    skipOnError([&] { persisted::read(bag, "ftp_is_ascii_mode", d->ascii, false); });
+    skipOnError([&] { persisted::read(bag, "ftp_require_tls", d->requireTls, false); });
+    skipOnError([&] { persisted::read(bag, "ftp_local_filename", d->localFile, "c:\\"); });
     skipOnError(
-        [&] { d->remoteFile = variantText(bag.read("ftp_remote_filename", "/public_html/")); });
+        [&] { persisted::read(bag, "ftp_remote_filename", d->remoteFile, "/public_html/"); });
     skipOnError([&] { d->backColour = readColour(bag.read("BackColour", "&H8000000F&")); });
     skipOnError([&] { d->fontColour = readColour(bag.read("FontColour", "&H80000012&")); });
     skipOnError(
-        [&] { d->cancelText = variantText(bag.read("CancelButton_Text", "Cancel Transfer")); });
-    skipOnError([&] { d->cancelEnabled = variantIsTrue(bag.read("CancelButton_Enabled", true)); });
+        [&] { persisted::read(bag, "CancelButton_Text", d->cancelText, "Cancel Transfer"); });
+    skipOnError([&] { persisted::read(bag, "CancelButton_Enabled", d->cancelEnabled, true); });
     skipOnError([&] {
         const qint64 width = variantToInteger(bag.read("CancelButton_Width", "1575"));
         if (width < 0 || width > INT32_MAX) throw Error(ErrorCode::InvalidPropertyValue);
@@ -398,17 +387,17 @@ void zFTP::ReadProperties(const PropertyBag& bag) {
 }
 
 void zFTP::WriteProperties(PropertyBag& bag) const {
-    bag.write("ftp_remote_port", int(d->port), 21);
-    bag.write("ftp_remote_address", d->address, "ftp://ftp.");
-    bag.write("ftp_username", d->user, "anonymous");
-    bag.write("ftp_is_ascii_mode", d->ascii, false);
-    bag.write("ftp_require_tls", d->requireTls, false);
-    bag.write("ftp_local_filename", d->localFile, "c:\\");
-    bag.write("ftp_remote_filename", d->remoteFile, "/public_html/");
-    bag.write("BackColour", qint64(d->backColour), qint64(kButtonFace));
-    bag.write("FontColour", qint64(d->fontColour), qint64(kButtonText));
-    bag.write("CancelButton_Text", d->cancelText, "Cancel Transfer");
-    bag.write("CancelButton_Enabled", d->cancelEnabled, true);
+    persisted::write(bag, "ftp_remote_port", d->port, int16_t(21));
+    persisted::write(bag, "ftp_remote_address", d->address, "ftp://ftp.");
+    persisted::write(bag, "ftp_username", d->user, "anonymous");
+    persisted::write(bag, "ftp_is_ascii_mode", d->ascii, false);
+    persisted::write(bag, "ftp_require_tls", d->requireTls, false);
+    persisted::write(bag, "ftp_local_filename", d->localFile, "c:\\");
+    persisted::write(bag, "ftp_remote_filename", d->remoteFile, "/public_html/");
+    persisted::writeColour(bag, "BackColour", d->backColour, kButtonFace);
+    persisted::writeColour(bag, "FontColour", d->fontColour, kButtonText);
+    persisted::write(bag, "CancelButton_Text", d->cancelText, "Cancel Transfer");
+    persisted::write(bag, "CancelButton_Enabled", d->cancelEnabled, true);
     bag.write("CancelButton_Width", d->cancelWidth, 1575);
     // Last, so that every other property is saved even when the key cannot be made.
     bag.write("ftp_password", d->password.isEmpty() ? QString() : sealStoredSecret(d->password),
