@@ -47,12 +47,17 @@ class ZELKIT_EXPORT zBrowser : public Component {
     static QString ApplicationTitle();
 
     // Page operations.
+    // Stops the navigation in progress.
     void sStop();
+    // Raises Msg with the message.
     void sendMsg(const QString& sMessage);
+    // Whether the machine reports a connection to the internet.
     bool IsConnected() const;
     // documentElement.innerHTML of the current page; raises an error when no page is loaded.
     QString GetSourceCode();
+    // Reads the page's form fields and drops them (a check that the page can be read).
     void Testeo();
+    // Does nothing.
     void Refresh() {}
     // Loads about:blank without touching Ready, then pauses one second.
     void ClearEverything();
@@ -73,7 +78,9 @@ class ZELKIT_EXPORT zBrowser : public Component {
                           QString& ExcludeIfContain2, QString& ExcludeIfContain3,
                           QString& ExcludeIfContain4, QString& ExcludeIfContain5,
                           QString& ExcludeIfDoesNotContain, bool& FireEventBeforeAddingLink);
+    // The address of the current page.
     QString LocationURL();
+    // True while the browser is loading.
     bool Busy();
     // True while the Ctrl key is held down.
     bool CtrlKey() const;
@@ -127,14 +134,14 @@ class ZELKIT_EXPORT zBrowser : public Component {
     // The last page source read by this control's operations (one per control).
     const QString& LastPageSource() const;
     void setLastPageSource(const QString& source);
-    // The entries of the last form values file saved or loaded (nothing after a failure).
+    // The fields last saved to or read from a form values file (nothing after a failure).
     const std::optional<FieldTable>& FormValues() const;
     void setFormValues(std::optional<FieldTable> values);
-    // The value a ReadingSavedValues handler writes instead of the saved one ("": the saved one).
+    // The ReadingSavedValues handler's answer: the value written instead ("" keeps the saved one).
     QString ReplacementValue() const;
     void setReplacementValue(const QString& value);
 
-    // Stored-only persisted properties.
+    // Stored-only persisted properties: kept and saved, the surface does not use them.
     uint32_t BackColor() const;
     void setBackColor(uint32_t v);
     uint32_t ForeColor() const;
@@ -150,6 +157,7 @@ class ZELKIT_EXPORT zBrowser : public Component {
     int16_t BorderStyle() const;
     void setBorderStyle(int16_t v);
 
+    // The persisted properties above, and Ready.
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
@@ -162,6 +170,7 @@ class ZELKIT_EXPORT zBrowser : public Component {
     // The surface size in twips (15 to a pixel).
     int Width() const;
     int Height() const;
+    // Sizes the surface (twips) and runs Resize.
     void setSize(int widthTwips, int heightTwips);
 
     // The embedded browser (WebBrowser1); the control's own parts drive it directly.

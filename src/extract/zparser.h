@@ -29,10 +29,12 @@ class ZELKIT_EXPORT zParser : public Component {
     zParser();
     ~zParser() override;
 
-    // Surface.
+    // Whether the surface takes input.
     bool Enabled() const;
     void setEnabled(bool enabled);
+    // Repaints the surface.
     void Refresh();
+    // Always 1 (three-dimensional).
     int16_t Appearance() const { return 1; }
     // The control's surface (a box captioned "Parser"), created on first call.
     QWidget* widget(QWidget* parent = nullptr);
@@ -41,17 +43,23 @@ class ZELKIT_EXPORT zParser : public Component {
     QString StrReplace(const QString& Text, const QString& SearchFor, const QString& ReplaceWith,
                        int Compare = 0);
 
-    // Plain stored values for callers.
+    // Stored values for callers.
+    // The address the walked page came from.
     QString URL() const;
     void setURL(const QString& v);
+    // Set by the caller when the page could not be walked.
     bool ErrorFound() const;
     void setErrorFound(bool v);
+    // What went wrong, in the caller's words.
     QString ErrorType() const;
     void setErrorType(const QString& v);
+    // Set by the caller when the page holds no items.
     bool HTMLNoResults() const;
     void setHTMLNoResults(bool v);
+    // The text that marks an error page.
     QString HTMLErrorText() const;
     void setHTMLErrorText(const QString& v);
+    // The text that marks a page without items.
     QString HTMLNoResultsText() const;
     void setHTMLNoResultsText(const QString& v);
 
@@ -62,19 +70,25 @@ class ZELKIT_EXPORT zParser : public Component {
     // Starts a new walk: clears the positions, CurrentPosition 0, EndOfArea False.
     QVariant Reset();
 
+    // Where the next item search starts (1-based; 0 = the area start).
     QVariant CurrentPosition() const;
     void setCurrentPosition(const QVariant& v);
 
+    // The marker before the area; assigning it searches Source from the start.
     QVariant StartingAreaCode() const;
     void setStartingAreaCode(const QVariant& v);
+    // The marker after the area; assigning it searches from the area start.
     QVariant EndingAreaCode() const;
     // Raises the invalid-argument error when no area start was found since Reset.
     void setEndingAreaCode(const QVariant& v);
+    // The marker before an item; assigning it searches from CurrentPosition.
     QVariant StartingRuleCode() const;
     void setStartingRuleCode(const QVariant& v);
+    // The marker after an item; assigning it searches from the item start.
     QVariant EndingRuleCode() const;
     void setEndingRuleCode(const QVariant& v);
 
+    // Whether the last search for each marker found it.
     bool StartingAreaCodeFound() const;
     void setStartingAreaCodeFound(bool v);
     bool EndingAreaCodeFound() const;
@@ -83,16 +97,21 @@ class ZELKIT_EXPORT zParser : public Component {
     void setStartingRuleCodeFound(bool v);
     bool EndingRuleCodeFound() const;
     void setEndingRuleCodeFound(bool v);
+    // True once the walk has used up the area.
     bool EndOfArea() const;
     void setEndOfArea(bool v);
 
+    // True: the item starts at its start marker, not after it.
     QVariant StartingRuleCodeIn() const;
     void setStartingRuleCodeIn(const QVariant& v);
+    // Characters added to the item start (negative moves it back).
     int16_t StartingRuleAddChars() const;
     void setStartingRuleAddChars(int16_t v);
 
+    // The page being walked.
     QVariant Source() const;
     void setSource(const QVariant& v);
+    // The item the last Extract cut.
     QVariant ExtractedText() const;
     void setExtractedText(const QVariant& v);
 

@@ -24,7 +24,7 @@ class ZELKIT_EXPORT zContentList : public Component {
     zContentList();
     ~zContentList() override;
 
-    // Results list.
+    // Results list: each does the ResultsList operation of its name (harvest/results_list.h).
     void AddItem(const QString& sItem);
     void RemoveItem(int16_t intItem);
     int16_t ListCount() const;

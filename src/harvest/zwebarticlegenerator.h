@@ -57,7 +57,7 @@ class ZELKIT_EXPORT zWebArticleGenerator : public Component {
     // True once a research method has run; the list then raises no Click.
     bool blnResearchStarted() const;
 
-    // Results list.
+    // Results list: each does the ResultsList operation of its name (harvest/results_list.h).
     void RemoveItem(int16_t intItem);
     int16_t ListCount() const;
     void ListIndex(int16_t intItem);

@@ -38,6 +38,7 @@ class ZELKIT_EXPORT zFTP : public Component {
     // The server name, given to the connection as it is.
     QString ftp_remote_address() const;
     void setftp_remote_address(const QString& address);
+    // The user name to log in with.
     QString ftp_username() const;
     void setftp_username(const QString& user);
     // Used only to log in; never shown, and sealed with the user's key in a stored design.
@@ -52,6 +53,7 @@ class ZELKIT_EXPORT zFTP : public Component {
     // True. Default False.
     bool ftp_require_tls() const;
     void setftp_require_tls(bool required);
+    // The file on this machine.
     QString ftp_local_filename() const;
     void setftp_local_filename(const QString& path);
     // A full path on the server.
@@ -62,11 +64,13 @@ class ZELKIT_EXPORT zFTP : public Component {
     // size exceeded: ..."); empty after a success. Never holds the password.
     QString LastTransferError() const;
 
-    // The surface's background and the status line's text colour (platform colours).
+    // The surface's background colour (a platform colour, as FontColour).
     uint32_t BackColour() const;
     void setBackColour(uint32_t colour);
+    // The status line's text colour.
     uint32_t FontColour() const;
     void setFontColour(uint32_t colour);
+    // The Cancel button's caption, whether it takes clicks, and its width in twips.
     QString CancelButton_Text() const;
     void setCancelButton_Text(const QString& text);
     bool CancelButton_Enabled() const;
@@ -74,11 +78,13 @@ class ZELKIT_EXPORT zFTP : public Component {
     int32_t CancelButton_Width() const;
     void setCancelButton_Width(int32_t width);
 
+    // The persisted properties above; a stored value that cannot be read is skipped.
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
     // Lays out the children and sets the height back to 1410.
     void Resize() override;
 
+    // The size in twips.
     int Width() const;
     int Height() const;
     // Sizes the control (twips) and runs Resize.
@@ -86,6 +92,7 @@ class ZELKIT_EXPORT zFTP : public Component {
 
     // The status line's caption; its Change event follows every status shown.
     TextModel& lblStatus();
+    // The bar that shows how far the transfer got.
     zProgressBar& pbTransferStatus();
     // Where the children lie, in twips.
     QRect lblStatusGeometry() const;
