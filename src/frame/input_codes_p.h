@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <cstdint>
 
+#include <zelkit/frame/twips.h>
+
 namespace zelkit {
 
 // Button and shift numbers of the host platform (1 left, 2 right, 4 middle;
@@ -14,7 +16,8 @@ int16_t shiftCode(Qt::KeyboardModifiers modifiers);
 template <class MouseEvent>
 void raiseMouse(MouseEvent& event, const QMouseEvent* e, Qt::MouseButtons buttons) {
     int16_t button = mouseButtonCode(buttons), shift = shiftCode(e->modifiers());
-    float x = float(e->position().x() * 15), y = float(e->position().y() * 15);
+    const QPointF twips = pixelsToTwips(e->position());
+    float x = float(twips.x()), y = float(twips.y());
     event(button, shift, x, y);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <zelkit/frame/colour.h>
+#include <zelkit/frame/error.h>
 #include <zelkit/frame/property_bag.h>
 #include <zelkit/frame/variant.h>
 
@@ -27,6 +28,18 @@ inline void read(const PropertyBag& bag, const QString& name, int16_t& value,
 }
 inline void write(PropertyBag& bag, const QString& name, int16_t value, int16_t defaultValue) {
     bag.write(name, qint64(value), qint64(defaultValue));
+}
+
+// 32-bit values: stored as numbers; one out of range raises the overflow error naming the
+// property.
+inline void read(const PropertyBag& bag, const QString& name, int32_t& value,
+                 int32_t defaultValue) {
+    const qint64 v = variantToInteger(bag.read(name, defaultValue));
+    if (v < INT32_MIN || v > INT32_MAX) throw Error(ErrorCode::Overflow, name);
+    value = int32_t(v);
+}
+inline void write(PropertyBag& bag, const QString& name, int32_t value, int32_t defaultValue) {
+    bag.write(name, value, defaultValue);
 }
 
 // Texts: anything stored is read back as its text form.

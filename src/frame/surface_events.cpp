@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <zelkit/frame/input_codes_p.h>
+#include <zelkit/frame/twips.h>
 
 namespace zelkit {
 
@@ -19,7 +20,8 @@ namespace {
 void mouse(const SurfaceEvents::Mouse& handler, const QMouseEvent* e, Qt::MouseButtons buttons) {
     if (!handler) return;
     int16_t button = mouseButtonCode(buttons), shift = shiftCode(e->modifiers());
-    float x = float(e->position().x() * 15), y = float(e->position().y() * 15);
+    const QPointF twips = pixelsToTwips(e->position());
+    float x = float(twips.x()), y = float(twips.y());
     handler(button, shift, x, y);
 }
 }  // namespace

@@ -1,14 +1,14 @@
 #include <zelkit/spin/zspineditor.h>
 
-#include <cmath>
+#include <algorithm>
 
-#include <zelkit/frame/colour.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/font_value.h>
+#include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/text_helpers_p.h>
-#include <zelkit/frame/text_view_p.h>
+#include <zelkit/frame/text_model.h>
 #include <zelkit/frame/variant.h>
-#include <zelkit/spin/spin_surface_p.h>
+#include <zelkit/spin/spin_look_p.h>
 
 namespace zelkit {
 
@@ -20,36 +20,64 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kBar = QStringLiteral("|");
 }  // namespace
 
+struct zSpinEditor::Private {
+    TextModel txtEditor;
+    SpinLook look{txtEditor};
+};
+
 zSpinEditor::zSpinEditor()
-    : Component("zSpinEditor"), foreColor_(kSystemWindowText), font_(spinDesignFont()) {
-    txtEditor_.setMultiLine(true);
-    txtEditor_.setScrollBars(2);
-    txtEditor_.KeyDown.connect([this](int16_t& code, int16_t& shift) { KeyDown(code, shift); });
-    txtEditor_.KeyPress.connect([this](int16_t& ascii) { KeyPress(ascii); });
-    txtEditor_.KeyUp.connect([this](int16_t& code, int16_t& shift) { KeyUp(code, shift); });
-    txtEditor_.MouseDown.connect(
+    : VisualControl("zSpinEditor", QSize(), false), d(std::make_unique<Private>()) {
+    TextModel& t = d->txtEditor;
+    t.setMultiLine(true);
+    t.setScrollBars(2);
+    t.KeyDown.connect([this](int16_t& code, int16_t& shift) { KeyDown(code, shift); });
+    t.KeyPress.connect([this](int16_t& ascii) { KeyPress(ascii); });
+    t.KeyUp.connect([this](int16_t& code, int16_t& shift) { KeyUp(code, shift); });
+    t.MouseDown.connect(
         [this](int16_t& b, int16_t& s, float& x, float& y) { MouseDown(b, s, x, y); });
-    txtEditor_.MouseMove.connect(
+    t.MouseMove.connect(
         [this](int16_t& b, int16_t& s, float& x, float& y) { MouseMove(b, s, x, y); });
 }
 
 zSpinEditor::~zSpinEditor() {
-    delete surface_.data();  // the view is bound to txtEditor_, which goes next
+    deleteWidget();  // the view is bound to the text, which goes next
 }
 
-#define ZK_MEMBER_SETTER(Setter, member, Type, Name) \
-    void zSpinEditor::Setter(Type v) {               \
-        member = v;                                  \
-        propertyChanged(Name);                       \
-    }
+uint32_t zSpinEditor::BackColor() const {
+    return d->look.backColor;
+}
 
-ZK_MEMBER_SETTER(setBackColor, backColor_, uint32_t, "BackColor")
-ZK_MEMBER_SETTER(setEnabled, enabled_, bool, "Enabled")
-ZK_MEMBER_SETTER(setAppearance, appearance_, int16_t, "Appearance")
-ZK_MEMBER_SETTER(setBackStyle, backStyle_, int16_t, "BackStyle")
-ZK_MEMBER_SETTER(setBorderStyle, borderStyle_, int16_t, "BorderStyle")
+void zSpinEditor::setBackColor(uint32_t v) {
+    storeAndAnnounce(d->look.backColor, v, "BackColor");
+}
 
-#undef ZK_MEMBER_SETTER
+int16_t zSpinEditor::Appearance() const {
+    return d->look.appearance;
+}
+
+void zSpinEditor::setAppearance(int16_t v) {
+    storeAndAnnounce(d->look.appearance, v, "Appearance");
+}
+
+int16_t zSpinEditor::BackStyle() const {
+    return d->look.backStyle;
+}
+
+void zSpinEditor::setBackStyle(int16_t v) {
+    storeAndAnnounce(d->look.backStyle, v, "BackStyle");
+}
+
+int16_t zSpinEditor::BorderStyle() const {
+    return d->look.borderStyle;
+}
+
+void zSpinEditor::setBorderStyle(int16_t v) {
+    storeAndAnnounce(d->look.borderStyle, v, "BorderStyle");
+}
+
+QString zSpinEditor::Text() const {
+    return d->txtEditor.Text();
+}
 
 void zSpinEditor::setText(const QString& v) {
     QString lines = v;
@@ -58,12 +86,12 @@ void zSpinEditor::setText(const QString& v) {
         lines = ReplaceAll(lines, "}", QString(), Compare::Text);
         lines = ReplaceAll(lines, kBar, kCrLf, Compare::Text);
     }
-    txtEditor_.setText(lines + kCrLf);
+    d->txtEditor.setText(lines + kCrLf);
     propertyChanged("Text");
 }
 
 QString zSpinEditor::TextWithRules() const {
-    QString t = ReplaceAll(txtEditor_.Text(), kCrLf, kBar, Compare::Text);
+    QString t = ReplaceAll(d->txtEditor.Text(), kCrLf, kBar, Compare::Text);
     // The line break after the last line, and one empty line after it, are
     // not options; further empty lines stay as empty options.
     if (t.endsWith('|')) t.chop(1);
@@ -71,84 +99,93 @@ QString zSpinEditor::TextWithRules() const {
     return "{" + t + "}";
 }
 
+bool zSpinEditor::Locked() const {
+    return d->txtEditor.Locked();
+}
+
 void zSpinEditor::setLocked(bool v) {
-    txtEditor_.setLocked(v);
-    if (surface_) surface_->view()->setReadOnly(v);
+    d->look.setLocked(v);
     propertyChanged("Locked");
 }
 
+int16_t zSpinEditor::ScrollBars() const {
+    return int16_t(d->txtEditor.ScrollBars());
+}
+
+QFont zSpinEditor::Font() const {
+    return d->look.font;
+}
+
 void zSpinEditor::setFont(const QFont& v) {
-    font_ = v;
-    applyFont();
+    d->look.setFont(v);
     propertyChanged("Font");
 }
 
+QString zSpinEditor::SelText() const {
+    return d->txtEditor.SelText();
+}
+
 void zSpinEditor::setSelText(const QString& v) {
-    txtEditor_.setSelText(v);
+    d->txtEditor.setSelText(v);
     propertyChanged("SelText");
+}
+
+int32_t zSpinEditor::SelStart() const {
+    return d->txtEditor.SelStart();
 }
 
 void zSpinEditor::setSelStart(int32_t v) {
     if (v < 0) throw Error(ErrorCode::InvalidPropertyValue, "a selection start below 0");
-    txtEditor_.setSelStart(v);
+    d->txtEditor.setSelStart(v);
     propertyChanged("SelStart");
 }
 
+float zSpinEditor::FontSize() const {
+    return float(d->look.font.pointSizeF());
+}
+
 void zSpinEditor::setFontSize(float v) {
-    if (!std::isfinite(v) || v <= 0) {
-        throw Error(ErrorCode::InvalidPropertyValue, "a font size must be above 0");
-    }
-    font_.setPointSizeF(v);
-    applyFont();
+    d->look.setFontSize(v);
     propertyChanged("FontSize");
+}
+
+QString zSpinEditor::FontName() const {
+    return d->look.font.family();
 }
 
 void zSpinEditor::setFontName(const QString& v) {
     if (v.trimmed().isEmpty()) throw Error(ErrorCode::InvalidPropertyValue, "an empty font name");
-    font_.setFamily(v);
-    applyFont();
+    QFont f = d->look.font;
+    f.setFamily(v);
+    d->look.setFont(f);
     propertyChanged("FontName");
 }
 
-void zSpinEditor::applyFont() {
-    if (surface_) surface_->view()->setFont(font_);
+QWidget* zSpinEditor::createWidget(QWidget* parent) {
+    return d->look.makeSurface(parent, [this] { Resize(); });
 }
 
-QWidget* zSpinEditor::widget(QWidget* parent) {
-    if (!surface_) {
-        surface_ = new SpinSurface(
-            txtEditor_, [this] { Resize(); }, parent);
-        surface_->view()->setReadOnly(txtEditor_.Locked());
-        surface_->setTextColour(foreColor_);
-        applyFont();
-        Resize();
-    }
-    return surface_;
+void zSpinEditor::widgetReady() {
+    Resize();
 }
 
 void zSpinEditor::Resize() {
-    if (surface_) surface_->view()->setGeometry(surface_->rect());
+    d->look.layout();
 }
 
 void zSpinEditor::InitProperties() {
-    backColor_ = 0;
-    enabled_ = false;
-    appearance_ = backStyle_ = borderStyle_ = 0;
+    d->look.resetStored();
+    keepEnabled(false);
 }
 
 void zSpinEditor::ReadProperties(const PropertyBag& bag) {
-    backColor_ = colourFromVariant(bag.read("BackColor", kZero), 0);
-    enabled_ = variantIsTrue(bag.read("Enabled", false));
-    appearance_ = variantToInt16(bag.read("Appearance", kZero));
-    backStyle_ = variantToInt16(bag.read("BackStyle", kZero));
-    borderStyle_ = variantToInt16(bag.read("BorderStyle", kZero));
+    d->look.readStored(bag, [this](bool enabled) { keepEnabled(enabled); });
     // The stored text is the editor's own (lines), so it goes in unconverted.
-    txtEditor_.setText(variantText(bag.read("Text", QString())));
-    txtEditor_.setLocked(variantIsTrue(bag.read("Locked", false)));
-    if (surface_) surface_->view()->setReadOnly(txtEditor_.Locked());
-    foreColor_ =
-        colourFromVariant(bag.read("ForeColor", qint64(kSystemWindowText)), kSystemWindowText);
-    if (surface_) surface_->setTextColour(foreColor_);
+    QString text;
+    persisted::read(bag, "Text", text, QString());
+    d->txtEditor.setText(text);
+    d->look.readLocked(bag);
+    d->look.readForeColor(bag);
     const QFont ambient = ambientFont();
     const auto font = fontFromVariant(bag.read("Font", fontToVariant(ambient)));
     if (!font) throw Error(ErrorCode::InvalidPropertyValue, "the stored Font is not a font");
@@ -158,26 +195,23 @@ void zSpinEditor::ReadProperties(const PropertyBag& bag) {
     // text once more on every save and load.
     (void)bag.read("SelText", QString());
     const qint64 start = variantToInteger(bag.read("SelStart", kZero));
-    txtEditor_.setSelStart(int(std::clamp<qint64>(start, 0, txtEditor_.Text().size())));
+    d->txtEditor.setSelStart(int(std::clamp<qint64>(start, 0, d->txtEditor.Text().size())));
 }
 
 void zSpinEditor::WriteProperties(PropertyBag& bag) const {
-    bag.write("BackColor", qint64(backColor_), kZero);
-    bag.write("Enabled", enabled_, false);
-    bag.write("Appearance", appearance_, kZero);
-    bag.write("BackStyle", backStyle_, kZero);
-    bag.write("BorderStyle", borderStyle_, kZero);
-    bag.write("Text", txtEditor_.Text(), QString());
-    bag.write("Locked", txtEditor_.Locked(), false);
-    bag.write("ForeColor", qint64(foreColor_), qint64(kSystemWindowText));
-    bag.write("Font", fontToVariant(font_), fontToVariant(ambientFont()));
-    bag.write("SelText", txtEditor_.SelText(), QString());
-    bag.write("SelStart", txtEditor_.SelStart(), kZero);
-    bag.write("FontStrikethru", font_.strikeOut(), false);
-    bag.write("FontSize", font_.pointSizeF(), kZero);
-    bag.write("FontName", font_.family(), QString());
-    bag.write("FontItalic", font_.italic(), false);
-    bag.write("FontBold", font_.bold(), false);
+    const QFont& font = d->look.font;
+    d->look.writeStored(bag, Enabled());
+    persisted::write(bag, "Text", d->txtEditor.Text(), QString());
+    d->look.writeLocked(bag);
+    d->look.writeForeColor(bag);
+    bag.write("Font", fontToVariant(font), fontToVariant(ambientFont()));
+    persisted::write(bag, "SelText", d->txtEditor.SelText(), QString());
+    persisted::write(bag, "SelStart", d->txtEditor.SelStart(), 0);
+    persisted::write(bag, "FontStrikethru", font.strikeOut(), false);
+    bag.write("FontSize", font.pointSizeF(), kZero);
+    persisted::write(bag, "FontName", font.family(), QString());
+    persisted::write(bag, "FontItalic", font.italic(), false);
+    persisted::write(bag, "FontBold", font.bold(), false);
 }
 
 }  // namespace zelkit

@@ -1,14 +1,11 @@
 #include <zelkit/spin/zspinner.h>
 
-#include <zelkit/frame/colour.h>
-#include <zelkit/frame/error.h>
-#include <zelkit/frame/font_value.h>
-#include <zelkit/frame/text_view_p.h>
+#include <zelkit/frame/list_model.h>
+#include <zelkit/frame/persisted_property_p.h>
+#include <zelkit/frame/text_model.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/spin/spin_engine_p.h>
-#include <zelkit/spin/spin_surface_p.h>
-
-#include <cmath>
+#include <zelkit/spin/spin_look_p.h>
 
 namespace zelkit {
 
@@ -18,137 +15,163 @@ namespace {
 const QVariant kZero = qint64(0);
 }  // namespace
 
-zSpinner::zSpinner()
-    : Component("zSpinner"),
-      selectedText_(kZero),
-      foreColor_(kSystemWindowText),
-      font_(spinDesignFont()) {
-    txtSpinCode_.setMultiLine(true);
-    txtSpinCode_.setScrollBars(2);
-    txtTemp_.setMultiLine(true);
-    txtSpinCode_.Change.connect([this] { Change(); });
-    txtSpinCode_.MouseUp.connect([this](int16_t&, int16_t&, float&, float&) {
-        if (txtSpinCode_.SelLength() > 0) OnTextSelect();
+struct zSpinner::Private {
+    TextModel txtSpinCode;
+    TextModel txtTemp;
+    ListModel lstTemp;
+    QVariant selectedText = kZero;
+    SpinLook look{txtSpinCode};
+};
+
+zSpinner::zSpinner() : VisualControl("zSpinner", QSize(), false), d(std::make_unique<Private>()) {
+    d->txtSpinCode.setMultiLine(true);
+    d->txtSpinCode.setScrollBars(2);
+    d->txtTemp.setMultiLine(true);
+    d->txtSpinCode.Change.connect([this] { Change(); });
+    d->txtSpinCode.MouseUp.connect([this](int16_t&, int16_t&, float&, float&) {
+        if (d->txtSpinCode.SelLength() > 0) OnTextSelect();
     });
 }
 
 zSpinner::~zSpinner() {
-    delete surface_.data();  // the view is bound to txtSpinCode_, which goes next
+    deleteWidget();  // the view is bound to the text, which goes next
 }
 
 QString zSpinner::Spin() {
-    const QString selected = txtSpinCode_.SelText();
-    return SpinText(selected.isEmpty() ? txtSpinCode_.Text() : selected, txtTemp_, lstTemp_);
+    const QString selected = d->txtSpinCode.SelText();
+    return SpinText(selected.isEmpty() ? d->txtSpinCode.Text() : selected, d->txtTemp, d->lstTemp);
 }
 
-#define ZK_MEMBER_SETTER(Setter, member, Type, Name) \
-    void zSpinner::Setter(Type v) {                  \
-        member = v;                                  \
-        propertyChanged(Name);                       \
-    }
+uint32_t zSpinner::BackColor() const {
+    return d->look.backColor;
+}
 
-ZK_MEMBER_SETTER(setBackColor, backColor_, uint32_t, "BackColor")
-ZK_MEMBER_SETTER(setEnabled, enabled_, bool, "Enabled")
-ZK_MEMBER_SETTER(setAppearance, appearance_, int16_t, "Appearance")
-ZK_MEMBER_SETTER(setBackStyle, backStyle_, int16_t, "BackStyle")
-ZK_MEMBER_SETTER(setBorderStyle, borderStyle_, int16_t, "BorderStyle")
+void zSpinner::setBackColor(uint32_t v) {
+    storeAndAnnounce(d->look.backColor, v, "BackColor");
+}
 
-#undef ZK_MEMBER_SETTER
+int16_t zSpinner::Appearance() const {
+    return d->look.appearance;
+}
+
+void zSpinner::setAppearance(int16_t v) {
+    storeAndAnnounce(d->look.appearance, v, "Appearance");
+}
+
+int16_t zSpinner::BackStyle() const {
+    return d->look.backStyle;
+}
+
+void zSpinner::setBackStyle(int16_t v) {
+    storeAndAnnounce(d->look.backStyle, v, "BackStyle");
+}
+
+int16_t zSpinner::BorderStyle() const {
+    return d->look.borderStyle;
+}
+
+void zSpinner::setBorderStyle(int16_t v) {
+    storeAndAnnounce(d->look.borderStyle, v, "BorderStyle");
+}
+
+bool zSpinner::MultiLine() const {
+    return d->txtSpinCode.MultiLine();
+}
+
+bool zSpinner::Locked() const {
+    return d->txtSpinCode.Locked();
+}
 
 void zSpinner::setLocked(bool v) {
-    txtSpinCode_.setLocked(v);
-    if (surface_) surface_->view()->setReadOnly(v);
+    d->look.setLocked(v);
     propertyChanged("Locked");
 }
 
 QVariant zSpinner::SelectedText() {
-    selectedText_ = txtSpinCode_.SelText();
-    return selectedText_;
+    d->selectedText = d->txtSpinCode.SelText();
+    return d->selectedText;
 }
 
 void zSpinner::setSelectedText(const QVariant& v) {
-    selectedText_ = v;
-    txtSpinCode_.setSelText(variantText(v));
+    d->selectedText = v;
+    d->txtSpinCode.setSelText(variantText(v));
     propertyChanged("SelectedText");
 }
 
+int16_t zSpinner::ScrollBars() const {
+    return int16_t(d->txtSpinCode.ScrollBars());
+}
+
+QString zSpinner::Text() const {
+    return d->txtSpinCode.Text();
+}
+
 void zSpinner::Select(int start, int length) {
-    txtSpinCode_.setSelStart(start);
-    txtSpinCode_.setSelLength(length);
+    d->txtSpinCode.setSelStart(start);
+    d->txtSpinCode.setSelLength(length);
 }
 
 void zSpinner::setText(const QString& v) {
-    txtSpinCode_.setText(v);
+    d->txtSpinCode.setText(v);
     propertyChanged("Text");
 }
 
+float zSpinner::FontSize() const {
+    return float(d->look.font.pointSizeF());
+}
+
 void zSpinner::setFontSize(float v) {
-    if (!std::isfinite(v) || v <= 0) {
-        throw Error(ErrorCode::InvalidPropertyValue, "a font size must be above 0");
-    }
-    font_.setPointSizeF(v);
-    applyFont();
+    d->look.setFontSize(v);
     propertyChanged("FontSize");
 }
 
+uint32_t zSpinner::ForeColor() const {
+    return d->look.foreColor;
+}
+
 void zSpinner::setForeColor(uint32_t v) {
-    foreColor_ = v;
-    if (surface_) surface_->setTextColour(v);
+    d->look.setForeColor(v);
     propertyChanged("ForeColor");
 }
 
-void zSpinner::applyFont() {
-    if (surface_) surface_->view()->setFont(font_);
+QFont zSpinner::Font() const {
+    return d->look.font;
 }
 
-QWidget* zSpinner::widget(QWidget* parent) {
-    if (!surface_) {
-        surface_ = new SpinSurface(
-            txtSpinCode_, [this] { Resize(); }, parent);
-        surface_->view()->setReadOnly(txtSpinCode_.Locked());
-        surface_->setTextColour(foreColor_);
-        applyFont();
-        Resize();
-    }
-    return surface_;
+QWidget* zSpinner::createWidget(QWidget* parent) {
+    return d->look.makeSurface(parent, [this] { Resize(); });
+}
+
+void zSpinner::widgetReady() {
+    Resize();
 }
 
 void zSpinner::Resize() {
-    if (surface_) surface_->view()->setGeometry(surface_->rect());
+    d->look.layout();
 }
 
 void zSpinner::InitProperties() {
-    backColor_ = 0;
-    enabled_ = false;
-    appearance_ = backStyle_ = borderStyle_ = 0;
-    selectedText_ = kZero;
+    d->look.resetStored();
+    keepEnabled(false);
+    d->selectedText = kZero;
 }
 
 void zSpinner::ReadProperties(const PropertyBag& bag) {
-    backColor_ = colourFromVariant(bag.read("BackColor", kZero), 0);
-    enabled_ = variantIsTrue(bag.read("Enabled", false));
-    appearance_ = variantToInt16(bag.read("Appearance", kZero));
-    backStyle_ = variantToInt16(bag.read("BackStyle", kZero));
-    borderStyle_ = variantToInt16(bag.read("BorderStyle", kZero));
-    txtSpinCode_.setLocked(variantIsTrue(bag.read("Locked", false)));
-    if (surface_) surface_->view()->setReadOnly(txtSpinCode_.Locked());
-    selectedText_ = bag.read("SelectedText", kZero);
-    txtSpinCode_.setText(variantText(bag.read("Text", QString())));
-    foreColor_ =
-        colourFromVariant(bag.read("ForeColor", qint64(kSystemWindowText)), kSystemWindowText);
-    if (surface_) surface_->setTextColour(foreColor_);
+    d->look.readStored(bag, [this](bool enabled) { keepEnabled(enabled); });
+    d->look.readLocked(bag);
+    persisted::read(bag, "SelectedText", d->selectedText, kZero);
+    QString text;
+    persisted::read(bag, "Text", text, QString());
+    d->txtSpinCode.setText(text);
+    d->look.readForeColor(bag);
 }
 
 void zSpinner::WriteProperties(PropertyBag& bag) const {
-    bag.write("BackColor", qint64(backColor_), kZero);
-    bag.write("Enabled", enabled_, false);
-    bag.write("Appearance", appearance_, kZero);
-    bag.write("BackStyle", backStyle_, kZero);
-    bag.write("BorderStyle", borderStyle_, kZero);
-    bag.write("Locked", txtSpinCode_.Locked(), false);
-    bag.write("SelectedText", selectedText_, kZero);
-    bag.write("Text", txtSpinCode_.Text(), QString());
-    bag.write("ForeColor", qint64(foreColor_), qint64(kSystemWindowText));
+    d->look.writeStored(bag, Enabled());
+    d->look.writeLocked(bag);
+    persisted::write(bag, "SelectedText", d->selectedText, kZero);
+    persisted::write(bag, "Text", d->txtSpinCode.Text(), QString());
+    d->look.writeForeColor(bag);
 }
 
 }  // namespace zelkit

@@ -3,23 +3,18 @@
 #include <zelkit/zelkit_export.h>
 
 #include <QFont>
-#include <QPointer>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 
-#include <zelkit/frame/component.h>
-#include <zelkit/frame/list_model.h>
-#include <zelkit/frame/text_model.h>
-
-class QWidget;
+#include <zelkit/frame/event.h>
+#include <zelkit/frame/visual_control.h>
 
 namespace zelkit {
 
-class SpinSurface;
-
 // A text area holding spin text ("{good|fine} day"); Spin returns one random
 // variant of it, or of its selected part when something is selected.
-class ZELKIT_EXPORT zSpinner : public Component {
+class ZELKIT_EXPORT zSpinner : public VisualControl {
   public:
     zSpinner();
     ~zSpinner() override;
@@ -28,46 +23,41 @@ class ZELKIT_EXPORT zSpinner : public Component {
     // nothing is selected; "" for malformed spin text. The text is not changed.
     QString Spin();
 
-    // Stored, persisted and announced; they change nothing else.
-    uint32_t BackColor() const { return backColor_; }
+    // Stored, persisted and announced; they change nothing else (Enabled too).
+    uint32_t BackColor() const;
     void setBackColor(uint32_t v);
-    bool Enabled() const { return enabled_; }
-    void setEnabled(bool v);
-    int16_t Appearance() const { return appearance_; }
+    int16_t Appearance() const;
     void setAppearance(int16_t v);
-    int16_t BackStyle() const { return backStyle_; }
+    int16_t BackStyle() const;
     void setBackStyle(int16_t v);
-    int16_t BorderStyle() const { return borderStyle_; }
+    int16_t BorderStyle() const;
     void setBorderStyle(int16_t v);
     // Does nothing.
     void Refresh() {}
 
     // The text box is always multi-line with a vertical scroll bar (2).
-    bool MultiLine() const { return txtSpinCode_.MultiLine(); }
-    bool Locked() const { return txtSpinCode_.Locked(); }
+    bool MultiLine() const;
+    bool Locked() const;
     // Whether the user may not edit the text.
     void setLocked(bool v);
     // Takes the current selected text, keeps it as the last selected text and returns it.
     QVariant SelectedText();
     // Keeps the value and replaces the current selection (or inserts at the caret) by its text.
     void setSelectedText(const QVariant& v);
-    int16_t ScrollBars() const { return int16_t(txtSpinCode_.ScrollBars()); }
-    QString Text() const { return txtSpinCode_.Text(); }
+    int16_t ScrollBars() const;
+    QString Text() const;
     void setText(const QString& v);
-    float FontSize() const { return float(font_.pointSizeF()); }
+    float FontSize() const;
     // Sizes above 0 only; another raises the invalid-property-value error.
     void setFontSize(float v);
     // The text colour (stored form: red lowest, high bit for a system colour).
-    uint32_t ForeColor() const { return foreColor_; }
+    uint32_t ForeColor() const;
     void setForeColor(uint32_t v);
-    QFont Font() const { return font_; }
+    QFont Font() const;
 
     // Selects `length` characters from the 0-based `start` (both clamped to the
     // text), as a user would with the mouse; for hosts without a display.
     void Select(int start, int length);
-
-    // The visible control, created on the first call: a surface that the text box fills.
-    QWidget* widget(QWidget* parent = nullptr);
 
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
@@ -89,19 +79,15 @@ class ZELKIT_EXPORT zSpinner : public Component {
     Event<int16_t&, int16_t&, float&, float&> MouseMove;
     Event<int16_t&, int16_t&, float&, float&> MouseUp;
 
-  private:
-    void applyFont();
+  protected:
+    // A surface that the text box fills; its first size is the control's.
+    QWidget* createWidget(QWidget* parent) override;
+    void widgetReady() override;
+    void applyEnabled() override {}
 
-    TextModel txtSpinCode_;
-    TextModel txtTemp_;
-    ListModel lstTemp_;
-    uint32_t backColor_ = 0;
-    bool enabled_ = false;
-    int16_t appearance_ = 0, backStyle_ = 0, borderStyle_ = 0;
-    QVariant selectedText_;
-    uint32_t foreColor_;
-    QFont font_;
-    QPointer<SpinSurface> surface_;
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

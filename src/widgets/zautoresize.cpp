@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/persisted_property_p.h>
+#include <zelkit/frame/twips.h>
 #include <zelkit/frame/variant.h>
 
 namespace zelkit {
@@ -20,12 +22,6 @@ namespace zelkit {
 ZELKIT_REGISTER_COMPONENT(zAutoResize)
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int toPixels(double twips) {
-    return int(std::nearbyint(twips / kTwipsPerPixel));
-}
 
 QString controlKind(const QWidget* w) {
     const QString kind = w->property("zelkitControl").toString();
@@ -92,14 +88,14 @@ struct zAutoResize::Private {
 
     explicit Private(zAutoResize& owner) : q(owner) {}
 
-    QSize outerSize() const { return window->frameGeometry().size() * kTwipsPerPixel; }
+    QSize outerSize() const { return pixelsToTwips(window->frameGeometry().size()); }
     void setOuterHeight(int twips) {
         const int extra = window->frameGeometry().height() - window->height();
-        window->resize(window->width(), std::max(toPixels(twips) - extra, 0));
+        window->resize(window->width(), std::max(twipsToPixels(twips) - extra, 0));
     }
     void setOuterWidth(int twips) {
         const int extra = window->frameGeometry().width() - window->width();
-        window->resize(std::max(toPixels(twips) - extra, 0), window->height());
+        window->resize(std::max(twipsToPixels(twips) - extra, 0), window->height());
     }
 
     void record(QWidget* w) {
@@ -108,15 +104,15 @@ struct zAutoResize::Private {
         const QRect g = w->geometry();
         if (isLine(w)) {
             en.line = true;
-            en.a = float(g.left() * kTwipsPerPixel);
-            en.b = float(g.top() * kTwipsPerPixel);
-            en.c = float((g.left() + g.width()) * kTwipsPerPixel);
-            en.e = float((g.top() + g.height()) * kTwipsPerPixel);
+            en.a = float(pixelsToTwips(g.left()));
+            en.b = float(pixelsToTwips(g.top()));
+            en.c = float(pixelsToTwips(g.left() + g.width()));
+            en.e = float(pixelsToTwips(g.top() + g.height()));
         } else {
-            en.a = float(g.left() * kTwipsPerPixel);
-            en.b = float(g.top() * kTwipsPerPixel);
-            en.c = float(g.width() * kTwipsPerPixel);
-            en.e = float(g.height() * kTwipsPerPixel);
+            en.a = float(pixelsToTwips(g.left()));
+            en.b = float(pixelsToTwips(g.top()));
+            en.c = float(pixelsToTwips(g.width()));
+            en.e = float(pixelsToTwips(g.height()));
             const qreal pt = w->font().pointSizeF();
             en.fontSize = pt > 0 ? float(pt) : 0;
         }
@@ -140,8 +136,8 @@ struct zAutoResize::Private {
     void snapshot() {
         entries.clear();
         if (!window) return;
-        scaleWidth = window->width() * kTwipsPerPixel;
-        scaleHeight = window->height() * kTwipsPerPixel;
+        scaleWidth = pixelsToTwips(window->width());
+        scaleHeight = pixelsToTwips(window->height());
         collect(window);
         recorded = true;
     }
@@ -165,15 +161,16 @@ struct zAutoResize::Private {
             setOuterHeight(int(std::nearbyint(outerSize().width() * aspectRatioValue)));
             busy = false;
         }
-        const float rx = float(window->width() * kTwipsPerPixel / scaleWidth);
-        const float ry = float(window->height() * kTwipsPerPixel / scaleHeight);
+        const float rx = float(pixelsToTwips(window->width()) / scaleWidth);
+        const float ry = float(pixelsToTwips(window->height()) / scaleHeight);
         const float rf = std::min(rx, ry);
         for (const Entry& en : entries) {
             QWidget* c = en.control;
             if (!c) continue;  // gone since it was recorded
             if (en.line) {
                 const float x1 = en.a * rx, y1 = en.b * ry, x2 = en.c * rx, y2 = en.e * ry;
-                c->setGeometry(toPixels(x1), toPixels(y1), toPixels(x2 - x1), toPixels(y2 - y1));
+                c->setGeometry(twipsToPixels(x1), twipsToPixels(y1), twipsToPixels(x2 - x1),
+                               twipsToPixels(y2 - y1));
                 continue;
             }
             if (fontResizable && en.fontSize > 0) {
@@ -181,8 +178,8 @@ struct zAutoResize::Private {
                 f.setPointSizeF(en.fontSize * rf);
                 c->setFont(f);
             }
-            c->setGeometry(toPixels(en.a * rx), toPixels(en.b * ry), toPixels(en.c * rx),
-                           toPixels(en.e * ry));
+            c->setGeometry(twipsToPixels(en.a * rx), twipsToPixels(en.b * ry),
+                           twipsToPixels(en.c * rx), twipsToPixels(en.e * ry));
         }
     }
 };
@@ -280,21 +277,25 @@ void zAutoResize::InitProperties() {
 }
 
 void zAutoResize::ReadProperties(const PropertyBag& bag) {
-    skipOnError([&] { d->fontResizable = variantIsTrue(bag.read("FontResizable", true)); });
-    skipOnError([&] { setKeepAspectRatio(variantIsTrue(bag.read("KeepAspectRatio", false))); });
+    skipOnError([&] { persisted::read(bag, "FontResizable", d->fontResizable, true); });
+    skipOnError([&] {
+        bool keep = false;
+        persisted::read(bag, "KeepAspectRatio", keep, false);
+        setKeepAspectRatio(keep);
+    });
     skipOnError([&] { d->aspectRatioValue = variantToNumber(bag.read("AspectRatioValue", 0)); });
-    skipOnError([&] { d->enabled = variantIsTrue(bag.read("Enabled", true)); });
+    skipOnError([&] { persisted::read(bag, "Enabled", d->enabled, true); });
     skipOnError([&] { d->hMin = int32_t(variantToInteger(bag.read("HMin", 3000))); });
     skipOnError([&] { d->wMin = int32_t(variantToInteger(bag.read("WMin", 4800))); });
 }
 
 void zAutoResize::WriteProperties(PropertyBag& bag) const {
-    bag.write("FontResizable", d->fontResizable, true);
-    bag.write("KeepAspectRatio", d->keepAspectRatio, false);
+    persisted::write(bag, "FontResizable", d->fontResizable, true);
+    persisted::write(bag, "KeepAspectRatio", d->keepAspectRatio, false);
     bag.write("AspectRatioValue", d->aspectRatioValue);  // always stored
-    bag.write("HMin", d->hMin, 3000);
-    bag.write("WMin", d->wMin, 4800);
-    bag.write("Enabled", d->enabled, true);
+    persisted::write(bag, "HMin", d->hMin, 3000);
+    persisted::write(bag, "WMin", d->wMin, 4800);
+    persisted::write(bag, "Enabled", d->enabled, true);
 }
 
 void zAutoResize::Attach(QWidget* window) {

@@ -11,6 +11,8 @@
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/input_codes_p.h>
+#include <zelkit/frame/persisted_property_p.h>
+#include <zelkit/frame/twips.h>
 #include <zelkit/frame/variant.h>
 
 namespace zelkit {
@@ -19,12 +21,12 @@ ZELKIT_REGISTER_COMPONENT(zFrame)
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
 
-int toPixels(double twips) {
-    return twips > 0 ? int(std::nearbyint(twips / kTwipsPerPixel)) : 0;
+// Border lines and the button stay inside the panel, however small it is.
+int insidePixels(int twips) {
+    return twipsToPixels(std::max(twips, 0));
 }
 
 // A stored 16-bit value; one outside the 16-bit range raises the overflow error.
@@ -51,7 +53,6 @@ class FrameWidget : public QWidget {
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -64,7 +65,6 @@ class FrameWidget : public QWidget {
 
 struct zFrame::Private {
     zFrame& q;
-    bool enabled = true;
     int16_t backStyle = 1;
     uint32_t backColor = 0;
     int16_t showBorder = 1;
@@ -76,8 +76,7 @@ struct zFrame::Private {
     bool showLines = true;
     QVariant runTimeX = 0, runTimeY = 0;
 
-    int width = 1590, height = 1230;  // the designed size
-    BorderLine lines[4];              // left, top, right, bottom
+    BorderLine lines[4];  // left, top, right, bottom
     QString caption = "-";
     bool labelVisible = false;  // hidden in the design
     int labelLeft = 1590 - 300;
@@ -106,12 +105,12 @@ struct zFrame::Private {
         if (!widget) return;
         widget->label->setText(caption);
         widget->label->setVisible(labelVisible);
-        widget->label->move(toPixels(labelLeft), toPixels(90));
+        widget->label->move(insidePixels(labelLeft), insidePixels(90));
         widget->label->raise();
     }
 
     // The height the control sets on itself.
-    void setHeight(int twips) { q.setSize(width, twips); }
+    void setHeight(int twips) { q.setSize(q.Width(), twips); }
 
     void labelClicked() {
         q.setExpanded(!expanded);
@@ -125,7 +124,7 @@ struct zFrame::Private {
         showLinesAs(showLines && showBorder != 0);
         colourLines(raised != 0);
         if (widget) {
-            widget->setEnabled(enabled);
+            widget->setEnabled(q.Enabled());
             widget->update();
         }
         applyLabel();
@@ -140,7 +139,7 @@ FrameWidget::FrameWidget(zFrame::Private& priv, QWidget* parent) : QWidget(paren
     label->setObjectName("lblExpandCollapse");
     label->setProperty("zelkitInternal", true);  // placed by the frame, never scaled
     label->setAlignment(Qt::AlignCenter);
-    label->resize(toPixels(150), toPixels(195));
+    label->resize(twipsToPixels(QSize(150, 195)));
     label->installEventFilter(this);
     label->hide();
 }
@@ -182,17 +181,12 @@ void FrameWidget::paintEvent(QPaintEvent*) {
     for (const auto& l : d.lines) {
         if (!l.visible) continue;
         const QColor c = platformColour(l.colour);
-        const int x1 = toPixels(l.line.x1()), y1 = toPixels(l.line.y1());
-        const int x2 = toPixels(l.line.x2()), y2 = toPixels(l.line.y2());
+        const int x1 = insidePixels(l.line.x1()), y1 = insidePixels(l.line.y1());
+        const int x2 = insidePixels(l.line.x2()), y2 = insidePixels(l.line.y2());
         // One pixel wide, the end point left out.
         if (y1 == y2 && x2 > x1) p.fillRect(x1, y1, x2 - x1, 1, c);
         if (x1 == x2 && y2 > y1) p.fillRect(x1, y1, 1, y2 - y1, c);
     }
-}
-
-void FrameWidget::resizeEvent(QResizeEvent* e) {
-    if (e->size() == QSize(toPixels(d.width), toPixels(d.height))) return;  // our own resize
-    d.q.setSize(e->size().width() * kTwipsPerPixel, e->size().height() * kTwipsPerPixel);
 }
 
 void FrameWidget::mousePressEvent(QMouseEvent* e) {
@@ -216,20 +210,11 @@ void FrameWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 // --- zFrame ------------------------------------------------------------------
 
-zFrame::zFrame() : Component("zFrame"), d(std::make_unique<Private>(*this)) {}
+zFrame::zFrame()
+    : VisualControl("zFrame", QSize(1590, 1230)), d(std::make_unique<Private>(*this)) {}
 
 zFrame::~zFrame() {
-    delete d->widget.data();
-}
-
-bool zFrame::Enabled() const {
-    return d->enabled;
-}
-
-void zFrame::setEnabled(bool value) {
-    d->enabled = value;
-    if (d->widget) d->widget->setEnabled(value);
-    propertyChanged("Enabled");
+    deleteWidget();  // it paints from d
 }
 
 int16_t zFrame::BackStyle() const {
@@ -247,8 +232,7 @@ uint32_t zFrame::BackColor() const {
 }
 
 void zFrame::setBackColor(uint32_t value) {
-    d->backColor = value;
-    propertyChanged("BackColor");
+    storeAndAnnounce(d->backColor, value, "BackColor");
 }
 
 int16_t zFrame::ShowBorder() const {
@@ -267,7 +251,7 @@ int16_t zFrame::Raised() const {
 
 void zFrame::setRaised(int16_t value) {
     d->raised = value;
-    if (!d->enabled) return;
+    if (!Enabled()) return;
     d->colourLines(value != 0);
     propertyChanged("Raised");
 }
@@ -305,8 +289,7 @@ QVariant zFrame::ExpandedValue() const {
 }
 
 void zFrame::setExpandedValue(const QVariant& value) {
-    d->expandedValue = value;
-    propertyChanged("ExpandedValue");
+    storeAndAnnounce(d->expandedValue, value, "ExpandedValue");
 }
 
 QVariant zFrame::CollapsedValue() const {
@@ -314,8 +297,7 @@ QVariant zFrame::CollapsedValue() const {
 }
 
 void zFrame::setCollapsedValue(const QVariant& value) {
-    d->collapsedValue = value;
-    propertyChanged("CollapsedValue");
+    storeAndAnnounce(d->collapsedValue, value, "CollapsedValue");
 }
 
 bool zFrame::ShowLines() const {
@@ -333,8 +315,7 @@ QVariant zFrame::RunTimeX() const {
 }
 
 void zFrame::setRunTimeX(const QVariant& value) {
-    d->runTimeX = value;
-    propertyChanged("RunTimeX");
+    storeAndAnnounce(d->runTimeX, value, "RunTimeX");
 }
 
 QVariant zFrame::RunTimeY() const {
@@ -342,12 +323,11 @@ QVariant zFrame::RunTimeY() const {
 }
 
 void zFrame::setRunTimeY(const QVariant& value) {
-    d->runTimeY = value;
-    propertyChanged("RunTimeY");
+    storeAndAnnounce(d->runTimeY, value, "RunTimeY");
 }
 
 void zFrame::InitProperties() {
-    d->enabled = true;
+    keepEnabled(true);
     d->backStyle = 1;
     d->backColor = 0;
     d->showBorder = 1;
@@ -364,65 +344,50 @@ void zFrame::InitProperties() {
 }
 
 void zFrame::ReadProperties(const PropertyBag& bag) {
-    d->enabled = variantIsTrue(bag.read("Enabled", true));
+    bool enabled = true;
+    persisted::read(bag, "Enabled", enabled, true);
+    keepEnabled(enabled);
     d->backStyle = int16Of(bag.read("BackStyle", 1));
-    d->backColor = colourFromVariant(bag.read("BackColor", 0), 0);
+    persisted::readColour(bag, "BackColor", d->backColor, 0);
     d->showBorder = int16Of(bag.read("ShowBorder", 1));
     d->raised = int16Of(bag.read("Raised", 1));
-    d->showMenu = variantIsTrue(bag.read("ShowMenu", true));
-    d->expanded = variantIsTrue(bag.read("Expanded", true));
-    d->expandedValue = bag.read("ExpandedValue", 0);
-    d->collapsedValue = bag.read("CollapsedValue", 400);
-    d->showLines = variantIsTrue(bag.read("ShowLines", true));
-    d->runTimeX = bag.read("RunTimeX", 0);
-    d->runTimeY = bag.read("RunTimeY", 0);
+    persisted::read(bag, "ShowMenu", d->showMenu, true);
+    persisted::read(bag, "Expanded", d->expanded, true);
+    persisted::read(bag, "ExpandedValue", d->expandedValue, 0);
+    persisted::read(bag, "CollapsedValue", d->collapsedValue, 400);
+    persisted::read(bag, "ShowLines", d->showLines, true);
+    persisted::read(bag, "RunTimeX", d->runTimeX, 0);
+    persisted::read(bag, "RunTimeY", d->runTimeY, 0);
     d->applyAppearance();
 }
 
 void zFrame::WriteProperties(PropertyBag& bag) const {
-    bag.write("Enabled", d->enabled, true);
-    bag.write("BackStyle", d->backStyle, 1);
-    bag.write("BackColor", d->backColor, 0);
-    bag.write("ShowBorder", d->showBorder, 1);
-    bag.write("Raised", d->raised, 1);
-    bag.write("ShowMenu", d->showMenu, true);
-    bag.write("Expanded", d->expanded, true);
-    bag.write("ExpandedValue", d->expandedValue, 0);
-    bag.write("CollapsedValue", d->collapsedValue, 400);
-    bag.write("ShowLines", d->showLines, true);
-    bag.write("RunTimeX", d->runTimeX, 0);
-    bag.write("RunTimeY", d->runTimeY, 0);
+    persisted::write(bag, "Enabled", Enabled(), true);
+    persisted::write(bag, "BackStyle", d->backStyle, int16_t(1));
+    persisted::writeColour(bag, "BackColor", d->backColor, 0);
+    persisted::write(bag, "ShowBorder", d->showBorder, int16_t(1));
+    persisted::write(bag, "Raised", d->raised, int16_t(1));
+    persisted::write(bag, "ShowMenu", d->showMenu, true);
+    persisted::write(bag, "Expanded", d->expanded, true);
+    persisted::write(bag, "ExpandedValue", d->expandedValue, 0);
+    persisted::write(bag, "CollapsedValue", d->collapsedValue, 400);
+    persisted::write(bag, "ShowLines", d->showLines, true);
+    persisted::write(bag, "RunTimeX", d->runTimeX, 0);
+    persisted::write(bag, "RunTimeY", d->runTimeY, 0);
 }
 
 void zFrame::Resize() {
     Resized();
-    const int w = d->width, h = d->height;
+    const int w = Width(), h = Height();
     d->line(Side::Top).line = QLine(0, 0, w, 0);
     d->line(Side::Bottom).line = QLine(0, h - 15, w, h - 15);
     d->line(Side::Left).line = QLine(0, 0, 0, h);
     d->line(Side::Right).line = QLine(w - 15, 0, w - 15, h);
     d->labelLeft = w - 300;
     if (d->expanded) d->expandedValue = h;
-    if (d->widget) {
-        const QSize px(toPixels(w), toPixels(h));
-        if (d->widget->size() != px) d->widget->resize(px);
-        d->widget->update();
-    }
+    applySize();
+    if (d->widget) d->widget->update();
     d->applyLabel();
-}
-
-int zFrame::Width() const {
-    return d->width;
-}
-
-int zFrame::Height() const {
-    return d->height;
-}
-
-void zFrame::setSize(int widthTwips, int heightTwips) {
-    d->width = std::max(widthTwips, 0);
-    d->height = std::max(heightTwips, 0);
-    Resize();
 }
 
 zFrame::BorderLine zFrame::borderLine(Side side) const {
@@ -441,15 +406,13 @@ int zFrame::buttonLeft() const {
     return d->labelLeft;
 }
 
-QWidget* zFrame::widget(QWidget* parent) {
-    if (!d->widget) {
-        d->widget = new FrameWidget(*d, parent);
-        d->widget->setEnabled(d->enabled);
-        Resize();  // sited: the border, the button and the remembered height
-    } else if (parent && d->widget->parentWidget() != parent) {
-        d->widget->setParent(parent);
-    }
+QWidget* zFrame::createWidget(QWidget* parent) {
+    d->widget = new FrameWidget(*d, parent);
     return d->widget;
+}
+
+void zFrame::widgetReady() {
+    Resize();  // sited: the border, the button and the remembered height
 }
 
 }  // namespace zelkit

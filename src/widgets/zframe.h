@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
-
-class QWidget;
+#include <zelkit/frame/visual_control.h>
 
 namespace zelkit {
 
@@ -19,7 +17,7 @@ namespace zelkit {
 // button in its top right corner that collapses the panel to a fixed height and
 // expands it back to the height it last had while expanded. Sizes are in twips
 // (15 to a pixel). The host places its widgets on widget().
-class ZELKIT_EXPORT zFrame : public Component {
+class ZELKIT_EXPORT zFrame : public VisualControl {
   public:
     // The values of ShowBorder.
     enum eShowBorder : int16_t { eAlways = 0, eOnMouseOver = 1 };
@@ -34,9 +32,7 @@ class ZELKIT_EXPORT zFrame : public Component {
     zFrame();
     ~zFrame() override;
 
-    // Persisted properties; every setter announces its name.
-    bool Enabled() const;
-    void setEnabled(bool value);
+    // Persisted properties (Enabled among them); every setter announces its name.
     // 1 opaque (painted in the host's background colour), 0 transparent.
     int16_t BackStyle() const;
     void setBackStyle(int16_t value);
@@ -75,20 +71,11 @@ class ZELKIT_EXPORT zFrame : public Component {
     // height while expanded.
     void Resize() override;
 
-    int Width() const;
-    int Height() const;
-    // Sizes the frame (twips) and runs Resize.
-    void setSize(int widthTwips, int heightTwips);
-
     BorderLine borderLine(Side side) const;
     // The button's caption ("-" expanded, "+" collapsed), whether it shows, its left edge.
     QString buttonCaption() const;
     bool buttonVisible() const;
     int buttonLeft() const;
-
-    // The panel's widget, made on the first call (under `parent`); a QApplication
-    // must exist. The control deletes it with itself unless its Qt parent did so first.
-    QWidget* widget(QWidget* parent = nullptr);
 
     // Events. Mouse X and Y are in twips.
     Event<> ExpandCollapse;
@@ -99,6 +86,11 @@ class ZELKIT_EXPORT zFrame : public Component {
     // The frame's Resize event (Resize() itself is the lifecycle step).
     Event<> Resized;
     Event<> ButtonClick;
+
+  protected:
+    // The panel's widget (a QApplication must exist).
+    QWidget* createWidget(QWidget* parent) override;
+    void widgetReady() override;
 
   private:
     friend class FrameWidget;

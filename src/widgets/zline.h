@@ -5,15 +5,13 @@
 #include <QLine>
 #include <memory>
 
-#include <zelkit/frame/component.h>
-
-class QWidget;
+#include <zelkit/frame/visual_control.h>
 
 namespace zelkit {
 
 // An etched separator: a 1-pixel white line under a 2-pixel light grey one, horizontal or
 // vertical. Sizes and line end points are in twips (15 to a pixel).
-class ZELKIT_EXPORT zLine : public Component {
+class ZELKIT_EXPORT zLine : public VisualControl {
   public:
     zLine();
     ~zLine() override;
@@ -28,18 +26,12 @@ class ZELKIT_EXPORT zLine : public Component {
     // Lays both lines along the control 45 twips from its edge; a horizontal line is 105 high.
     void Resize() override;
 
-    int Width() const;
-    int Height() const;
-    // Sizes the control (twips) and runs Resize.
-    void setSize(int widthTwips, int heightTwips);
-
     // The grey line (drawn last) and the white line, from start to end point, in twips.
     QLine Line1() const;
     QLine Line2() const;
 
-    // The widget that draws the lines, created on first use. The control deletes it with
-    // itself unless its Qt parent did so first.
-    QWidget* widget(QWidget* parent = nullptr);
+  protected:
+    QWidget* createWidget(QWidget* parent) override;
 
   private:
     struct Private;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <functional>
 
 #include <zelkit/files/file_attributes_p.h>
@@ -14,6 +15,7 @@
 #include <zelkit/frame/input_codes_p.h>
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model_adapter_p.h>
+#include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/text_search.h>
 #include <zelkit/frame/variant.h>
 
@@ -93,115 +95,180 @@ class Surface : public QWidget {
 
 }  // namespace
 
+struct zListbox::Private {
+    zListbox& q;
+    ListModel List1;
+    uint32_t backColor = colour::kWindow;
+    uint32_t foreColor = colour::kWindowText;
+    QFont font = ambientFont();
+    QString toolTipText;
+    QPointer<QWidget> surface;
+    QPointer<QWidget> list;
+
+    explicit Private(zListbox& owner) : q(owner) {}
+
+    void applyLook() {
+        if (!list) return;
+        QPalette p = list->palette();
+        p.setColor(QPalette::Base, platformColour(backColor));
+        p.setColor(QPalette::Text, platformColour(foreColor));
+        list->setPalette(p);
+        list->setFont(font);
+        list->setEnabled(q.Enabled());
+    }
+};
+
 zListbox::zListbox()
-    : Component("zListbox"),
-      backColor_(colour::kWindow),
-      foreColor_(colour::kWindowText),
-      font_(ambientFont()) {
-    List1_.Click.connect([this] {
+    : VisualControl("zListbox", QSize(2400, 1800)), d(std::make_unique<Private>(*this)) {
+    d->List1.Click.connect([this] {
         bool selected = IsCurrentItemSelected();
         Click(selected);
     });
-    List1_.MouseDown.connect(
+    d->List1.MouseDown.connect(
         [this](int16_t& b, int16_t& s, float& x, float& y) { MouseDown(b, s, x, y); });
-    List1_.MouseMove.connect(
+    d->List1.MouseMove.connect(
         [this](int16_t& b, int16_t& s, float& x, float& y) { MouseMove(b, s, x, y); });
-    List1_.MouseUp.connect(
+    d->List1.MouseUp.connect(
         [this](int16_t& b, int16_t& s, float& x, float& y) { MouseUp(b, s, x, y); });
 }
 
 zListbox::~zListbox() {
-    delete surface_.data();
+    deleteWidget();  // the list shows d's items
+}
+
+uint32_t zListbox::BackColor() const {
+    return d->backColor;
+}
+
+uint32_t zListbox::ForeColor() const {
+    return d->foreColor;
+}
+
+QFont zListbox::Font() const {
+    return d->font;
+}
+
+bool zListbox::FontBold() const {
+    return d->font.bold();
+}
+
+bool zListbox::FontItalic() const {
+    return d->font.italic();
+}
+
+QString zListbox::FontName() const {
+    return d->font.family();
+}
+
+float zListbox::FontSize() const {
+    return float(d->font.pointSizeF());
+}
+
+QString zListbox::ToolTipText() const {
+    return d->toolTipText;
+}
+
+int zListbox::ListCount() const {
+    return d->List1.ListCount();
+}
+
+QString zListbox::List(int Index) const {
+    return d->List1.List(Index);
+}
+
+QString zListbox::Text() const {
+    return d->List1.Text();
+}
+
+int zListbox::ListIndex() const {
+    return d->List1.ListIndex();
+}
+
+bool zListbox::Selected(int index) const {
+    return d->List1.Selected(index);
 }
 
 void zListbox::setBackColor(uint32_t v) {
-    backColor_ = v;
-    applyLook();
+    d->backColor = v;
+    d->applyLook();
     propertyChanged("BackColor");
 }
 
 void zListbox::setForeColor(uint32_t v) {
-    foreColor_ = v;
-    applyLook();
+    d->foreColor = v;
+    d->applyLook();
     propertyChanged("ForeColor");
 }
 
-void zListbox::setEnabled(bool v) {
-    enabled_ = v;
-    applyLook();
-    propertyChanged("Enabled");
-}
-
 void zListbox::setFont(const QFont& v) {
-    font_ = v;
-    applyLook();
+    d->font = v;
+    d->applyLook();
     propertyChanged("Font");
 }
 
 void zListbox::setFontBold(bool v) {
-    font_.setBold(v);
-    applyLook();
+    d->font.setBold(v);
+    d->applyLook();
     propertyChanged("FontBold");
 }
 
 void zListbox::setFontItalic(bool v) {
-    font_.setItalic(v);
-    applyLook();
+    d->font.setItalic(v);
+    d->applyLook();
     propertyChanged("FontItalic");
 }
 
 void zListbox::setFontName(const QString& v) {
-    font_.setFamily(v);
-    applyLook();
+    d->font.setFamily(v);
+    d->applyLook();
     propertyChanged("FontName");
 }
 
 void zListbox::setFontSize(float v) {
     if (!(v > 0)) throw Error(ErrorCode::InvalidPropertyValue, "font size must be positive");
-    font_.setPointSizeF(v);
-    applyLook();
+    d->font.setPointSizeF(v);
+    d->applyLook();
     propertyChanged("FontSize");
 }
 
 void zListbox::setToolTipText(const QString& v) {
-    toolTipText_ = v;
-    propertyChanged("ToolTipText");
+    storeAndAnnounce(d->toolTipText, v, "ToolTipText");
 }
 
 void zListbox::setList(int Index, const QString& v) {
-    List1_.setList(Index, v);
+    d->List1.setList(Index, v);
     propertyChanged("List");
 }
 
 void zListbox::setText(const QString& v) {
-    int match = List1_.items().indexOf(v);
+    int match = d->List1.items().indexOf(v);
     if (match < 0) {
-        for (int i = 0; i < List1_.ListCount() && match < 0; ++i) {
-            if (List1_.List(i).compare(v, Qt::CaseInsensitive) == 0) match = i;
+        for (int i = 0; i < d->List1.ListCount() && match < 0; ++i) {
+            if (d->List1.List(i).compare(v, Qt::CaseInsensitive) == 0) match = i;
         }
     }
-    if (match >= 0) List1_.setListIndex(match);
+    if (match >= 0) d->List1.setListIndex(match);
     propertyChanged("Text");
 }
 
 void zListbox::setListIndex(int index) {
-    List1_.setListIndex(index);
+    d->List1.setListIndex(index);
 }
 
 void zListbox::setSelected(int index, bool checked) {
-    List1_.setSelected(index, checked);
+    d->List1.setSelected(index, checked);
 }
 
 void zListbox::AddItem(const QString& item, std::optional<int> index) {
-    List1_.AddItem(item, index);
+    d->List1.AddItem(item, index);
 }
 
 void zListbox::CheckAll() {
-    for (int i = 0; i < List1_.ListCount(); ++i) List1_.setSelected(i, true);
+    for (int i = 0; i < d->List1.ListCount(); ++i) d->List1.setSelected(i, true);
 }
 
 void zListbox::UnCheckAll() {
-    for (int i = 0; i < List1_.ListCount(); ++i) List1_.setSelected(i, false);
+    for (int i = 0; i < d->List1.ListCount(); ++i) d->List1.setSelected(i, false);
 }
 
 namespace {
@@ -213,25 +280,25 @@ int16_t itemNumber(int i) {
 
 void zListbox::RetrieveAllItems() {
     // The count is read again each pass: handlers may change the list.
-    for (int i = 0; i < List1_.ListCount(); ++i) {
-        List1_.setListIndex(i);
-        RetrievingAllItems(List1_.Selected(i), List1_.Text());
+    for (int i = 0; i < d->List1.ListCount(); ++i) {
+        d->List1.setListIndex(i);
+        RetrievingAllItems(d->List1.Selected(i), d->List1.Text());
     }
     RetrievingAllItemsComplete();
 }
 
 void zListbox::RetrieveSelectedItemsOnly() {
-    for (int i = 0; i < List1_.ListCount(); ++i) {
-        List1_.setListIndex(i);
-        if (i < List1_.ListCount() && List1_.Selected(i)) {
-            RetrievingSelectedItems(itemNumber(i), List1_.Text());
+    for (int i = 0; i < d->List1.ListCount(); ++i) {
+        d->List1.setListIndex(i);
+        if (i < d->List1.ListCount() && d->List1.Selected(i)) {
+            RetrievingSelectedItems(itemNumber(i), d->List1.Text());
         }
     }
     RetrievingSelectedItemsComplete();
 }
 
 void zListbox::LoadFileContents(const QString& sFilename) {
-    LoadListFromFile(sFilename, List1_);
+    LoadListFromFile(sFilename, d->List1);
 }
 
 void zListbox::LoadFolderContents(const QString& sFolderPath, const QString& sExtension,
@@ -249,87 +316,77 @@ void zListbox::LoadFolderContents(const QString& sFolderPath, const QString& sEx
             const qsizetype dot = find(1, name, ".");
             if (dot > 0) name = mid(name, 1, dot - 1);
         }
-        List1_.AddItem(blnHidePath ? name : folder + (endsWithSeparator ? "" : "/") + name);
+        d->List1.AddItem(blnHidePath ? name : folder + (endsWithSeparator ? "" : "/") + name);
     }
 }
 
 void zListbox::Clear() {
-    List1_.Clear();
+    d->List1.Clear();
 }
 
 bool zListbox::IsCurrentItemSelected() const {
-    return List1_.Selected(List1_.ListIndex());
+    return d->List1.Selected(d->List1.ListIndex());
 }
 
-QWidget* zListbox::widget(QWidget* parent) {
-    if (!surface_) {
-        auto* surface = new Surface([this] { Resize(); }, parent);
-        list_ = new CheckListView(List1_, surface);
-        surface_ = surface;
-        surface->resize(width_ / 15, height_ / 15);
-        applyLook();
-        Resize();
-    }
-    return surface_;
+QWidget* zListbox::createWidget(QWidget* parent) {
+    d->surface = new Surface([this] { Resize(); }, parent);
+    d->list = new CheckListView(d->List1, d->surface);
+    return d->surface;
 }
 
-void zListbox::setSize(int widthTwips, int heightTwips) {
-    width_ = widthTwips;
-    height_ = heightTwips;
-    if (surface_) surface_->resize(width_ / 15, height_ / 15);
+void zListbox::widgetReady() {
     Resize();
 }
 
-void zListbox::Resize() {
-    if (!surface_ || !list_) return;
-    list_->setGeometry(0, 0, surface_->width(), surface_->height());
+void zListbox::applyEnabled() {
+    d->applyLook();
 }
 
-void zListbox::applyLook() {
-    if (!list_) return;
-    QPalette p = list_->palette();
-    p.setColor(QPalette::Base, platformColour(backColor_));
-    p.setColor(QPalette::Text, platformColour(foreColor_));
-    list_->setPalette(p);
-    list_->setFont(font_);
-    list_->setEnabled(enabled_);
+void zListbox::Resize() {
+    if (!d->surface || !d->list) return;
+    d->list->setGeometry(0, 0, d->surface->width(), d->surface->height());
 }
 
 void zListbox::InitProperties() {
-    toolTipText_.clear();
+    d->toolTipText.clear();
 }
 
 void zListbox::ReadProperties(const PropertyBag& bag) {
-    backColor_ = colourFromVariant(bag.read("BackColor", qint64(colour::kWindow)), colour::kWindow);
-    enabled_ = variantIsTrue(bag.read("Enabled", true));
-    const QString fontText = variantText(bag.read("Font", ambientFont().toString()));
+    persisted::readColour(bag, "BackColor", d->backColor, colour::kWindow);
+    bool enabled = true, bold = false, italic = false;
+    persisted::read(bag, "Enabled", enabled, true);
+    keepEnabled(enabled);
+    QString fontText;
+    persisted::read(bag, "Font", fontText, ambientFont().toString());
     QFont f;
-    font_ = f.fromString(fontText) ? f : ambientFont();
-    font_.setBold(variantIsTrue(bag.read("FontBold", false)));
-    font_.setItalic(variantIsTrue(bag.read("FontItalic", false)));
-    foreColor_ =
-        colourFromVariant(bag.read("ForeColor", qint64(colour::kWindowText)), colour::kWindowText);
+    d->font = f.fromString(fontText) ? f : ambientFont();
+    persisted::read(bag, "FontBold", bold, false);
+    d->font.setBold(bold);
+    persisted::read(bag, "FontItalic", italic, false);
+    d->font.setItalic(italic);
+    persisted::readColour(bag, "ForeColor", d->foreColor, colour::kWindowText);
     // The first item's text lands on an item that exists; an empty list ignores it.
-    const QString first = variantText(bag.read("List0", QString()));
-    if (List1_.ListCount() > 0) List1_.setList(0, first);
-    const QString text = variantText(bag.read("Text", QString()));
+    QString first, text;
+    persisted::read(bag, "List0", first, QString());
+    if (d->List1.ListCount() > 0) d->List1.setList(0, first);
+    persisted::read(bag, "Text", text, QString());
     if (!text.isEmpty()) setText(text);
-    toolTipText_ = variantText(bag.read("ToolTipText", QString()));
-    applyLook();
+    persisted::read(bag, "ToolTipText", d->toolTipText, QString());
+    d->applyLook();
 }
 
 void zListbox::WriteProperties(PropertyBag& bag) const {
-    bag.write("BackColor", qint64(backColor_), qint64(colour::kWindow));
-    bag.write("Enabled", enabled_, true);
-    bag.write("Font", font_.toString(), ambientFont().toString());
-    bag.write("FontBold", font_.bold(), false);
-    bag.write("FontItalic", font_.italic(), false);
-    bag.write("FontName", font_.family());
-    bag.write("FontSize", double(font_.pointSizeF()));
-    bag.write("ForeColor", qint64(foreColor_), qint64(colour::kWindowText));
-    bag.write("List0", List1_.List(0), QString());
-    bag.write("Text", List1_.Text(), QString());
-    bag.write("ToolTipText", toolTipText_, QString());
+    persisted::writeColour(bag, "BackColor", d->backColor, colour::kWindow);
+    persisted::write(bag, "Enabled", Enabled(), true);
+    persisted::write(bag, "Font", d->font.toString(), ambientFont().toString());
+    persisted::write(bag, "FontBold", d->font.bold(), false);
+    persisted::write(bag, "FontItalic", d->font.italic(), false);
+    bag.write("FontName", d->font.family());  // always stored
+    bag.write("FontSize", double(d->font.pointSizeF()));
+    persisted::writeColour(bag, "ForeColor", d->foreColor, colour::kWindowText);
+    persisted::write(bag, "List0", d->List1.List(0), QString());
+    persisted::write(bag, "Text", d->List1.Text(), QString());
+    persisted::write(bag, "ToolTipText", d->toolTipText, QString());
 }
 
 }  // namespace zelkit

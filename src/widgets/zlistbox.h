@@ -3,55 +3,51 @@
 #include <zelkit/zelkit_export.h>
 
 #include <QFont>
-#include <QPointer>
 #include <QString>
-#include <QVariant>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
-#include <zelkit/frame/list_model.h>
-
-class QWidget;
+#include <zelkit/frame/visual_control.h>
 
 namespace zelkit {
 
 // A list with a check box per item (the item's Selected flag is its check),
 // with bulk operations: check or uncheck all, hand every item or every checked
 // item to the host through events, fill from a list file or a folder's files.
-class ZELKIT_EXPORT zListbox : public Component {
+class ZELKIT_EXPORT zListbox : public VisualControl {
   public:
     zListbox();
     ~zListbox() override;
 
     // Colours (red in the lowest byte; the highest bit names a system colour).
-    uint32_t BackColor() const { return backColor_; }
+    uint32_t BackColor() const;
     void setBackColor(uint32_t v);
-    uint32_t ForeColor() const { return foreColor_; }
+    uint32_t ForeColor() const;
     void setForeColor(uint32_t v);
-    bool Enabled() const { return enabled_; }
-    void setEnabled(bool v);
-    QFont Font() const { return font_; }
+    // Enabled (persisted) enables the list.
+    QFont Font() const;
     void setFont(const QFont& v);
-    bool FontBold() const { return font_.bold(); }
+    bool FontBold() const;
     void setFontBold(bool v);
-    bool FontItalic() const { return font_.italic(); }
+    bool FontItalic() const;
     void setFontItalic(bool v);
-    QString FontName() const { return font_.family(); }
+    QString FontName() const;
     void setFontName(const QString& v);
-    float FontSize() const { return float(font_.pointSizeF()); }
+    float FontSize() const;
     void setFontSize(float v);
     // Stored and announced only.
-    QString ToolTipText() const { return toolTipText_; }
+    QString ToolTipText() const;
     void setToolTipText(const QString& v);
 
-    int ListCount() const { return List1_.ListCount(); }
+    int ListCount() const;
     // The item at Index ("" outside the list).
-    QString List(int Index) const { return List1_.List(Index); }
+    QString List(int Index) const;
     // Replaces an item; outside the list raises the invalid-argument error.
     void setList(int Index, const QString& v);
     // The current item's text.
-    QString Text() const { return List1_.Text(); }
+    QString Text() const;
     // Makes the first item with this text current (exact, else ignoring case); no match changes
     // nothing.
     void setText(const QString& v);
@@ -59,10 +55,10 @@ class ZELKIT_EXPORT zListbox : public Component {
     int16_t Style() const { return 1; }
 
     // The current item (-1 for none); setting it raises Click.
-    int ListIndex() const { return List1_.ListIndex(); }
+    int ListIndex() const;
     void setListIndex(int index);
     // An item's check.
-    bool Selected(int index) const { return List1_.Selected(index); }
+    bool Selected(int index) const;
     void setSelected(int index, bool checked);
     // Appends an item, or inserts it at `index`.
     void AddItem(const QString& item, std::optional<int> index = std::nullopt);
@@ -85,16 +81,10 @@ class ZELKIT_EXPORT zListbox : public Component {
     // The check of the current item; no current item raises the invalid-argument error.
     bool IsCurrentItemSelected() const;
 
-    // The surface (the list filling it), created on first call.
-    QWidget* widget(QWidget* parent = nullptr);
-    // Size of the surface in twips; the list always fills it.
-    void setSize(int widthTwips, int heightTwips);
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
+    // The list fills the surface.
     void Resize() override;
 
     Event<bool&> Click;                                   // IsItemSelected
@@ -106,19 +96,15 @@ class ZELKIT_EXPORT zListbox : public Component {
     Event<> RetrievingSelectedItemsComplete;
     Event<> RetrievingAllItemsComplete;
 
-  private:
-    void applyLook();
+  protected:
+    // The surface, with the list on it.
+    QWidget* createWidget(QWidget* parent) override;
+    void widgetReady() override;
+    void applyEnabled() override;
 
-    ListModel List1_;
-    uint32_t backColor_;
-    uint32_t foreColor_;
-    bool enabled_ = true;
-    QFont font_;
-    QString toolTipText_;
-    int width_ = 2400;
-    int height_ = 1800;
-    QPointer<QWidget> surface_;
-    QWidget* list_ = nullptr;
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

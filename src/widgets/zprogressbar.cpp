@@ -4,48 +4,33 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QWidget>
 #include <cmath>
-#include <functional>
 
 #include <zelkit/frame/error.h>
-#include <zelkit/frame/variant.h>
+#include <zelkit/frame/persisted_property_p.h>
+#include <zelkit/frame/twips.h>
 
 namespace zelkit {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 const QColor kBackground(224, 224, 224);
 const QColor kInk(105, 105, 105);
 
-int toPixels(int twips) {
-    return twips > 0 ? twips / kTwipsPerPixel : 0;
-}
-
-int32_t readInt32(const PropertyBag& bag, const QString& name, int32_t fallback) {
-    const qint64 v = variantToInteger(bag.read(name, fallback));
-    if (v < INT32_MIN || v > INT32_MAX) throw Error(ErrorCode::Overflow, name);
-    return int32_t(v);
-}
-
-// Shows the control's picture and passes the host's sizing back to the control.
+// Shows the control's picture.
 class ProgressWidget : public QWidget {
   public:
-    ProgressWidget(const QImage& picture, std::function<void(QSize)> resized, QWidget* parent)
-        : QWidget(parent), picture_(picture), resized_(std::move(resized)) {}
+    ProgressWidget(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.drawImage(0, 0, picture_);
     }
-    void resizeEvent(QResizeEvent* e) override { resized_(e->size()); }
 
   private:
     const QImage& picture_;
-    std::function<void(QSize)> resized_;
 };
 
 }  // namespace
@@ -53,10 +38,8 @@ class ProgressWidget : public QWidget {
 struct zProgressBar::Private {
     int32_t value = 1;
     int32_t max = 100;
-    int widthTwips = 3000;
-    int heightTwips = 285;
     QImage picture;
-    QPointer<QWidget> widget;
+    QPointer<QWidget> widget;  // the base's, once made
 
     void refresh() {
         if (widget) widget->update();
@@ -100,8 +83,8 @@ struct zProgressBar::Private {
     }
 
     // Keeps what was drawn where it still fits, like a persistent image being resized.
-    void fitPicture() {
-        const QSize size(std::max(toPixels(widthTwips), 1), std::max(toPixels(heightTwips), 1));
+    void fitPicture(QSize twips) {
+        const QSize size = twipsToPixels(twips).expandedTo(QSize(1, 1));
         if (picture.size() == size) return;
         QImage next(size, QImage::Format_RGB32);
         next.fill(kBackground);
@@ -113,12 +96,13 @@ struct zProgressBar::Private {
     }
 };
 
-zProgressBar::zProgressBar() : Component("zProgressBar"), d(std::make_unique<Private>()) {
-    d->fitPicture();
+zProgressBar::zProgressBar()
+    : VisualControl("zProgressBar", QSize(3000, 285)), d(std::make_unique<Private>()) {
+    d->fitPicture(QSize(Width(), Height()));
 }
 
 zProgressBar::~zProgressBar() {
-    delete d->widget.data();
+    deleteWidget();  // it shows d's picture
 }
 
 int32_t zProgressBar::Value() const {
@@ -147,8 +131,7 @@ int32_t zProgressBar::Max() const {
 }
 
 void zProgressBar::setMax(int32_t max) {
-    d->max = max;
-    propertyChanged("Max");
+    storeAndAnnounce(d->max, max, "Max");
 }
 
 void zProgressBar::InitProperties() {
@@ -157,55 +140,26 @@ void zProgressBar::InitProperties() {
 }
 
 void zProgressBar::ReadProperties(const PropertyBag& bag) {
-    d->value = readInt32(bag, "Value", 1);
-    d->max = readInt32(bag, "Max", 100);
+    persisted::read(bag, "Value", d->value, 1);
+    persisted::read(bag, "Max", d->max, 100);
 }
 
 void zProgressBar::WriteProperties(PropertyBag& bag) const {
-    bag.write("Value", d->value, 1);
-    bag.write("Max", d->max, 100);
+    persisted::write(bag, "Value", d->value, 1);
+    persisted::write(bag, "Max", d->max, 100);
 }
 
 void zProgressBar::Resize() {
-    d->fitPicture();
+    d->fitPicture(QSize(Width(), Height()));
     d->refresh();
-}
-
-int zProgressBar::Width() const {
-    return d->widthTwips;
-}
-
-int zProgressBar::Height() const {
-    return d->heightTwips;
-}
-
-void zProgressBar::setSize(int widthTwips, int heightTwips) {
-    d->widthTwips = std::max(widthTwips, 0);
-    d->heightTwips = std::max(heightTwips, 0);
-    if (d->widget) {
-        const QSize px(toPixels(d->widthTwips), toPixels(d->heightTwips));
-        if (d->widget->size() != px) d->widget->resize(px);
-    }
-    Resize();
 }
 
 const QImage& zProgressBar::picture() const {
     return d->picture;
 }
 
-QWidget* zProgressBar::widget(QWidget* parent) {
-    if (!d->widget) {
-        d->widget = new ProgressWidget(
-            d->picture,
-            [this](QSize px) {
-                if (px == QSize(toPixels(d->widthTwips), toPixels(d->heightTwips))) return;
-                setSize(px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel);
-            },
-            parent);
-        d->widget->resize(toPixels(d->widthTwips), toPixels(d->heightTwips));
-    } else if (parent && d->widget->parentWidget() != parent) {
-        d->widget->setParent(parent);
-    }
+QWidget* zProgressBar::createWidget(QWidget* parent) {
+    d->widget = new ProgressWidget(d->picture, parent);
     return d->widget;
 }
 

@@ -6,15 +6,13 @@
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/frame/component.h>
-
-class QWidget;
+#include <zelkit/frame/visual_control.h>
 
 namespace zelkit {
 
 // A percentage shown as a filled bar with the figure centred on it; the part of the figure
 // under the bar shows in inverted colours. Sizes are in twips (15 to a pixel).
-class ZELKIT_EXPORT zProgressBar : public Component {
+class ZELKIT_EXPORT zProgressBar : public VisualControl {
   public:
     zProgressBar();
     ~zProgressBar() override;
@@ -34,17 +32,11 @@ class ZELKIT_EXPORT zProgressBar : public Component {
     // Makes the picture cover the whole control again.
     void Resize() override;
 
-    int Width() const;
-    int Height() const;
-    // Sizes the control (twips) and runs Resize.
-    void setSize(int widthTwips, int heightTwips);
-
     // The picture's persistent image, one pixel per 15 twips.
     const QImage& picture() const;
 
-    // The widget that shows the picture, created on first use. The control deletes it with
-    // itself unless its Qt parent did so first.
-    QWidget* widget(QWidget* parent = nullptr);
+  protected:
+    QWidget* createWidget(QWidget* parent) override;
 
   private:
     struct Private;

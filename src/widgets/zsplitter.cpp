@@ -8,6 +8,8 @@
 
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/persisted_property_p.h>
+#include <zelkit/frame/twips.h>
 #include <zelkit/frame/variant.h>
 
 namespace zelkit {
@@ -15,12 +17,6 @@ namespace zelkit {
 ZELKIT_REGISTER_COMPONENT(zSplitter)
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int toPixels(double twips) {
-    return int(std::nearbyint(twips / kTwipsPerPixel));
-}
 
 // A value of the platform's unsigned 8-bit type.
 int checkedByte(int value) {
@@ -37,7 +33,6 @@ class SplitterWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent* e) override;
 
   private:
     zSplitter::Private& d;
@@ -66,7 +61,6 @@ struct zSplitter::Private {
     uint32_t splitterColor = 0;
     QPointer<QWidget> child1, child2;
 
-    int width = 180, height = 2145;            // the designed size
     QRectF bar{0, 0, 135, 2130};               // twips
     uint32_t barColour = colour::kButtonFace;  // what the bar shows now
     QPointer<SplitterWidget> widget;
@@ -76,8 +70,8 @@ struct zSplitter::Private {
 
     void placeBar() {
         if (!barWidget) return;
-        barWidget->setGeometry(toPixels(bar.left()), toPixels(bar.top()), toPixels(bar.width()),
-                               toPixels(bar.height()));
+        barWidget->setGeometry(twipsToPixels(bar.left()), twipsToPixels(bar.top()),
+                               twipsToPixels(bar.width()), twipsToPixels(bar.height()));
         barWidget->setCursor(orientation == zSplitter::splitHorizontal ? Qt::SizeVerCursor
                                                                        : Qt::SizeHorCursor);
     }
@@ -90,11 +84,12 @@ struct zSplitter::Private {
     // Moves a pane; a step that cannot be done (a negative size) is skipped.
     static void movePane(QWidget* child, double left, double top, double w, double h) {
         if (!child || w < 0 || h < 0) return;
-        child->setGeometry(toPixels(left), toPixels(top), toPixels(w), toPixels(h));
+        child->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(w),
+                           twipsToPixels(h));
     }
 
     void layout() {
-        const double W = width, H = height, S = splitterWidth, f = fraction;
+        const double W = q.Width(), H = q.Height(), S = splitterWidth, f = fraction;
         if (orientation == zSplitter::splitHorizontal) {
             const double a = f * (H - S), b = (H - S) * (1 - f);
             movePane(child1, 0, 0, W, a);
@@ -117,11 +112,11 @@ struct zSplitter::Private {
         const double S = splitterWidth;
         if (orientation == zSplitter::splitHorizontal) {
             const double t = bar.top() - (S - pos.y());
-            fraction = float(t / height);
+            fraction = float(t / q.Height());
             bar.moveTop(t);
         } else {
             const double l = bar.left() - (S - pos.x());
-            fraction = float(l / width);
+            fraction = float(l / q.Width());
             bar.moveLeft(l);
         }
         fraction = std::clamp(fraction, 0.001f, 0.999f);
@@ -138,11 +133,6 @@ void SplitterWidget::paintEvent(QPaintEvent*) {
     const uint32_t c = d.splitterColor;
     const uint32_t shown = (c == 0 || c == colour::kButtonFace) ? colour::kButtonFace : c;
     if (shown != d.barColour) d.colourBar(shown);
-}
-
-void SplitterWidget::resizeEvent(QResizeEvent* e) {
-    if (e->size() == QSize(toPixels(d.width), toPixels(d.height))) return;  // our own resize
-    d.q.setSize(e->size().width() * kTwipsPerPixel, e->size().height() * kTwipsPerPixel);
 }
 
 SplitterBarWidget::SplitterBarWidget(zSplitter::Private& priv, QWidget* parent)
@@ -163,7 +153,7 @@ void SplitterBarWidget::mousePressEvent(QMouseEvent* e) {
 
 void SplitterBarWidget::mouseMoveEvent(QMouseEvent* e) {
     if (!(e->buttons() & Qt::LeftButton)) return;
-    d.drag(e->position() * kTwipsPerPixel);
+    d.drag(pixelsToTwips(e->position()));
 }
 
 void SplitterBarWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -174,10 +164,11 @@ void SplitterBarWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 // --- zSplitter -----------------------------------------------------------------
 
-zSplitter::zSplitter() : Component("zSplitter"), d(std::make_unique<Private>(*this)) {}
+zSplitter::zSplitter()
+    : VisualControl("zSplitter", QSize(180, 2145)), d(std::make_unique<Private>(*this)) {}
 
 zSplitter::~zSplitter() {
-    delete d->widget.data();
+    deleteWidget();  // its bar paints from d
 }
 
 zSplitter::splitterOrientation zSplitter::Orientation() const {
@@ -217,8 +208,7 @@ uint32_t zSplitter::SplitterColor() const {
 }
 
 void zSplitter::setSplitterColor(uint32_t value) {
-    d->splitterColor = value;
-    propertyChanged("SplitterColor");
+    storeAndAnnounce(d->splitterColor, value, "SplitterColor");
 }
 
 QWidget* zSplitter::Child1() const {
@@ -256,46 +246,23 @@ void zSplitter::ReadProperties(const PropertyBag& bag) {
 }
 
 void zSplitter::WriteProperties(PropertyBag& bag) const {
-    bag.write("Orientation", int(d->orientation), 0);
-    bag.write("SplitPercent", SplitPercent(), 50);
-    bag.write("SplitterWidth", d->splitterWidth, 80);
+    persisted::write(bag, "Orientation", int32_t(d->orientation), 0);
+    persisted::write(bag, "SplitPercent", SplitPercent(), 50);
+    persisted::write(bag, "SplitterWidth", d->splitterWidth, 80);
 }
 
 void zSplitter::Resize() {
     d->layout();
 }
 
-int zSplitter::Width() const {
-    return d->width;
-}
-
-int zSplitter::Height() const {
-    return d->height;
-}
-
-void zSplitter::setSize(int widthTwips, int heightTwips) {
-    d->width = std::max(widthTwips, 0);
-    d->height = std::max(heightTwips, 0);
-    if (d->widget) {
-        const QSize px(toPixels(d->width), toPixels(d->height));
-        if (d->widget->size() != px) d->widget->resize(px);
-    }
-    Resize();
-}
-
 QRectF zSplitter::barGeometry() const {
     return d->bar;
 }
 
-QWidget* zSplitter::widget(QWidget* parent) {
-    if (!d->widget) {
-        d->widget = new SplitterWidget(*d, parent);
-        d->widget->resize(toPixels(d->width), toPixels(d->height));
-        d->barWidget = new SplitterBarWidget(*d, d->widget);
-        d->placeBar();
-    } else if (parent && d->widget->parentWidget() != parent) {
-        d->widget->setParent(parent);
-    }
+QWidget* zSplitter::createWidget(QWidget* parent) {
+    d->widget = new SplitterWidget(*d, parent);
+    d->barWidget = new SplitterBarWidget(*d, d->widget);
+    d->placeBar();
     return d->widget;
 }
 

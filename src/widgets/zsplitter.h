@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
+#include <zelkit/frame/visual_control.h>
 
 class QWidget;
 
@@ -17,7 +17,7 @@ namespace zelkit {
 // (Child1 left or top, Child2 right or bottom) with a draggable bar between
 // them. The split is kept as a fraction, so the panes keep their proportions
 // when the splitter is resized. Sizes are in twips (15 to a pixel).
-class ZELKIT_EXPORT zSplitter : public Component {
+class ZELKIT_EXPORT zSplitter : public VisualControl {
   public:
     enum splitterOrientation : int16_t { splitVertical = 0, splitHorizontal = -1 };
 
@@ -50,21 +50,16 @@ class ZELKIT_EXPORT zSplitter : public Component {
     // Lays out both panes and the bar, then raises Resized.
     void Resize() override;
 
-    int Width() const;
-    int Height() const;
-    // Sizes the splitter (twips) and lays it out.
-    void setSize(int widthTwips, int heightTwips);
     // The bar's place in twips.
     QRectF barGeometry() const;
-
-    // The splitter's widget, made on the first call (under `parent`); a QApplication
-    // must exist. The bar is its child "SplitterBar". The control deletes the widget
-    // with itself unless its Qt parent did so first.
-    QWidget* widget(QWidget* parent = nullptr);
 
     // The splitter's Resize event, raised after every layout (Resize() itself is
     // the lifecycle step).
     Event<> Resized;
+
+  protected:
+    // The splitter's widget (a QApplication must exist); the bar is its child "SplitterBar".
+    QWidget* createWidget(QWidget* parent) override;
 
   private:
     friend class SplitterWidget;

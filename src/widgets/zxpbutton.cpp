@@ -13,7 +13,9 @@
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/font_value.h>
 #include <zelkit/frame/input_codes_p.h>
+#include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/text_search.h>
+#include <zelkit/frame/twips.h>
 #include <zelkit/frame/variant.h>
 
 namespace zelkit {
@@ -21,8 +23,6 @@ namespace zelkit {
 ZELKIT_REGISTER_COMPONENT(zXpButton)
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 bool haveGui() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
@@ -115,7 +115,6 @@ struct zXpButton::Private {
     zXpButton& q;
     QString displayName;
 
-    bool enabled = true;
     QFont font = designerFont();
     QString caption;
     uint32_t foreColor = colour::kWindowFrame;
@@ -127,8 +126,7 @@ struct zXpButton::Private {
     int16_t lastButton = 0;
     int16_t moveHandled = 0;
     int16_t lastKeyCode = 0;
-    int w = 1185 / kTwipsPerPixel;
-    int h = 765 / kTwipsPerPixel;
+    int w = 0, h = 0;  // the face's size, pixels
     QImage face;
     QRegion region;
 
@@ -140,6 +138,9 @@ struct zXpButton::Private {
 
     Private(zXpButton& owner, QString name) : q(owner), displayName(std::move(name)) {
         caption = displayName;
+        const QSize px = twipsToPixels(QSize(q.Width(), q.Height()));
+        w = px.width();
+        h = px.height();
     }
 
     QFont ambientFont() const {
@@ -259,7 +260,7 @@ struct zXpButton::Private {
     void drawCaption(QPainter& p) {
         if (!haveGui()) return;  // text needs the font system
         QColor c =
-            !enabled ? QColor(161, 161, 146) : platformColour(hovering ? foreHover : foreColor);
+            !q.Enabled() ? QColor(161, 161, 146) : platformColour(hovering ? foreHover : foreColor);
         p.setPen(c);
         p.setFont(font);
         const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
@@ -286,7 +287,7 @@ struct zXpButton::Private {
             face = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
         if (w <= 0 || h <= 0) return;
         QPainter p(&face);
-        if (!enabled) {
+        if (!q.Enabled()) {
             drawDisabled(p);
         } else if (pressRequested == 1 && lastButton == 1) {
             drawPressed(p);
@@ -345,7 +346,7 @@ struct zXpButton::Private {
     }
 
     void mouseDown(int16_t button, int16_t shift, float x, float y) {
-        if (!enabled) return;
+        if (!q.Enabled()) return;
         lastButton = button;
         refresh();
         if (button != 2) redraw(1);
@@ -524,21 +525,16 @@ void XpButtonWidget::focusOutEvent(QFocusEvent*) {
 // --- zXpButton ---------------------------------------------------------------
 
 zXpButton::zXpButton(QString displayName)
-    : Component("zXpButton"), d(std::make_unique<Private>(*this, std::move(displayName))) {}
+    : VisualControl("zXpButton", QSize(1185, 765)),
+      d(std::make_unique<Private>(*this, std::move(displayName))) {}
 
 zXpButton::~zXpButton() {
-    delete d->widget.data();
+    deleteWidget();  // it draws from d
 }
 
-bool zXpButton::Enabled() const {
-    return d->enabled;
-}
-
-void zXpButton::setEnabled(bool value) {
-    d->enabled = value;
-    if (d->widget) d->widget->setEnabled(value);
+void zXpButton::applyEnabled() {
+    VisualControl::applyEnabled();
     d->redraw(0);
-    propertyChanged("Enabled");
 }
 
 QFont zXpButton::Font() const {
@@ -578,8 +574,7 @@ uint32_t zXpButton::ForeHover() const {
 }
 
 void zXpButton::setForeHover(uint32_t value) {
-    d->foreHover = value;
-    propertyChanged("ForeHover");
+    storeAndAnnounce(d->foreHover, value, "ForeHover");
 }
 
 QString zXpButton::AccessKey() const {
@@ -589,7 +584,7 @@ QString zXpButton::AccessKey() const {
 void zXpButton::InitProperties() {
     d->font = d->ambientFont();
     d->caption = d->displayName;
-    d->enabled = true;
+    keepEnabled(true);
     if (d->widget) {
         d->widget->setFont(d->font);
         d->widget->setEnabled(true);
@@ -599,7 +594,9 @@ void zXpButton::InitProperties() {
 }
 
 void zXpButton::ReadProperties(const PropertyBag& bag) {
-    d->enabled = variantIsTrue(bag.read("Enabled", true));
+    bool enabled = true;
+    persisted::read(bag, "Enabled", enabled, true);
+    keepEnabled(enabled);
     const QVariant font = bag.read("Font");
     QFont loaded = d->ambientFont();
     if (font.isValid()) loaded.fromString(font.toString());
@@ -608,7 +605,7 @@ void zXpButton::ReadProperties(const PropertyBag& bag) {
     d->foreColor = colourFromVariant(bag.read("ForeColor", d->ambientForeColor()), d->foreColor);
     d->foreHover = colourFromVariant(bag.read("ForeHover", d->foreColor), d->foreColor);
     if (d->widget) {
-        d->widget->setEnabled(d->enabled);
+        d->widget->setEnabled(enabled);
         d->widget->setFont(d->font);
     }
     d->updateAccessKey();
@@ -616,53 +613,31 @@ void zXpButton::ReadProperties(const PropertyBag& bag) {
 }
 
 void zXpButton::WriteProperties(PropertyBag& bag) const {
-    bag.write("Enabled", d->enabled, true);
-    bag.write("Font", d->font.toString(), d->ambientFont().toString());
-    bag.write("Caption", d->caption, d->displayName);
+    persisted::write(bag, "Enabled", Enabled(), true);
+    persisted::write(bag, "Font", d->font.toString(), d->ambientFont().toString());
+    persisted::write(bag, "Caption", d->caption, d->displayName);
     // Both colours are always stored, so a saved design keeps them exactly.
     bag.write("ForeColor", d->foreColor);
     bag.write("ForeHover", d->foreHover);
 }
 
 void zXpButton::Resize() {
-    if (d->widget) {
-        d->w = d->widget->width();
-        d->h = d->widget->height();
-    }
+    // The face is drawn at the widget's client size, or the control's without a widget.
+    const QSize px = d->widget ? d->widget->size() : twipsToPixels(QSize(Width(), Height()));
+    d->w = px.width();
+    d->h = px.height();
     d->redraw(0);
 }
 
-int zXpButton::Width() const {
-    return d->w * kTwipsPerPixel;
-}
-
-int zXpButton::Height() const {
-    return d->h * kTwipsPerPixel;
-}
-
-void zXpButton::setSize(int widthTwips, int heightTwips) {
-    d->w = std::max(widthTwips, 0) / kTwipsPerPixel;
-    d->h = std::max(heightTwips, 0) / kTwipsPerPixel;
-    if (d->widget && d->widget->size() != QSize(d->w, d->h)) d->widget->resize(d->w, d->h);
-    Resize();
-}
-
-QWidget* zXpButton::widget(QWidget* parent) {
-    if (!d->widget) {
-        d->widget = new XpButtonWidget(*d, parent);
-        d->widget->resize(d->w, d->h);
-        d->widget->setFont(d->font);
-        d->widget->setEnabled(d->enabled);
-        d->hoverTimer = new QTimer(d->widget);
-        d->hoverTimer->setInterval(1);
-        Private* priv = d.get();
-        QObject::connect(d->hoverTimer, &QTimer::timeout, d->widget, [priv] { priv->hoverTick(); });
-        d->grabAccessKey();
-        d->redraw(0);
-    } else if (parent && d->widget->parentWidget() != parent) {
-        d->widget->setParent(parent);
-    }
-    return d->widget;
+QWidget* zXpButton::createWidget(QWidget* parent) {
+    d->widget = new XpButtonWidget(*d, parent);
+    d->widget->setFont(d->font);
+    d->hoverTimer = new QTimer(d->widget);
+    d->hoverTimer->setInterval(1);
+    Private* priv = d.get();
+    QObject::connect(d->hoverTimer, &QTimer::timeout, d->widget, [priv] { priv->hoverTick(); });
+    d->grabAccessKey();
+    return d->widget;  // the base sizes it, then applyEnabled draws the face
 }
 
 QImage zXpButton::face() const {

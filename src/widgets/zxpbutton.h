@@ -9,10 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
-
-class QWidget;
+#include <zelkit/frame/visual_control.h>
 
 namespace zelkit {
 
@@ -21,15 +19,13 @@ namespace zelkit {
 // mouse is over it, a banded face while pressed and a grey face when disabled.
 // The mouse entering and leaving is found by polling the cursor with a 1 ms
 // timer. The control works without a display; its Qt widget is made by widget().
-class ZELKIT_EXPORT zXpButton : public Component {
+class ZELKIT_EXPORT zXpButton : public VisualControl {
   public:
     // `displayName` is the host's name of the instance, the caption of a new button.
     explicit zXpButton(QString displayName = QStringLiteral("zXpButton1"));
     ~zXpButton() override;
 
-    // Persisted properties.
-    bool Enabled() const;
-    void setEnabled(bool value);
+    // Persisted properties (Enabled among them: a disabled button draws a grey face).
     QFont Font() const;
     void setFont(const QFont& value);
     QString Caption() const;
@@ -50,15 +46,7 @@ class ZELKIT_EXPORT zXpButton : public Component {
     // Reads the widget's client size (when there is a widget) and redraws.
     void Resize() override;
 
-    // The size in twips (15 to a pixel); the designed size is 1185 by 765.
-    int Width() const;
-    int Height() const;
-    // Sizes the button (twips) and runs Resize.
-    void setSize(int widthTwips, int heightTwips);
-
-    // The button's Qt widget, made on the first call (under `parent`); a
-    // QApplication must exist. The control owns it unless a parent does.
-    QWidget* widget(QWidget* parent = nullptr);
+    // The designed size is 1185 by 765 twips. The widget needs a QApplication.
     // The face as last drawn, client size in pixels (the corner pixels included).
     QImage face() const;
     // The window shape: the client rectangle without its four corner pixels.
@@ -74,6 +62,10 @@ class ZELKIT_EXPORT zXpButton : public Component {
     Event<int16_t&, int16_t&> KeyUp;
     Event<> MouseOver;
     Event<> MouseOut;
+
+  protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void applyEnabled() override;
 
   private:
     friend class XpButtonWidget;

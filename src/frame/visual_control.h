@@ -1,0 +1,68 @@
+#pragma once
+
+#include <zelkit/zelkit_export.h>
+
+#include <QSize>
+#include <memory>
+
+#include <zelkit/frame/component.h>
+
+class QWidget;
+
+namespace zelkit {
+
+// A control that shows a surface. It keeps its size and place in twips as the host set them
+// and gives its widget the pixels of the one rule (frame/twips.h); a size or place the
+// widget gets from Qt comes back as twips by that rule. The widget is made on first use.
+class ZELKIT_EXPORT VisualControl : public Component {
+  public:
+    ~VisualControl() override;
+
+    int Width() const;
+    int Height() const;
+    int Left() const;
+    int Top() const;
+    // Sizes the control (twips; below 0 taken as 0), sizes its widget and runs Resize.
+    void setSize(int widthTwips, int heightTwips);
+    // Places the control within its parent (twips).
+    void move(int leftTwips, int topTwips);
+
+    // Whether the widget shows; not persisted.
+    bool Visible() const;
+    void setVisible(bool visible);
+    // Stored and announced; what it changes is the control's (see applyEnabled).
+    bool Enabled() const;
+    void setEnabled(bool enabled);
+
+    // The control's widget, made on the first call (under `parent`), later moved under a
+    // new `parent`. The control deletes it with itself unless its Qt parent did so first.
+    QWidget* widget(QWidget* parent = nullptr);
+
+  protected:
+    // `designedTwips`: the size of a new control; an empty QSize() takes the size the
+    // widget is made with.
+    VisualControl(QString controlName, QSize designedTwips, bool enabled = true);
+
+    // Makes the widget; the base then sizes and places it, runs applyEnabled and widgetReady.
+    virtual QWidget* createWidget(QWidget* parent) = 0;
+    // Runs once the new widget has its size, place and enabled state (laying out its parts).
+    virtual void widgetReady() {}
+    // What Enabled changes; by default the widget's enabled state.
+    virtual void applyEnabled();
+    // The widget if it has been made, else nullptr.
+    QWidget* existingWidget() const;
+    // Deletes the widget now: for controls whose widget uses data that goes before the base.
+    void deleteWidget();
+    // Stores a size or Enabled without resizing or announcing (loading, layout rules).
+    void keepSize(int widthTwips, int heightTwips);
+    void keepEnabled(bool enabled);
+    // Gives the widget the pixels of the stored size, when it differs.
+    void applySize();
+
+  private:
+    friend class VisualControlTracker;
+    struct Private;
+    std::unique_ptr<Private> base_;
+};
+
+}  // namespace zelkit
