@@ -1,11 +1,8 @@
 #include <zelkit/browser/zbrowser.h>
 
 #include <QApplication>
-#include <QPointer>
-#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
-#include <cmath>
 
 #include <zelkit/browser/ask_on_error.h>
 #include <zelkit/browser/batch_browser_p.h>
@@ -29,27 +26,7 @@ namespace zelkit {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr uint32_t kButtonTextColour = 0x80000012;
-
-int toPixels(int twips) {
-    return int(std::lround(double(twips) / kTwipsPerPixel));
-}
-
-// The surface calls back into the control whenever the host sizes it.
-class BrowserSurface : public QWidget {
-  public:
-    explicit BrowserSurface(zBrowser* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
-
-  protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
-        owner_->Resize();
-    }
-
-  private:
-    zBrowser* owner_;
-};
 
 // One button as designed: place, size, caption, font and text colour.
 void designButton(zXpButton& b, const QString& caption, int widthTwips) {
@@ -79,7 +56,6 @@ struct zBrowser::Private final : BatchBrowser {
 
     zBrowser& q;
     QTimer timer1;
-    QPointer<QWidget> surface;
     std::unique_ptr<platform::Browser> browser;
     zParser parser;
     zTools tools;
@@ -92,10 +68,8 @@ struct zBrowser::Private final : BatchBrowser {
     QString lastPageSource;
     bool ready = false;
     uint32_t backColor = 0, foreColor = 0;
-    bool enabled = false;
     QFont font;
     int16_t appearance = 0, backStyle = 0, borderStyle = 0;
-    int widthTwips = 4800, heightTwips = 3600;
     std::optional<FieldTable> formValues;
     QString replacement;
 
@@ -142,9 +116,10 @@ struct zBrowser::Private final : BatchBrowser {
 };
 
 zBrowser::zBrowser(std::unique_ptr<platform::Browser> engine)
-    : Component(QStringLiteral("zBrowser")),
+    : VisualControl(QStringLiteral("zBrowser"), QSize(4800, 3600), false),
       d(std::make_unique<Private>(*this, std::move(engine))) {
     designButton(d->skipButton, QStringLiteral("Skip This Site"), 1725);
+    d->skipButton.move(45, 90);
     designButton(d->captchaReadyButton, QStringLiteral("Captcha Ready"), 1680);
     d->timer1.setSingleShot(true);
     d->timer1.setInterval(5);
@@ -158,7 +133,7 @@ zBrowser::zBrowser(std::unique_ptr<platform::Browser> engine)
 zBrowser::~zBrowser() {
     d->browser->DocumentComplete.disconnectAll();
     d->browser->NewWindow2.disconnectAll();
-    delete d->surface.data();
+    deleteWidget();
 }
 
 QString zBrowser::ApplicationTitle() {
@@ -487,7 +462,7 @@ bool zBrowser::ButtonVisible(const zXpButton& button) const {
 
 void zBrowser::setButtonVisible(zXpButton& button, bool visible) {
     (&button == &d->skipButton ? d->skipVisible : d->captchaReadyVisible) = visible;
-    if (d->surface) button.widget(d->surface)->setVisible(visible);
+    if (QWidget* surface = existingWidget()) button.widget(surface)->setVisible(visible);
 }
 
 BatchRunner& zBrowser::Batch() {
@@ -555,12 +530,6 @@ uint32_t zBrowser::ForeColor() const {
 void zBrowser::setForeColor(uint32_t v) {
     storeAndAnnounce(d->foreColor, v, QStringLiteral("ForeColor"));
 }
-bool zBrowser::Enabled() const {
-    return d->enabled;
-}
-void zBrowser::setEnabled(bool v) {
-    storeAndAnnounce(d->enabled, v, QStringLiteral("Enabled"));
-}
 QFont zBrowser::Font() const {
     return d->font;
 }
@@ -589,7 +558,7 @@ void zBrowser::setBorderStyle(int16_t v) {
 void zBrowser::InitProperties() {
     d->backColor = 0;
     d->foreColor = 0;
-    d->enabled = false;
+    keepEnabled(false);
     d->font = ambientFont();
     d->appearance = 0;
     d->backStyle = 0;
@@ -600,7 +569,9 @@ void zBrowser::InitProperties() {
 void zBrowser::ReadProperties(const PropertyBag& bag) {
     persisted::readColour(bag, "BackColor", d->backColor, 0);
     persisted::readColour(bag, "ForeColor", d->foreColor, 0);
-    persisted::read(bag, "Enabled", d->enabled, false);
+    bool enabled = false;
+    persisted::read(bag, "Enabled", enabled, false);
+    keepEnabled(enabled);
     d->font = fontFromVariant(bag.read("Font")).value_or(ambientFont());
     persisted::read(bag, "Appearance", d->appearance, int16_t(0));
     persisted::read(bag, "BackStyle", d->backStyle, int16_t(0));
@@ -611,7 +582,7 @@ void zBrowser::ReadProperties(const PropertyBag& bag) {
 void zBrowser::WriteProperties(PropertyBag& bag) const {
     persisted::writeColour(bag, "BackColor", d->backColor, 0);
     persisted::writeColour(bag, "ForeColor", d->foreColor, 0);
-    persisted::write(bag, "Enabled", d->enabled, false);
+    persisted::write(bag, "Enabled", Enabled(), false);
     if (!sameFont(d->font, ambientFont())) bag.write("Font", d->font.toString());
     persisted::write(bag, "Appearance", d->appearance, int16_t(0));
     persisted::write(bag, "BackStyle", d->backStyle, int16_t(0));
@@ -619,45 +590,25 @@ void zBrowser::WriteProperties(PropertyBag& bag) const {
     persisted::write(bag, "Ready", d->ready, false);
 }
 
-void zBrowser::setSize(int widthTwips, int heightTwips) {
-    d->widthTwips = widthTwips;
-    d->heightTwips = heightTwips;
-    if (d->surface) d->surface->resize(toPixels(widthTwips), toPixels(heightTwips));
-    Resize();
-}
-
 void zBrowser::Resize() {
-    if (d->surface) {
-        d->widthTwips = d->surface->width() * kTwipsPerPixel;
-        d->heightTwips = d->surface->height() * kTwipsPerPixel;
-        if (QWidget* view = d->browser->view(d->surface))
-            view->setGeometry(0, 0, d->surface->width(), d->surface->height());
-        if (QWidget* b = d->captchaReadyButton.widget(d->surface)) {
-            const int left = d->widthTwips / 2 - d->captchaReadyButton.Width() / 2;
-            b->move(toPixels(left), toPixels(90));
-        }
-    }
+    QWidget* surface = existingWidget();
+    if (!surface) return;
+    if (QWidget* view = d->browser->view(surface))
+        view->setGeometry(0, 0, surface->width(), surface->height());
+    d->captchaReadyButton.move(Width() / 2 - d->captchaReadyButton.Width() / 2, 90);
+    d->captchaReadyButton.widget(surface);
 }
 
-QWidget* zBrowser::widget(QWidget* parent) {
-    if (!d->surface) {
-        auto* surface = new BrowserSurface(this, parent);
-        d->surface = surface;
-        d->browser->view(surface);
-        QWidget* skip = d->skipButton.widget(surface);
-        skip->setGeometry(toPixels(45), toPixels(90), toPixels(d->skipButton.Width()),
-                          toPixels(d->skipButton.Height()));
-        skip->setVisible(d->skipVisible);
-        QWidget* captcha = d->captchaReadyButton.widget(surface);
-        captcha->resize(toPixels(d->captchaReadyButton.Width()),
-                        toPixels(d->captchaReadyButton.Height()));
-        captcha->setVisible(d->captchaReadyVisible);
-        surface->resize(toPixels(d->widthTwips), toPixels(d->heightTwips));
-        Resize();
-    } else if (parent && d->surface->parentWidget() != parent) {
-        d->surface->setParent(parent);
-    }
-    return d->surface;
+QWidget* zBrowser::createWidget(QWidget* parent) {
+    auto* surface = new QWidget(parent);
+    d->browser->view(surface);
+    d->skipButton.widget(surface)->setVisible(d->skipVisible);
+    d->captchaReadyButton.widget(surface)->setVisible(d->captchaReadyVisible);
+    return surface;
+}
+
+void zBrowser::widgetReady() {
+    Resize();
 }
 
 }  // namespace zelkit

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include <zelkit/engines/browser.h>
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
 #include <zelkit/frame/list_model.h>
+#include <zelkit/frame/visual_control.h>
 
 class QWidget;
 
@@ -37,7 +37,7 @@ using FieldTable = std::array<QStringList, 2>;
 // completed. The host picks the browser engine when it creates the control; the control works
 // the same on any engine. Navigation is asynchronous: completions arrive while the thread lets
 // pending events run.
-class ZELKIT_EXPORT zBrowser : public Component {
+class ZELKIT_EXPORT zBrowser : public VisualControl {
   public:
     // `engine` is the embedded browser (nullptr: a new "lite" browser).
     explicit zBrowser(std::unique_ptr<platform::Browser> engine = nullptr);
@@ -141,13 +141,12 @@ class ZELKIT_EXPORT zBrowser : public Component {
     QString ReplacementValue() const;
     void setReplacementValue(const QString& value);
 
-    // Stored-only persisted properties: kept and saved, the surface does not use them.
+    // Stored-only persisted properties: kept and saved, the surface does not use them (nor
+    // Enabled, which starts False).
     uint32_t BackColor() const;
     void setBackColor(uint32_t v);
     uint32_t ForeColor() const;
     void setForeColor(uint32_t v);
-    bool Enabled() const;
-    void setEnabled(bool v);
     QFont Font() const;
     void setFont(const QFont& v);
     int16_t Appearance() const;
@@ -163,15 +162,6 @@ class ZELKIT_EXPORT zBrowser : public Component {
     void WriteProperties(PropertyBag& bag) const override;
     // Fills the surface with the browser and centres the captcha button.
     void Resize() override;
-
-    // The control's surface with the browser's view and the two hidden buttons, made on the
-    // first call (a QApplication must exist).
-    QWidget* widget(QWidget* parent = nullptr);
-    // The surface size in twips (15 to a pixel).
-    int Width() const;
-    int Height() const;
-    // Sizes the surface (twips) and runs Resize.
-    void setSize(int widthTwips, int heightTwips);
 
     // The embedded browser (WebBrowser1); the control's own parts drive it directly.
     platform::Browser& WebBrowser1();
@@ -206,6 +196,12 @@ class ZELKIT_EXPORT zBrowser : public Component {
     Event<int16_t&, QString> ReadingCombo;  // intFormNumber, sControlName
 
   protected:
+    // The surface with the browser's view and the two hidden buttons (a QApplication must
+    // exist).
+    QWidget* createWidget(QWidget* parent) override;
+    void widgetReady() override;
+    // Enabled is stored only.
+    void applyEnabled() override {}
     // The control's own parser, tools and file children.
     zParser& zParser1();
     zTools& zTools1();

@@ -1,7 +1,6 @@
 #include <zelkit/extract/zparser.h>
 
 #include <QLabel>
-#include <QPointer>
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/persisted_property_p.h>
@@ -14,7 +13,6 @@ namespace zelkit {
 ZELKIT_REGISTER_COMPONENT(zParser)
 
 struct zParser::Private {
-    bool enabled = true;
     QString url, errorType, htmlErrorText, htmlNoResultsText;
     bool errorFound = false, htmlNoResults = false;
     QString proxy;
@@ -34,43 +32,31 @@ struct zParser::Private {
 
     QString lowered;
     bool loweredValid = false;
-    QPointer<QWidget> widget;
 };
 
-zParser::zParser() : Component("zParser"), d(std::make_unique<Private>()) {
+// A new control takes the size its surface is made with.
+zParser::zParser() : VisualControl("zParser", QSize()), d(std::make_unique<Private>()) {
     InitProperties();
 }
 zParser::~zParser() {
-    delete d->widget.data();
-}
-
-bool zParser::Enabled() const {
-    return d->enabled;
-}
-void zParser::setEnabled(bool enabled) {
-    if (d->widget) d->widget->setEnabled(enabled);
-    storeAndAnnounce(d->enabled, enabled, "Enabled");
+    deleteWidget();  // it raises this control's events
 }
 
 void zParser::Refresh() {
-    if (d->widget) d->widget->update();
+    if (QWidget* w = existingWidget()) w->update();
 }
 
-QWidget* zParser::widget(QWidget* parent) {
-    if (!d->widget) {
-        auto* label = new QLabel("Parser", parent);
-        QFont f("MS Sans Serif");
-        f.setPointSizeF(8.25);
-        f.setBold(true);
-        label->setFont(f);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFrameShape(QFrame::Box);
-        label->setEnabled(d->enabled);
-        label->setFocusPolicy(Qt::StrongFocus);
-        forwardSurfaceEvents(label, *this);
-        d->widget = label;
-    }
-    return d->widget;
+QWidget* zParser::createWidget(QWidget* parent) {
+    auto* label = new QLabel("Parser", parent);
+    QFont f("MS Sans Serif");
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    label->setFocusPolicy(Qt::StrongFocus);
+    forwardSurfaceEvents(label, *this);
+    return label;
 }
 
 QString zParser::StrReplace(const QString& Text, const QString& SearchFor,

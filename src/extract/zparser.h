@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/text_search.h>
+#include <zelkit/frame/visual_control.h>
 
 class QWidget;
 
@@ -24,21 +24,15 @@ namespace zelkit {
 // found); then per pass: stop if EndOfArea; StartingRuleAddChars; StartingRuleCode
 // (stop unless found); EndingRuleCode (stop unless found); StartingRuleCodeIn =
 // False; Extract; use ExtractedText.
-class ZELKIT_EXPORT zParser : public Component {
+class ZELKIT_EXPORT zParser : public VisualControl {
   public:
     zParser();
     ~zParser() override;
 
-    // Whether the surface takes input.
-    bool Enabled() const;
-    void setEnabled(bool enabled);
     // Repaints the surface.
     void Refresh();
     // Always 1 (three-dimensional).
     int16_t Appearance() const { return 1; }
-    // The control's surface (a box captioned "Parser"), created on first call.
-    QWidget* widget(QWidget* parent = nullptr);
-
     // Replace-all that raises AfterOneTextReplacement after each replacement.
     QString StrReplace(const QString& Text, const QString& SearchFor, const QString& ReplaceWith,
                        int Compare = 0);
@@ -131,6 +125,10 @@ class ZELKIT_EXPORT zParser : public Component {
     Event<int16_t&, int16_t&, float&, float&> MouseUp;
     Event<QString&> WhoisReady;
     Event<> AfterOneTextReplacement;
+
+  protected:
+    // The surface: a box captioned "Parser".
+    QWidget* createWidget(QWidget* parent) override;
 
   private:
     qsizetype search(qsizetype from, const QVariant& marker);

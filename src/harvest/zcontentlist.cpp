@@ -1,6 +1,5 @@
 #include <zelkit/harvest/zcontentlist.h>
 
-#include <QPointer>
 #include <QWidget>
 
 #include <zelkit/extract/zparser.h>
@@ -62,16 +61,17 @@ struct zContentList::Private {
         lblParamPaging, lblPageMustContain, lblPageMustNotContain;
     bool contentParserErrorFound = false;
     QString newValue;
-    QPointer<QWidget> surface;
 };
 
-zContentList::zContentList() : Component("zContentList"), d(std::make_unique<Private>()) {
+// A new control takes the size its surface is made with.
+zContentList::zContentList()
+    : VisualControl("zContentList", QSize()), d(std::make_unique<Private>()) {
     d->results = std::make_unique<ResultsList>(
         ResultsList::Events{Click, DblClick, RghtClick, &MouseMove}, [this] { Randomize(); });
 }
 
 zContentList::~zContentList() {
-    delete d->surface.data();
+    deleteWidget();  // it shows the results list
 }
 
 bool zContentList::ContentParserErrorFound() const {
@@ -268,14 +268,10 @@ void zContentList::ProcessData(const QString& sCodigoHtml) {
     }
 }
 
-QWidget* zContentList::widget(QWidget* parent) {
-    if (!d->surface) {
-        auto* surface = new QWidget(parent);
-        d->results->view(surface);
-        d->surface = surface;
-        Resize();
-    }
-    return d->surface;
+QWidget* zContentList::createWidget(QWidget* parent) {
+    auto* surface = new QWidget(parent);
+    d->results->view(surface);
+    return surface;
 }
 
 void zContentList::Resize() {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
+#include <zelkit/frame/visual_control.h>
 #include <zelkit/harvest/results_list.h>
 
 class QWidget;
@@ -19,7 +19,7 @@ namespace zelkit {
 // request URL template, the page tests and the four markers of the result area
 // and of each result; ProcessData walks a downloaded page with them, cleans
 // each result into a snippet and appends it to the results list.
-class ZELKIT_EXPORT zContentList : public Component {
+class ZELKIT_EXPORT zContentList : public VisualControl {
   public:
     zContentList();
     ~zContentList() override;
@@ -73,8 +73,7 @@ class ZELKIT_EXPORT zContentList : public Component {
     // The shared results list (lstResults and its operations).
     ResultsList& results();
 
-    // The control's surface with the list box filling it, created on the first call.
-    QWidget* widget(QWidget* parent = nullptr);
+    // Keeps the list box over the whole surface.
     void Resize() override;
 
     // Events, in interface order. ResearchComplete and OutputCode are declared
@@ -89,6 +88,10 @@ class ZELKIT_EXPORT zContentList : public Component {
         ContentParserError;                                // blnMustBePresent, sSourceCode
     Event<> MouseMove;
     Event<const QString&, QString&> BeforeAddingItem;  // sItemValue, newValue
+
+  protected:
+    // The surface with the list box filling it.
+    QWidget* createWidget(QWidget* parent) override;
 
   private:
     void report(const QString& element, const QString& value, bool mustBePresent,

@@ -10,6 +10,7 @@
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/persisted_property_p.h>
+#include <zelkit/frame/twips.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/net/stored_secret_p.h>
 #include <zelkit/platform/ftp_client_p.h>
@@ -22,19 +23,9 @@ ZELKIT_REGISTER_COMPONENT(zFTP)
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kHeight = 1410;
 constexpr uint32_t kButtonFace = colour::kButtonFace;
 constexpr uint32_t kButtonText = colour::kButtonText;
-
-int toPixels(int twips) {
-    return twips > 0 ? twips / kTwipsPerPixel : 0;
-}
-
-QRect toPixels(const QRect& twips) {
-    return QRect(toPixels(twips.x()), toPixels(twips.y()), toPixels(twips.width()),
-                 toPixels(twips.height()));
-}
 
 // A stored colour: a number, or the host's hexadecimal form "&H8000000F&".
 uint32_t readColour(const QVariant& stored) {
@@ -51,18 +42,6 @@ uint32_t readColour(const QVariant& stored) {
 }
 
 // The control's surface; passes the host's sizing back to the control.
-class FtpSurface : public QWidget {
-  public:
-    FtpSurface(std::function<void(QSize)> resized, QWidget* parent)
-        : QWidget(parent), resized_(std::move(resized)) {}
-
-  protected:
-    void resizeEvent(QResizeEvent* e) override { resized_(e->size()); }
-
-  private:
-    std::function<void(QSize)> resized_;
-};
-
 enum class Operation { Download, Upload, Delete };
 
 // The texts and progress steps that differ between the three operations.
@@ -134,18 +113,16 @@ struct zFTP::Private {
     bool cancelEnabled = true;
     int32_t cancelWidth = 1185;
 
-    int widthTwips = 4800;
-    int heightTwips = kHeight;
     QRect statusRect, barRect, cancelRect;
 
     TextModel status;
     zProgressBar bar;
 
-    QPointer<QWidget> surface;
     QPointer<QLabel> label;
     QPointer<QPushButton> cancel;
 
-    Private() { status.setText("Status: Idle."); }
+    explicit Private(zFTP& owner) : q(owner) { status.setText("Status: Idle."); }
+    zFTP& q;
 
     void setTransferStatus(int done, int total, const QString& text) {
         skipOnError([&] {
@@ -216,21 +193,25 @@ struct zFTP::Private {
         return ok;
     }
 
+    // Sets the height back to 1410 and places the children for the width.
     void layout() {
-        heightTwips = kHeight;
+        const int widthTwips = q.Width();
+        q.keepSize(widthTwips, kHeight);
         statusRect = QRect(135, 90, std::max(widthTwips - 270, 0), 435);
         barRect = QRect(405, 630, std::max(widthTwips - 810, 0), 285);
         cancelRect = QRect((widthTwips - cancelWidth) / 2, 2070, std::max(cancelWidth, 0), 465);
         bar.setSize(barRect.width(), barRect.height());
+        bar.move(barRect.x(), barRect.y());
+        QWidget* surface = q.existingWidget();
         if (!surface) return;
-        const QSize px(toPixels(widthTwips), toPixels(heightTwips));
-        if (surface->size() != px) surface->resize(px);
-        label->setGeometry(toPixels(statusRect));
-        bar.widget(surface)->setGeometry(toPixels(barRect));
-        cancel->setGeometry(toPixels(cancelRect));
+        q.applySize();
+        label->setGeometry(twipsToPixels(statusRect));
+        bar.widget(surface);
+        cancel->setGeometry(twipsToPixels(cancelRect));
     }
 
     void applyLook() {
+        QWidget* surface = q.existingWidget();
         if (!surface) return;
         QPalette back = surface->palette();
         back.setColor(QPalette::Window, platformColour(backColour));
@@ -243,12 +224,12 @@ struct zFTP::Private {
     }
 };
 
-zFTP::zFTP() : Component("zFTP"), d(std::make_unique<Private>()) {
+zFTP::zFTP() : VisualControl("zFTP", QSize(4800, kHeight)), d(std::make_unique<Private>(*this)) {
     d->layout();
 }
 
 zFTP::~zFTP() {
-    delete d->surface.data();
+    deleteWidget();  // before the parts it shows
 }
 
 bool zFTP::ftp_Download_quick(QString& ReturnResult) {
@@ -408,18 +389,6 @@ void zFTP::Resize() {
     d->layout();
 }
 
-int zFTP::Width() const {
-    return d->widthTwips;
-}
-int zFTP::Height() const {
-    return d->heightTwips;
-}
-void zFTP::setSize(int widthTwips, int heightTwips) {
-    d->widthTwips = std::max(widthTwips, 0);
-    d->heightTwips = std::max(heightTwips, 0);
-    Resize();
-}
-
 TextModel& zFTP::lblStatus() {
     return d->status;
 }
@@ -436,27 +405,20 @@ QRect zFTP::cmdCancelGeometry() const {
     return d->cancelRect;
 }
 
-QWidget* zFTP::widget(QWidget* parent) {
-    if (!d->surface) {
-        auto* surface = new FtpSurface(
-            [this](QSize px) {
-                if (px == QSize(toPixels(d->widthTwips), toPixels(d->heightTwips))) return;
-                setSize(px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel);
-            },
-            parent);
-        surface->setAutoFillBackground(true);
-        d->surface = surface;
-        d->label = new QLabel(d->status.Text(), surface);
-        d->label->setWordWrap(true);
-        d->label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long text is cut at the foot
-        d->cancel = new QPushButton(surface);  // clicking it has no effect: nothing can
-                                               // interrupt a transfer
-        d->applyLook();
-        d->layout();
-    } else if (parent && d->surface->parentWidget() != parent) {
-        d->surface->setParent(parent);
-    }
-    return d->surface;
+QWidget* zFTP::createWidget(QWidget* parent) {
+    auto* surface = new QWidget(parent);
+    surface->setAutoFillBackground(true);
+    d->label = new QLabel(d->status.Text(), surface);
+    d->label->setWordWrap(true);
+    d->label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long text is cut at the foot
+    d->cancel = new QPushButton(surface);  // clicking it has no effect: nothing can interrupt a
+                                           // transfer
+    return surface;
+}
+
+void zFTP::widgetReady() {
+    d->applyLook();
+    d->layout();
 }
 
 }  // namespace zelkit

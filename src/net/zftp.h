@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/text_model.h>
+#include <zelkit/frame/visual_control.h>
 
 class QWidget;
 
@@ -18,8 +18,8 @@ class zProgressBar;
 
 // Uploads, downloads or deletes one file over FTP in one blocking call, showing how far it got
 // in a status line and a progress bar. Every operation opens, uses and closes its own session.
-// Sizes and positions are in twips (15 to a pixel).
-class ZELKIT_EXPORT zFTP : public Component {
+// Sizes and positions are in twips (frame/twips.h).
+class ZELKIT_EXPORT zFTP : public VisualControl {
   public:
     zFTP();
     ~zFTP() override;
@@ -84,12 +84,6 @@ class ZELKIT_EXPORT zFTP : public Component {
     // Lays out the children and sets the height back to 1410.
     void Resize() override;
 
-    // The size in twips.
-    int Width() const;
-    int Height() const;
-    // Sizes the control (twips) and runs Resize.
-    void setSize(int widthTwips, int heightTwips);
-
     // The status line's caption; its Change event follows every status shown.
     TextModel& lblStatus();
     // The bar that shows how far the transfer got.
@@ -99,9 +93,10 @@ class ZELKIT_EXPORT zFTP : public Component {
     QRect pbTransferStatusGeometry() const;
     QRect cmdCancelGeometry() const;
 
-    // The surface with its label, bar and button, created on first use. The control deletes
-    // it with itself unless its Qt parent did so first.
-    QWidget* widget(QWidget* parent = nullptr);
+  protected:
+    // The surface with its label, bar and button.
+    QWidget* createWidget(QWidget* parent) override;
+    void widgetReady() override;
 
   private:
     struct Private;
