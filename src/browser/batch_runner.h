@@ -47,10 +47,10 @@ class ZELKIT_EXPORT BatchRunner {
     static void setLocalFilesAllowed(bool allowed);
 
     // Whether a batch runs now.
-    bool Running() const { return running_; }
+    bool Running() const;
     // The comparison state of the last extraction: "0" none or no expected text, "1" the text
     // matched, "2" it did not.
-    QString ComparisonState() const { return lblTextCompare_; }
+    QString ComparisonState() const;
 
   private:
     struct Run;
@@ -58,10 +58,9 @@ class ZELKIT_EXPORT BatchRunner {
     void onCaptchaReadyClick();
 
     BatchBrowser& zb_;
+    // The runner's working children and state.
     struct Children;
     std::unique_ptr<Children> c_;
-    QString lblTextCompare_ = QStringLiteral("0");
-    bool running_ = false;
 };
 
 }  // namespace zelkit

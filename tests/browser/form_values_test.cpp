@@ -133,6 +133,28 @@ TEST_P(FormValuesTest, TheHostMayReplaceEachValueBeforeItIsWritten) {
     EXPECT_FALSE(sent);  // a value is not a click: the box stays unchecked
 }
 
+// A host may work a control's form values files itself, and answer through ReplacementValue.
+TEST_P(FormValuesTest, AHostUsesTheFilesOfItsControlDirectly) {
+    open("/signup.html");
+    const QString file = forms_.write("direct.txt", "user,alice\r\nemail,x@example.test\r\n");
+    zb_->ReadingSavedValues.connect([&](QString& sValue, QString&) {
+        if (sValue == "alice") zb_->setReplacementValue("carol");
+    });
+    QString name = file;
+    const auto entries = FormValuesFile(*zb_).ReadHTMLVals(name);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ((*entries)[0], (QStringList{"", "user", "email"}));
+    EXPECT_FALSE(zb_->FormValues().has_value());  // only LoadFormValues keeps them
+    const auto post = submitSignup();
+    EXPECT_EQ(zktest::fieldOf(post, "user"), "carol");
+    EXPECT_EQ(zktest::fieldOf(post, "email"), "x@example.test");
+
+    open("/signup.html");
+    FormValuesFile(*zb_).SaveFormValues(forms_.file("saved.txt"));
+    ASSERT_TRUE(zb_->FormValues().has_value());
+    EXPECT_EQ((*zb_->FormValues())[0].size(), 11);
+}
+
 TEST_P(FormValuesTest, AComboLineHandsTheListToTheHost) {
     open("/signup.html");
     const QString file = writeList("combo.txt", {"user,dora", "country,#COMBO#"});
