@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <zelkit/browser/batch_browser_p.h>
 #include <zelkit/browser/form_values_file.h>
-#include <zelkit/browser/zbrowser.h>
 #include <zelkit/extract/zparser.h>
 #include <zelkit/files/zfile.h>
 #include <zelkit/frame/error.h>
@@ -99,14 +99,16 @@ struct BatchRunner::Children {
     zFile zFile1;
     ListModel lstBatchLines, lstBatchItemDetails, lstTextDelimiters;
     Event<>::Id skipClick = 0, captchaClick = 0;
+    QString lblTextCompare = QStringLiteral("0");
+    bool running = false;
 };
 
 // One call of BatchNavigate: its arguments and variables, and its steps.
 struct BatchRunner::Run {
-    Run(BatchRunner& runner, zBrowser& browser, Children& children)
+    Run(BatchRunner& runner, BatchBrowser& browser, Children& children)
         : r(runner), zb(browser), c(children) {}
     BatchRunner& r;
-    zBrowser& zb;
+    BatchBrowser& zb;
     Children& c;
     QString folder;
     bool silent = false;
@@ -192,15 +194,14 @@ struct BatchRunner::Run {
         zb.setLastPageSource(pageSource());
         pause(1);
         const QString source = zb.LastPageSource();
-        if (contains(source, QStringLiteral("Service Temporarily Unavailable")))
-            zb.sendMsg(kPageError);
+        if (contains(source, QStringLiteral("Service Temporarily Unavailable"))) zb.Msg(kPageError);
         if (contains(source,
                      QStringLiteral("The server is temporarily unable to service your request due "
                                     "to maintenance downtime or capacity problems. Please try "
                                     "again later.")) ||
             contains(source,
                      QStringLiteral("Additionally, a 404 Not Found error was encountered"))) {
-            zb.sendMsg(kPageError);
+            zb.Msg(kPageError);
             throw EndOfBatch{};
         }
         if (contains(source, QStringLiteral("Suspended Page"))) throw EndOfBatch{};
@@ -210,7 +211,7 @@ struct BatchRunner::Run {
 
     void loadValues(const QString& name) {
         checkSkip();
-        zb.LoadFormValues(scriptFile(name));
+        FormValuesFile(zb).LoadFormValues(scriptFile(name));
         pause(1);
         platform::yieldEvents();
     }
@@ -224,7 +225,7 @@ struct BatchRunner::Run {
             const int16_t n = zb.GetFormNumber(text);
             formId = int(n);
             if (n == 100) {
-                zb.sendMsg(address + QStringLiteral(" form not found"));
+                zb.Msg(address + QStringLiteral(" form not found"));
                 throw EndOfBatch{};
             }
         }
@@ -278,7 +279,7 @@ struct BatchRunner::Run {
         const qsizetype p = find(1, source, startMarker, Compare::Text);
         const qsizetype q = p == 0 ? 0 : find(p, source, endMarker, Compare::Text);
         if (q == 0) {
-            r.lblTextCompare_ = QStringLiteral("2");
+            c.lblTextCompare = QStringLiteral("2");
             usesThird = lines == 3;
             isCaptcha = false;
         } else {
@@ -289,9 +290,9 @@ struct BatchRunner::Run {
             if (lines == 3) {
                 usesThird = true;
                 matches = text == c.lstTextDelimiters.List(2);
-                r.lblTextCompare_ = matches ? QStringLiteral("1") : QStringLiteral("2");
+                c.lblTextCompare = matches ? QStringLiteral("1") : QStringLiteral("2");
             } else {
-                r.lblTextCompare_ = QStringLiteral("0");
+                c.lblTextCompare = QStringLiteral("0");
             }
         }
         zb.TextExtractedComplete(zb.LocationURL(), text, usesThird, matches, isCaptcha);
@@ -304,9 +305,9 @@ struct BatchRunner::Run {
             const QString f = field(i);
             if (f.startsWith(QLatin1String("//"))) return;
             if (f.startsWith(QLatin1String("@@"))) {
-                if (r.lblTextCompare_ != QLatin1String("2")) return;
+                if (c.lblTextCompare != QLatin1String("2")) return;
             } else if (f.startsWith(u'@')) {
-                if (r.lblTextCompare_ != QLatin1String("1")) return;
+                if (c.lblTextCompare != QLatin1String("1")) return;
             }
             holdForCaptcha();
             switch (i) {
@@ -361,7 +362,15 @@ struct BatchRunner::Run {
     }
 };
 
-BatchRunner::BatchRunner(zBrowser& browser) : zb_(browser), c_(std::make_unique<Children>()) {
+bool BatchRunner::Running() const {
+    return c_->running;
+}
+
+QString BatchRunner::ComparisonState() const {
+    return c_->lblTextCompare;
+}
+
+BatchRunner::BatchRunner(BatchBrowser& browser) : zb_(browser), c_(std::make_unique<Children>()) {
     c_->skipClick = zb_.zbtnSkip().Click.connect([this] { onSkipClick(); });
     c_->captchaClick = zb_.zBtnCaptchaReady().Click.connect([this] { onCaptchaReadyClick(); });
 }
@@ -408,7 +417,7 @@ void BatchRunner::BatchNavigate(const QString& sFilename, const QString& sFormsF
                                 bool blnSilent, const QString& sCaptchaMessage,
                                 const QString& sOptionalParam1, const QString& sOptionalParam2) {
     // One batch at a time per control: it has one set of working lists and one pair of buttons.
-    if (running_) return;
+    if (c_->running) return;
     Run run(*this, zb_, *c_);
     if (sFilename.isEmpty()) return;
     QString script =
@@ -424,11 +433,11 @@ void BatchRunner::BatchNavigate(const QString& sFilename, const QString& sFormsF
     c_->zFile1.LoadListBox(c_->lstBatchLines, platform::normalizePath(script));
     if (c_->lstBatchLines.ListCount() == 0) return;
 
-    running_ = true;
+    c_->running = true;
     struct Guard {
         bool& flag;
         ~Guard() { flag = false; }
-    } guard{running_};
+    } guard{c_->running};
     // A relative forms folder lies in the library's folder, as form values files do.
     run.folder = FormValuesFile::resolve(sFormsFolderPath.isEmpty() ? QStringLiteral(".")
                                                                     : sFormsFolderPath);
@@ -441,7 +450,7 @@ void BatchRunner::BatchNavigate(const QString& sFilename, const QString& sFormsF
     skip.setCaption(kSkipCaption);
     skip.setEnabled(true);
     zb_.setButtonVisible(skip, true);
-    lblTextCompare_ = QStringLiteral("0");
+    c_->lblTextCompare = QStringLiteral("0");
     zb_.BatchStarted();
 
     try {

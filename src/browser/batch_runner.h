@@ -10,7 +10,7 @@
 
 namespace zelkit {
 
-class zBrowser;
+class BatchBrowser;
 
 // Runs batch scripts in a zBrowser: each line navigates to an address (or works on the page
 // already loaded) and fills, picks and submits its form, holds for a captcha, or is a command
@@ -19,8 +19,9 @@ class zBrowser;
 // Progress reaches the host through the zBrowser's events.
 class ZELKIT_EXPORT BatchRunner {
   public:
-    // Wires the browser's Skip and Captcha Ready buttons to the runner.
-    explicit BatchRunner(zBrowser& browser);
+    // Wires the browser's Skip and Captcha Ready buttons to the runner (a zBrowser makes its own
+    // runner; the interface is the part of it the runner uses).
+    explicit BatchRunner(BatchBrowser& browser);
     ~BatchRunner();
     BatchRunner(const BatchRunner&) = delete;
     BatchRunner& operator=(const BatchRunner&) = delete;
@@ -46,21 +47,20 @@ class ZELKIT_EXPORT BatchRunner {
     static void setLocalFilesAllowed(bool allowed);
 
     // Whether a batch runs now.
-    bool Running() const { return running_; }
+    bool Running() const;
     // The comparison state of the last extraction: "0" none or no expected text, "1" the text
     // matched, "2" it did not.
-    QString ComparisonState() const { return lblTextCompare_; }
+    QString ComparisonState() const;
 
   private:
     struct Run;
     void onSkipClick();
     void onCaptchaReadyClick();
 
-    zBrowser& zb_;
+    BatchBrowser& zb_;
+    // The runner's working children and state.
     struct Children;
     std::unique_ptr<Children> c_;
-    QString lblTextCompare_ = QStringLiteral("0");
-    bool running_ = false;
 };
 
 }  // namespace zelkit

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <zelkit/browser/ask_on_error.h>
+#include <zelkit/browser/form_page_p.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/text_search.h>
 #include <zelkit/platform/codepage_p.h>
@@ -38,13 +39,15 @@ QStringList fileLines(const QString& text) {
     return lines;
 }
 
-std::shared_ptr<platform::BrowserDocument> pageOf(zBrowser& zb) {
-    auto doc = zb.WebBrowser1().Document();
+std::shared_ptr<platform::BrowserDocument> pageOf(FormPage& page) {
+    auto doc = page.WebBrowser1().Document();
     if (!doc) throw Error(91, QStringLiteral("no page is loaded"));
     return doc;
 }
 
 }  // namespace
+
+FormValuesFile::FormValuesFile(zBrowser& browser) : page_(browser.formPage()) {}
 
 QString FormValuesFile::resolve(const QString& name) {
     const QString path = platform::normalizePath(name);
@@ -54,9 +57,10 @@ QString FormValuesFile::resolve(const QString& name) {
 
 void FormValuesFile::SaveFormValues(const QString& sFilename) {
     try {
-        zb_.FormValues = zb_.GetHTMLDataValues(zb_.WebBrowser1());
-        if (!zb_.FormValues) throw Error(91, QStringLiteral("the page has no form fields"));
-        const FieldTable& table = *zb_.FormValues;
+        const auto fields = page_.GetHTMLDataValues(page_.WebBrowser1());
+        page_.setFormValues(fields);
+        if (!fields) throw Error(91, QStringLiteral("the page has no form fields"));
+        const FieldTable& table = *fields;
         QString text;
         for (qsizetype i = 0; i < table[0].size(); ++i)
             text += table[0][i] + u',' + table[1][i] + QStringLiteral("\r\n");
@@ -70,7 +74,7 @@ void FormValuesFile::SaveFormValues(const QString& sFilename) {
 
 void FormValuesFile::LoadFormValues(const QString& sFilename) {
     QString name = sFilename;
-    zb_.FormValues = ReadHTMLVals(name);
+    page_.setFormValues(ReadHTMLVals(name));
 }
 
 std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
@@ -86,17 +90,17 @@ std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
         const QString value = line.mid(p);
         if (value == kCheck) {
             skipOnError([&] {
-                auto doc = pageOf(zb_);
+                auto doc = pageOf(page_);
                 const int e = doc->allByName(name);
                 if (e < 0) throw Error(ErrorCode::InvalidArgument, name);
                 doc->click(e);
             });
         } else if (value == kCombo) {
             skipOnError([&] {
-                int16_t form = zb_.GetFormNumber(QStringLiteral("name=") + name);
+                int16_t form = page_.GetFormNumber(QStringLiteral("name=") + name);
                 // Engines that quote every attribute value serialise name="country".
-                if (form == 100) form = zb_.GetFormNumber(QStringLiteral("name=\"") + name);
-                zb_.ReadingCombo(form, name);
+                if (form == 100) form = page_.GetFormNumber(QStringLiteral("name=\"") + name);
+                page_.ReadingCombo(form, name);
             });
         }
         if (table[0].isEmpty()) {
@@ -115,7 +119,7 @@ std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
     std::shared_ptr<platform::BrowserDocument> doc;
     int all = 0;
     if (!skipOnError([&] {
-            doc = pageOf(zb_);
+            doc = pageOf(page_);
             all = doc->allLength();
         }))
         return table;
@@ -138,11 +142,12 @@ std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
                 return std::nullopt;
             if (!same) continue;
             QString value = table[1][k];
-            zb_.ReplacementValue.clear();
+            QString& replacement = page_.replacementValue();
+            replacement.clear();
             if (value != kCheck && value != kCombo) {
-                zb_.ReadingSavedValues(value, zb_.ReplacementValue);
-                if (zb_.ReplacementValue.isEmpty()) zb_.ReplacementValue = table[1][k];
-                const QString newValue = zb_.ReplacementValue;
+                page_.ReadingSavedValues(value, replacement);
+                if (replacement.isEmpty()) replacement = table[1][k];
+                const QString newValue = replacement;
                 if (askOnError([&] { doc->setValue(j, newValue); }) == StepOutcome::Aborted)
                     return std::nullopt;
             }

@@ -1,13 +1,11 @@
 #include <zelkit/browser/zbrowser.h>
 
 #include <QApplication>
-#include <QPointer>
-#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
-#include <cmath>
 
 #include <zelkit/browser/ask_on_error.h>
+#include <zelkit/browser/batch_browser_p.h>
 #include <zelkit/browser/batch_runner.h>
 #include <zelkit/browser/form_values_file.h>
 #include <zelkit/extract/zparser.h>
@@ -15,6 +13,7 @@
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/font_value.h>
+#include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/text_search.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/platform/browser_host_state_p.h>
@@ -27,27 +26,7 @@ namespace zelkit {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr uint32_t kButtonTextColour = 0x80000012;
-
-int toPixels(int twips) {
-    return int(std::lround(double(twips) / kTwipsPerPixel));
-}
-
-// The surface calls back into the control whenever the host sizes it.
-class BrowserSurface : public QWidget {
-  public:
-    explicit BrowserSurface(zBrowser* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
-
-  protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
-        owner_->Resize();
-    }
-
-  private:
-    zBrowser* owner_;
-};
 
 // One button as designed: place, size, caption, font and text colour.
 void designButton(zXpButton& b, const QString& caption, int widthTwips) {
@@ -65,37 +44,96 @@ bool sameFont(const QFont& a, const QFont& b) {
 
 }  // namespace
 
-struct zBrowser::Private {
+// The control's state, and the narrow interface its batch runner and form values code work
+// through: each call forwards to the zBrowser member of the same name.
+struct zBrowser::Private final : BatchBrowser {
+    Private(zBrowser& owner, std::unique_ptr<platform::Browser> engine)
+        : q(owner),
+          browser(engine ? std::move(engine) : platform::createBrowser(QStringLiteral("lite"))),
+          font(ambientFont()) {
+        batch = std::make_unique<BatchRunner>(*this);
+    }
+
+    zBrowser& q;
     QTimer timer1;
-    QPointer<QWidget> surface;
+    std::unique_ptr<platform::Browser> browser;
+    zParser parser;
+    zTools tools;
+    zFile file;
+    zXpButton skipButton{QStringLiteral("zbtnSkip")};
+    zXpButton captchaReadyButton{QStringLiteral("zBtnCaptchaReady")};
+    bool skipVisible = false, captchaReadyVisible = false;
+    std::unique_ptr<BatchRunner> batch;  // after the buttons: it holds their clicks
+    std::shared_ptr<platform::BrowserDocument> current;
+    QString lastPageSource;
+    bool ready = false;
+    uint32_t backColor = 0, foreColor = 0;
+    QFont font;
+    int16_t appearance = 0, backStyle = 0, borderStyle = 0;
+    std::optional<FieldTable> formValues;
+    QString replacement;
+
+    // FormPage.
+    platform::Browser& WebBrowser1() override { return *browser; }
+    std::optional<FieldTable> GetHTMLDataValues(platform::Browser& b) override {
+        return q.GetHTMLDataValues(b);
+    }
+    void setFormValues(std::optional<FieldTable> values) override {
+        formValues = std::move(values);
+    }
+    int16_t GetFormNumber(const QString& text) override { return q.GetFormNumber(text); }
+    void ReadingCombo(int16_t& form, QString name) override { q.ReadingCombo(form, name); }
+    void ReadingSavedValues(QString& value, QString& newValue) override {
+        q.ReadingSavedValues(value, newValue);
+    }
+    QString& replacementValue() override { return replacement; }
+
+    // BatchBrowser.
+    QString GetSourceCode() override { return q.GetSourceCode(); }
+    QString LocationURL() override { return q.LocationURL(); }
+    const QString& LastPageSource() const override { return lastPageSource; }
+    void setLastPageSource(const QString& source) override { lastPageSource = source; }
+    bool Ready() const override { return ready; }
+    void setReady(bool value) override { q.setReady(value); }
+    QString SubmitForm(int16_t form, const QString& control) override {
+        return q.SubmitForm(form, control);
+    }
+    zXpButton& zbtnSkip() override { return skipButton; }
+    zXpButton& zBtnCaptchaReady() override { return captchaReadyButton; }
+    bool ButtonVisible(const zXpButton& button) const override { return q.ButtonVisible(button); }
+    void setButtonVisible(zXpButton& button, bool visible) override {
+        q.setButtonVisible(button, visible);
+    }
+    void Msg(QString message) override { q.Msg(message); }
+    void NavigatingFirstUrlOfBatch() override { q.NavigatingFirstUrlOfBatch(); }
+    void BatchStarted() override { q.BatchStarted(); }
+    void BatchComplete() override { q.BatchComplete(); }
+    void SkipButtonClicked() override { q.SkipButtonClicked(); }
+    void TextExtractedComplete(QString url, QString text, bool usesThirdLine, bool matches,
+                               bool isCaptcha) override {
+        q.TextExtractedComplete(url, text, usesThirdLine, matches, isCaptcha);
+    }
 };
 
 zBrowser::zBrowser(std::unique_ptr<platform::Browser> engine)
-    : Component(QStringLiteral("zBrowser")),
-      d(std::make_unique<Private>()),
-      browser_(engine ? std::move(engine) : platform::createBrowser(QStringLiteral("lite"))),
-      zParser1_(std::make_unique<zParser>()),
-      zTools1_(std::make_unique<zTools>()),
-      zFile1_(std::make_unique<zFile>()),
-      zbtnSkip_(std::make_unique<zXpButton>(QStringLiteral("zbtnSkip"))),
-      zBtnCaptchaReady_(std::make_unique<zXpButton>(QStringLiteral("zBtnCaptchaReady"))),
-      batch_(std::make_unique<BatchRunner>(*this)),
-      font_(ambientFont()) {
-    designButton(*zbtnSkip_, QStringLiteral("Skip This Site"), 1725);
-    designButton(*zBtnCaptchaReady_, QStringLiteral("Captcha Ready"), 1680);
+    : VisualControl(QStringLiteral("zBrowser"), QSize(4800, 3600), false),
+      d(std::make_unique<Private>(*this, std::move(engine))) {
+    designButton(d->skipButton, QStringLiteral("Skip This Site"), 1725);
+    d->skipButton.move(45, 90);
+    designButton(d->captchaReadyButton, QStringLiteral("Captcha Ready"), 1680);
     d->timer1.setSingleShot(true);
     d->timer1.setInterval(5);
-    QObject::connect(&d->timer1, &QTimer::timeout, [this] { browser_->setSilent(true); });
-    browser_->DocumentComplete.connect(
+    QObject::connect(&d->timer1, &QTimer::timeout, [this] { d->browser->setSilent(true); });
+    d->browser->DocumentComplete.connect(
         [this](platform::BrowserObject o, const QString& url) { onDocumentComplete(o, url); });
-    browser_->NewWindow2.connect(
+    d->browser->NewWindow2.connect(
         [this](const QString& url, bool& cancel) { onNewWindow(url, cancel); });
 }
 
 zBrowser::~zBrowser() {
-    browser_->DocumentComplete.disconnectAll();
-    browser_->NewWindow2.disconnectAll();
-    delete d->surface.data();
+    d->browser->DocumentComplete.disconnectAll();
+    d->browser->NewWindow2.disconnectAll();
+    deleteWidget();
 }
 
 QString zBrowser::ApplicationTitle() {
@@ -103,7 +141,7 @@ QString zBrowser::ApplicationTitle() {
 }
 
 void zBrowser::sStop() {
-    browser_->Stop();
+    d->browser->Stop();
 }
 
 void zBrowser::sendMsg(const QString& sMessage) {
@@ -115,7 +153,7 @@ bool zBrowser::IsConnected() const {
 }
 
 std::shared_ptr<platform::BrowserDocument> zBrowser::document() {
-    auto doc = browser_->Document();
+    auto doc = d->browser->Document();
     if (!doc) throw Error(91, QStringLiteral("no page is loaded"));
     return doc;
 }
@@ -125,12 +163,12 @@ QString zBrowser::GetSourceCode() {
 }
 
 void zBrowser::Testeo() {
-    (void)GetHTMLDataValues(*browser_);
+    (void)GetHTMLDataValues(*d->browser);
 }
 
 void zBrowser::ClearEverything() {
-    browser_->Navigate2(QStringLiteral("about:blank"));
-    zTools1_->TimedPause(1);
+    d->browser->Navigate2(QStringLiteral("about:blank"));
+    d->tools.TimedPause(1);
 }
 
 void zBrowser::Navigate2(const QVariant& URL, const QVariant& Flags,
@@ -147,19 +185,19 @@ void zBrowser::Navigate2(const QVariant& URL, const QVariant& Flags,
         post = PostData.toByteArray();
     else if (PostData.isValid())
         post = PostData.toString().toUtf8();
-    browser_->Navigate2(URL.toString(), flags, TargetFrameName.toString(), post,
-                        Headers.toString());
+    d->browser->Navigate2(URL.toString(), flags, TargetFrameName.toString(), post,
+                          Headers.toString());
 }
 
 void zBrowser::onDocumentComplete(platform::BrowserObject pDisp, const QString& url) {
     if (url.isEmpty() || url == QLatin1String("http:///") || url == QLatin1String("about:blank") ||
-        browser_->LocationURL() == QLatin1String("about:blank"))
+        d->browser->LocationURL() == QLatin1String("about:blank"))
         return;
-    if (pDisp != browser_->Object()) return;  // a frame, not the page
-    zTools1_->TimedPause(1);
+    if (pDisp != d->browser->Object()) return;  // a frame, not the page
+    d->tools.TimedPause(1);
     platform::yieldEvents();
     platform::yieldEvents();
-    current_ = browser_->Document();
+    d->current = d->browser->Document();
     setReady(true);
     QVariant u(url);
     DocumentComplete(pDisp, u);
@@ -174,11 +212,11 @@ bool zBrowser::CtrlKey() const {
 }
 
 QString zBrowser::LocationURL() {
-    return browser_->LocationURL();
+    return d->browser->LocationURL();
 }
 
 bool zBrowser::Busy() {
-    return browser_->Busy();
+    return d->browser->Busy();
 }
 
 QVariant zBrowser::ClickLink(const QString& sLink) {
@@ -231,8 +269,8 @@ void countUp(int16_t& count) {
 int16_t zBrowser::GetPageLinks(ListModel& ListBoxControl, QString& ExcludeIfContain1,
                                QString& ExcludeIfContain2, QString& ExcludeIfContain3) {
     int16_t count = 0;
-    if (browser_->LocationURL() == QLatin1String("http:///")) return 0;
-    auto doc = browser_->Document();
+    if (d->browser->LocationURL() == QLatin1String("http:///")) return 0;
+    auto doc = d->browser->Document();
     if (!doc) return 0;
     int n = 0;
     if (!skipOnError([&] { n = doc->linksLength(); })) return count;
@@ -252,8 +290,8 @@ int16_t zBrowser::GetPageLinks2(ListModel& ListBoxControl, QString& ExcludeIfCon
                                 QString& ExcludeIfContain4, QString& ExcludeIfContain5,
                                 QString& ExcludeIfDoesNotContain, bool& FireEventBeforeAddingLink) {
     int16_t count = 0;
-    if (browser_->LocationURL() == QLatin1String("http:///")) return 0;
-    auto doc = browser_->Document();
+    if (d->browser->LocationURL() == QLatin1String("http:///")) return 0;
+    auto doc = d->browser->Document();
     if (!doc) return 0;
     int n = 0;
     if (!skipOnError([&] { n = doc->linksLength(); })) return count;
@@ -276,10 +314,10 @@ int16_t zBrowser::GetPageLinks2(ListModel& ListBoxControl, QString& ExcludeIfCon
 }
 
 int16_t zBrowser::GetFormNumber(const QString& sTextToFind) {
-    lastPageSource_ = lowerSameLength(GetSourceCode());
-    zTools1_->TimedPause(1);
+    d->lastPageSource = lowerSameLength(GetSourceCode());
+    d->tools.TimedPause(1);
     // The pause may have let another operation of this control replace the source.
-    const QString source = lastPageSource_;
+    const QString source = d->lastPageSource;
     const QString target = lowerSameLength(sTextToFind);
     const qsizetype pos = find(1, source, target, Compare::Text);
     if (pos == 0) return 100;
@@ -299,8 +337,8 @@ int16_t zBrowser::GetFormNumber(const QString& sTextToFind) {
 
 QVariant zBrowser::GetControlName(int16_t Form, int16_t& intControl) {
     return resultOnError(QVariant(QString()), [&]() -> QVariant {
-        if (!current_) throw Error(91, QStringLiteral("no page has completed"));
-        return current_->name(current_->formElement(Form, intControl));
+        if (!d->current) throw Error(91, QStringLiteral("no page has completed"));
+        return d->current->name(d->current->formElement(Form, intControl));
     });
 }
 
@@ -337,7 +375,7 @@ QString zBrowser::SubmitForm(int16_t intForm, const QString& sSubmitControlName)
     const bool autodetect = lowerSameLength(sSubmitControlName) == QLatin1String("autodetect");
     auto clickIt = [&](int e) {
         doc->click(e);
-        result = ready_ ? QStringLiteral("True") : QStringLiteral("False");
+        result = d->ready ? QStringLiteral("True") : QStringLiteral("False");
     };
     for (int i = 0; i < n; ++i) {
         int e = -1;
@@ -351,7 +389,7 @@ QString zBrowser::SubmitForm(int16_t intForm, const QString& sSubmitControlName)
             });
         } else {
             skipOnError(
-                [&] { value = zParser1_->StrReplace(value, QStringLiteral("\""), QString(), 1); });
+                [&] { value = d->parser.StrReplace(value, QStringLiteral("\""), QString(), 1); });
             if (name == sSubmitControlName || value == sSubmitControlName)
                 skipOnError([&] { clickIt(e); });
         }
@@ -392,153 +430,185 @@ std::optional<FieldTable> zBrowser::GetHTMLDataValues(platform::Browser& browser
 }
 
 void zBrowser::SaveFormValues(const QString& sFilename) {
-    FormValuesFile(*this).SaveFormValues(sFilename);
+    FormValuesFile(*d).SaveFormValues(sFilename);
 }
 
 void zBrowser::LoadFormValues(const QString& sFilename) {
-    FormValuesFile(*this).LoadFormValues(sFilename);
+    FormValuesFile(*d).LoadFormValues(sFilename);
 }
 
 std::optional<FieldTable> zBrowser::ReadHTMLVals(QString& Filename) {
-    return FormValuesFile(*this).ReadHTMLVals(Filename);
+    return FormValuesFile(*d).ReadHTMLVals(Filename);
 }
 
 void zBrowser::BatchNavigate(const QString& sFilename, const QString& sFormsFolderPath,
                              bool blnSilent, const QString& sCaptchaMessage,
                              const QString& sOptionalParam1, const QString& sOptionalParam2) {
-    batch_->BatchNavigate(sFilename, sFormsFolderPath, blnSilent, sCaptchaMessage, sOptionalParam1,
-                          sOptionalParam2);
+    d->batch->BatchNavigate(sFilename, sFormsFolderPath, blnSilent, sCaptchaMessage,
+                            sOptionalParam1, sOptionalParam2);
 }
 
 void zBrowser::SetManualCaptcha(const QVariant& sCaptchaMessage) {
-    batch_->SetManualCaptcha(sCaptchaMessage);
+    d->batch->SetManualCaptcha(sCaptchaMessage);
 }
 
 void zBrowser::SkipSite() {
-    batch_->SkipSite();
+    d->batch->SkipSite();
 }
 
 bool zBrowser::ButtonVisible(const zXpButton& button) const {
-    return &button == zbtnSkip_.get() ? skipVisible_ : captchaReadyVisible_;
+    return &button == &d->skipButton ? d->skipVisible : d->captchaReadyVisible;
 }
 
 void zBrowser::setButtonVisible(zXpButton& button, bool visible) {
-    (&button == zbtnSkip_.get() ? skipVisible_ : captchaReadyVisible_) = visible;
-    if (d->surface) button.widget(d->surface)->setVisible(visible);
+    (&button == &d->skipButton ? d->skipVisible : d->captchaReadyVisible) = visible;
+    if (QWidget* surface = existingWidget()) button.widget(surface)->setVisible(visible);
 }
 
+BatchRunner& zBrowser::Batch() {
+    return *d->batch;
+}
+platform::Browser& zBrowser::WebBrowser1() {
+    return *d->browser;
+}
+zXpButton& zBrowser::zbtnSkip() {
+    return d->skipButton;
+}
+zXpButton& zBrowser::zBtnCaptchaReady() {
+    return d->captchaReadyButton;
+}
+zParser& zBrowser::zParser1() {
+    return d->parser;
+}
+zTools& zBrowser::zTools1() {
+    return d->tools;
+}
+zFile& zBrowser::zFile1() {
+    return d->file;
+}
+FormPage& zBrowser::formPage() {
+    return *d;
+}
+
+std::shared_ptr<platform::BrowserDocument> zBrowser::CurrentDocument() const {
+    return d->current;
+}
+const QString& zBrowser::LastPageSource() const {
+    return d->lastPageSource;
+}
+void zBrowser::setLastPageSource(const QString& source) {
+    d->lastPageSource = source;
+}
+const std::optional<FieldTable>& zBrowser::FormValues() const {
+    return d->formValues;
+}
+void zBrowser::setFormValues(std::optional<FieldTable> values) {
+    d->formValues = std::move(values);
+}
+QString zBrowser::ReplacementValue() const {
+    return d->replacement;
+}
+void zBrowser::setReplacementValue(const QString& value) {
+    d->replacement = value;
+}
+
+bool zBrowser::Ready() const {
+    return d->ready;
+}
 void zBrowser::setReady(bool value) {
-    ready_ = value;
-    propertyChanged(QStringLiteral("Ready"));
+    storeAndAnnounce(d->ready, value, QStringLiteral("Ready"));
 }
-
+uint32_t zBrowser::BackColor() const {
+    return d->backColor;
+}
 void zBrowser::setBackColor(uint32_t v) {
-    backColor_ = v;
-    propertyChanged(QStringLiteral("BackColor"));
+    storeAndAnnounce(d->backColor, v, QStringLiteral("BackColor"));
 }
-
+uint32_t zBrowser::ForeColor() const {
+    return d->foreColor;
+}
 void zBrowser::setForeColor(uint32_t v) {
-    foreColor_ = v;
-    propertyChanged(QStringLiteral("ForeColor"));
+    storeAndAnnounce(d->foreColor, v, QStringLiteral("ForeColor"));
 }
-
-void zBrowser::setEnabled(bool v) {
-    enabled_ = v;
-    propertyChanged(QStringLiteral("Enabled"));
+QFont zBrowser::Font() const {
+    return d->font;
 }
-
-void zBrowser::setFont(QFont& v) {
-    font_ = v;
-    propertyChanged(QStringLiteral("Font"));
+void zBrowser::setFont(const QFont& v) {
+    storeAndAnnounce(d->font, v, QStringLiteral("Font"));
 }
-
+int16_t zBrowser::Appearance() const {
+    return d->appearance;
+}
 void zBrowser::setAppearance(int16_t v) {
-    appearance_ = v;
-    propertyChanged(QStringLiteral("Appearance"));
+    storeAndAnnounce(d->appearance, v, QStringLiteral("Appearance"));
 }
-
+int16_t zBrowser::BackStyle() const {
+    return d->backStyle;
+}
 void zBrowser::setBackStyle(int16_t v) {
-    backStyle_ = v;
-    propertyChanged(QStringLiteral("BackStyle"));
+    storeAndAnnounce(d->backStyle, v, QStringLiteral("BackStyle"));
 }
-
+int16_t zBrowser::BorderStyle() const {
+    return d->borderStyle;
+}
 void zBrowser::setBorderStyle(int16_t v) {
-    borderStyle_ = v;
-    propertyChanged(QStringLiteral("BorderStyle"));
+    storeAndAnnounce(d->borderStyle, v, QStringLiteral("BorderStyle"));
 }
 
 void zBrowser::InitProperties() {
-    backColor_ = 0;
-    foreColor_ = 0;
-    enabled_ = false;
-    font_ = ambientFont();
-    appearance_ = 0;
-    backStyle_ = 0;
-    borderStyle_ = 0;
-    ready_ = false;
+    d->backColor = 0;
+    d->foreColor = 0;
+    keepEnabled(false);
+    d->font = ambientFont();
+    d->appearance = 0;
+    d->backStyle = 0;
+    d->borderStyle = 0;
+    d->ready = false;
 }
 
 void zBrowser::ReadProperties(const PropertyBag& bag) {
-    backColor_ = colourFromVariant(bag.read("BackColor"), 0);
-    foreColor_ = colourFromVariant(bag.read("ForeColor"), 0);
-    enabled_ = variantIsTrue(bag.read("Enabled", false));
-    font_ = fontFromVariant(bag.read("Font")).value_or(ambientFont());
-    appearance_ = variantToInt16(bag.read("Appearance", 0));
-    backStyle_ = variantToInt16(bag.read("BackStyle", 0));
-    borderStyle_ = variantToInt16(bag.read("BorderStyle", 0));
-    ready_ = variantIsTrue(bag.read("Ready", false));
+    persisted::readColour(bag, "BackColor", d->backColor, 0);
+    persisted::readColour(bag, "ForeColor", d->foreColor, 0);
+    bool enabled = false;
+    persisted::read(bag, "Enabled", enabled, false);
+    keepEnabled(enabled);
+    d->font = fontFromVariant(bag.read("Font")).value_or(ambientFont());
+    persisted::read(bag, "Appearance", d->appearance, int16_t(0));
+    persisted::read(bag, "BackStyle", d->backStyle, int16_t(0));
+    persisted::read(bag, "BorderStyle", d->borderStyle, int16_t(0));
+    persisted::read(bag, "Ready", d->ready, false);
 }
 
 void zBrowser::WriteProperties(PropertyBag& bag) const {
-    bag.write("BackColor", qint64(backColor_), 0);
-    bag.write("ForeColor", qint64(foreColor_), 0);
-    bag.write("Enabled", enabled_, false);
-    if (!sameFont(font_, ambientFont())) bag.write("Font", font_.toString());
-    bag.write("Appearance", appearance_, 0);
-    bag.write("BackStyle", backStyle_, 0);
-    bag.write("BorderStyle", borderStyle_, 0);
-    bag.write("Ready", ready_, false);
-}
-
-void zBrowser::setSize(int widthTwips, int heightTwips) {
-    widthTwips_ = widthTwips;
-    heightTwips_ = heightTwips;
-    if (d->surface) d->surface->resize(toPixels(widthTwips), toPixels(heightTwips));
-    Resize();
+    persisted::writeColour(bag, "BackColor", d->backColor, 0);
+    persisted::writeColour(bag, "ForeColor", d->foreColor, 0);
+    persisted::write(bag, "Enabled", Enabled(), false);
+    if (!sameFont(d->font, ambientFont())) bag.write("Font", d->font.toString());
+    persisted::write(bag, "Appearance", d->appearance, int16_t(0));
+    persisted::write(bag, "BackStyle", d->backStyle, int16_t(0));
+    persisted::write(bag, "BorderStyle", d->borderStyle, int16_t(0));
+    persisted::write(bag, "Ready", d->ready, false);
 }
 
 void zBrowser::Resize() {
-    if (d->surface) {
-        widthTwips_ = d->surface->width() * kTwipsPerPixel;
-        heightTwips_ = d->surface->height() * kTwipsPerPixel;
-        if (QWidget* view = browser_->view(d->surface))
-            view->setGeometry(0, 0, d->surface->width(), d->surface->height());
-        if (QWidget* b = zBtnCaptchaReady_->widget(d->surface)) {
-            const int left = widthTwips_ / 2 - zBtnCaptchaReady_->Width() / 2;
-            b->move(toPixels(left), toPixels(90));
-        }
-    }
+    QWidget* surface = existingWidget();
+    if (!surface) return;
+    if (QWidget* view = d->browser->view(surface))
+        view->setGeometry(0, 0, surface->width(), surface->height());
+    d->captchaReadyButton.move(Width() / 2 - d->captchaReadyButton.Width() / 2, 90);
+    d->captchaReadyButton.widget(surface);
 }
 
-QWidget* zBrowser::widget(QWidget* parent) {
-    if (!d->surface) {
-        auto* surface = new BrowserSurface(this, parent);
-        d->surface = surface;
-        browser_->view(surface);
-        QWidget* skip = zbtnSkip_->widget(surface);
-        skip->setGeometry(toPixels(45), toPixels(90), toPixels(zbtnSkip_->Width()),
-                          toPixels(zbtnSkip_->Height()));
-        skip->setVisible(skipVisible_);
-        QWidget* captcha = zBtnCaptchaReady_->widget(surface);
-        captcha->resize(toPixels(zBtnCaptchaReady_->Width()),
-                        toPixels(zBtnCaptchaReady_->Height()));
-        captcha->setVisible(captchaReadyVisible_);
-        surface->resize(toPixels(widthTwips_), toPixels(heightTwips_));
-        Resize();
-    } else if (parent && d->surface->parentWidget() != parent) {
-        d->surface->setParent(parent);
-    }
-    return d->surface;
+QWidget* zBrowser::createWidget(QWidget* parent) {
+    auto* surface = new QWidget(parent);
+    d->browser->view(surface);
+    d->skipButton.widget(surface)->setVisible(d->skipVisible);
+    d->captchaReadyButton.widget(surface)->setVisible(d->captchaReadyVisible);
+    return surface;
+}
+
+void zBrowser::widgetReady() {
+    Resize();
 }
 
 }  // namespace zelkit

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include <zelkit/engines/browser.h>
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
 #include <zelkit/frame/list_model.h>
+#include <zelkit/frame/visual_control.h>
 
 class QWidget;
 
@@ -25,6 +25,8 @@ class zTools;
 class zFile;
 class zXpButton;
 class BatchRunner;
+class FormPage;
+class FormValuesFile;
 
 // The form fields of a page: row 0 names, row 1 values, one column per field in document
 // order and a last column whose name and value are both empty.
@@ -35,7 +37,7 @@ using FieldTable = std::array<QStringList, 2>;
 // completed. The host picks the browser engine when it creates the control; the control works
 // the same on any engine. Navigation is asynchronous: completions arrive while the thread lets
 // pending events run.
-class ZELKIT_EXPORT zBrowser : public Component {
+class ZELKIT_EXPORT zBrowser : public VisualControl {
   public:
     // `engine` is the embedded browser (nullptr: a new "lite" browser).
     explicit zBrowser(std::unique_ptr<platform::Browser> engine = nullptr);
@@ -45,12 +47,17 @@ class ZELKIT_EXPORT zBrowser : public Component {
     static QString ApplicationTitle();
 
     // Page operations.
+    // Stops the navigation in progress.
     void sStop();
+    // Raises Msg with the message.
     void sendMsg(const QString& sMessage);
+    // Whether the machine reports a connection to the internet.
     bool IsConnected() const;
     // documentElement.innerHTML of the current page; raises an error when no page is loaded.
     QString GetSourceCode();
+    // Reads the page's form fields and drops them (a check that the page can be read).
     void Testeo();
+    // Does nothing.
     void Refresh() {}
     // Loads about:blank without touching Ready, then pauses one second.
     void ClearEverything();
@@ -71,7 +78,9 @@ class ZELKIT_EXPORT zBrowser : public Component {
                           QString& ExcludeIfContain2, QString& ExcludeIfContain3,
                           QString& ExcludeIfContain4, QString& ExcludeIfContain5,
                           QString& ExcludeIfDoesNotContain, bool& FireEventBeforeAddingLink);
+    // The address of the current page.
     QString LocationURL();
+    // True while the browser is loading.
     bool Busy();
     // True while the Ctrl key is held down.
     bool CtrlKey() const;
@@ -114,54 +123,51 @@ class ZELKIT_EXPORT zBrowser : public Component {
     // Same as a click on the Skip button.
     void SkipSite();
     // The batch runner of this control (whether it runs, its comparison state).
-    BatchRunner& Batch() { return *batch_; }
+    BatchRunner& Batch();
 
     // State.
-    bool Ready() const { return ready_; }
+    // True once the top-level document of the last navigation has completed.
+    bool Ready() const;
     void setReady(bool value);
     // The document of the last accepted completion (nullptr until then).
-    std::shared_ptr<platform::BrowserDocument> CurrentDocument() const { return current_; }
+    std::shared_ptr<platform::BrowserDocument> CurrentDocument() const;
     // The last page source read by this control's operations (one per control).
-    const QString& LastPageSource() const { return lastPageSource_; }
-    void setLastPageSource(const QString& source) { lastPageSource_ = source; }
-    std::optional<FieldTable> FormValues;
-    QString ReplacementValue;
+    const QString& LastPageSource() const;
+    void setLastPageSource(const QString& source);
+    // The fields last saved to or read from a form values file (nothing after a failure).
+    const std::optional<FieldTable>& FormValues() const;
+    void setFormValues(std::optional<FieldTable> values);
+    // The ReadingSavedValues handler's answer: the value written instead ("" keeps the saved one).
+    QString ReplacementValue() const;
+    void setReplacementValue(const QString& value);
 
-    // Stored-only persisted properties.
-    uint32_t BackColor() const { return backColor_; }
+    // Stored-only persisted properties: kept and saved, the surface does not use them (nor
+    // Enabled, which starts False).
+    uint32_t BackColor() const;
     void setBackColor(uint32_t v);
-    uint32_t ForeColor() const { return foreColor_; }
+    uint32_t ForeColor() const;
     void setForeColor(uint32_t v);
-    bool Enabled() const { return enabled_; }
-    void setEnabled(bool v);
-    QFont Font() const { return font_; }
-    void setFont(QFont& v);
-    int16_t Appearance() const { return appearance_; }
+    QFont Font() const;
+    void setFont(const QFont& v);
+    int16_t Appearance() const;
     void setAppearance(int16_t v);
-    int16_t BackStyle() const { return backStyle_; }
+    int16_t BackStyle() const;
     void setBackStyle(int16_t v);
-    int16_t BorderStyle() const { return borderStyle_; }
+    int16_t BorderStyle() const;
     void setBorderStyle(int16_t v);
 
+    // The persisted properties above, and Ready.
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
     // Fills the surface with the browser and centres the captcha button.
     void Resize() override;
 
-    // The control's surface with the browser's view and the two hidden buttons, made on the
-    // first call (a QApplication must exist).
-    QWidget* widget(QWidget* parent = nullptr);
-    // The surface size in twips (15 to a pixel).
-    int Width() const { return widthTwips_; }
-    int Height() const { return heightTwips_; }
-    void setSize(int widthTwips, int heightTwips);
-
     // The embedded browser (WebBrowser1); the control's own parts drive it directly.
-    platform::Browser& WebBrowser1() { return *browser_; }
+    platform::Browser& WebBrowser1();
     // The Skip and Captcha Ready buttons (hidden until the batch runner shows them).
-    zXpButton& zbtnSkip() { return *zbtnSkip_; }
-    zXpButton& zBtnCaptchaReady() { return *zBtnCaptchaReady_; }
+    zXpButton& zbtnSkip();
+    zXpButton& zBtnCaptchaReady();
     // Whether one of the two buttons is shown (kept without a display too).
     bool ButtonVisible(const zXpButton& button) const;
     void setButtonVisible(zXpButton& button, bool visible);
@@ -190,33 +196,27 @@ class ZELKIT_EXPORT zBrowser : public Component {
     Event<int16_t&, QString> ReadingCombo;  // intFormNumber, sControlName
 
   protected:
-    // Children, shared with the control's other parts (the batch runner, the form files).
-    zParser& zParser1() { return *zParser1_; }
-    zTools& zTools1() { return *zTools1_; }
-    zFile& zFile1() { return *zFile1_; }
+    // The surface with the browser's view and the two hidden buttons (a QApplication must
+    // exist).
+    QWidget* createWidget(QWidget* parent) override;
+    void widgetReady() override;
+    // Enabled is stored only.
+    void applyEnabled() override {}
+    // The control's own parser, tools and file children.
+    zParser& zParser1();
+    zTools& zTools1();
+    zFile& zFile1();
 
   private:
+    friend class FormValuesFile;
+    // What the form values code works through (browser/form_page_p.h).
+    FormPage& formPage();
     void onDocumentComplete(platform::BrowserObject pDisp, const QString& url);
     void onNewWindow(const QString& url, bool& cancel);
     std::shared_ptr<platform::BrowserDocument> document();
 
     struct Private;
     std::unique_ptr<Private> d;
-    std::unique_ptr<platform::Browser> browser_;
-    std::unique_ptr<zParser> zParser1_;
-    std::unique_ptr<zTools> zTools1_;
-    std::unique_ptr<zFile> zFile1_;
-    std::unique_ptr<zXpButton> zbtnSkip_, zBtnCaptchaReady_;
-    bool skipVisible_ = false, captchaReadyVisible_ = false;
-    std::unique_ptr<BatchRunner> batch_;  // after the buttons: it holds their clicks
-    std::shared_ptr<platform::BrowserDocument> current_;
-    QString lastPageSource_;
-    bool ready_ = false;
-    uint32_t backColor_ = 0, foreColor_ = 0;
-    bool enabled_ = false;
-    QFont font_;
-    int16_t appearance_ = 0, backStyle_ = 0, borderStyle_ = 0;
-    int widthTwips_ = 4800, heightTwips_ = 3600;
 };
 
 }  // namespace zelkit

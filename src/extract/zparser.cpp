@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/surface_events_p.h>
 #include <zelkit/frame/text_helpers_p.h>
 #include <zelkit/frame/variant.h>
@@ -11,38 +12,51 @@ namespace zelkit {
 
 ZELKIT_REGISTER_COMPONENT(zParser)
 
-zParser::zParser() : Component("zParser") {
+struct zParser::Private {
+    QString url, errorType, htmlErrorText, htmlNoResultsText;
+    bool errorFound = false, htmlNoResults = false;
+    QString proxy;
+    bool useProxy = false;
+    QVariant currentPosition, startingAreaCode, endingAreaCode, startingRuleCode, endingRuleCode,
+        startingRuleCodeIn, source, extractedText;
+    bool startingAreaCodeFound = false, endingAreaCodeFound = false, startingRuleCodeFound = false,
+         endingRuleCodeFound = false, endOfArea = false;
+    int16_t startingRuleAddChars = 0;
+
+    // Positions of the walk (0 = none).
+    qsizetype areaStart = 0, areaEnd = 0, ruleStartPos = 0, textStart = 0, ruleEndPos = 0,
+              textEnd = 0;
+    // Set when an item-start search found the area used up: the rest of that
+    // pass must cut nothing, so every walk ends.
+    bool passEndedArea = false;
+
+    QString lowered;
+    bool loweredValid = false;
+};
+
+// A new control takes the size its surface is made with.
+zParser::zParser() : VisualControl("zParser", QSize()), d(std::make_unique<Private>()) {
     InitProperties();
 }
 zParser::~zParser() {
-    delete widget_.data();
-}
-
-void zParser::setEnabled(bool enabled) {
-    enabled_ = enabled;
-    if (widget_) widget_->setEnabled(enabled);
-    propertyChanged("Enabled");
+    deleteWidget();  // it raises this control's events
 }
 
 void zParser::Refresh() {
-    if (widget_) widget_->update();
+    if (QWidget* w = existingWidget()) w->update();
 }
 
-QWidget* zParser::widget(QWidget* parent) {
-    if (!widget_) {
-        auto* label = new QLabel("Parser", parent);
-        QFont f("MS Sans Serif");
-        f.setPointSizeF(8.25);
-        f.setBold(true);
-        label->setFont(f);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFrameShape(QFrame::Box);
-        label->setEnabled(enabled_);
-        label->setFocusPolicy(Qt::StrongFocus);
-        forwardSurfaceEvents(label, *this);
-        widget_ = label;
-    }
-    return widget_;
+QWidget* zParser::createWidget(QWidget* parent) {
+    auto* label = new QLabel("Parser", parent);
+    QFont f("MS Sans Serif");
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    label->setFocusPolicy(Qt::StrongFocus);
+    forwardSurfaceEvents(label, *this);
+    return label;
 }
 
 QString zParser::StrReplace(const QString& Text, const QString& SearchFor,
@@ -51,128 +65,207 @@ QString zParser::StrReplace(const QString& Text, const QString& SearchFor,
                       [this] { AfterOneTextReplacement(); });
 }
 
-#define ZK_SETTER(Setter, member, Type, Name) \
-    void zParser::Setter(Type v) {            \
-        member = v;                           \
-        propertyChanged(Name);                \
-    }
+QString zParser::URL() const {
+    return d->url;
+}
+void zParser::setURL(const QString& v) {
+    storeAndAnnounce(d->url, v, "Url");
+}
+bool zParser::ErrorFound() const {
+    return d->errorFound;
+}
+void zParser::setErrorFound(bool v) {
+    storeAndAnnounce(d->errorFound, v, "ErrorFound");
+}
+QString zParser::ErrorType() const {
+    return d->errorType;
+}
+void zParser::setErrorType(const QString& v) {
+    storeAndAnnounce(d->errorType, v, "ErrorType");
+}
+bool zParser::HTMLNoResults() const {
+    return d->htmlNoResults;
+}
+void zParser::setHTMLNoResults(bool v) {
+    storeAndAnnounce(d->htmlNoResults, v, "HTMLNoResults");
+}
+QString zParser::HTMLErrorText() const {
+    return d->htmlErrorText;
+}
+void zParser::setHTMLErrorText(const QString& v) {
+    storeAndAnnounce(d->htmlErrorText, v, "HTMLErrorText");
+}
+QString zParser::HTMLNoResultsText() const {
+    return d->htmlNoResultsText;
+}
+void zParser::setHTMLNoResultsText(const QString& v) {
+    storeAndAnnounce(d->htmlNoResultsText, v, "HTMLNoResultsText");
+}
+QVariant zParser::CurrentPosition() const {
+    return d->currentPosition;
+}
+void zParser::setCurrentPosition(const QVariant& v) {
+    storeAndAnnounce(d->currentPosition, v, "CurrentPosition");
+}
+bool zParser::StartingAreaCodeFound() const {
+    return d->startingAreaCodeFound;
+}
+void zParser::setStartingAreaCodeFound(bool v) {
+    storeAndAnnounce(d->startingAreaCodeFound, v, "StartingAreaCodeFound");
+}
+bool zParser::EndingAreaCodeFound() const {
+    return d->endingAreaCodeFound;
+}
+void zParser::setEndingAreaCodeFound(bool v) {
+    storeAndAnnounce(d->endingAreaCodeFound, v, "EndingAreaCodeFound");
+}
+bool zParser::StartingRuleCodeFound() const {
+    return d->startingRuleCodeFound;
+}
+void zParser::setStartingRuleCodeFound(bool v) {
+    storeAndAnnounce(d->startingRuleCodeFound, v, "StartingRuleCodeFound");
+}
+bool zParser::EndingRuleCodeFound() const {
+    return d->endingRuleCodeFound;
+}
+void zParser::setEndingRuleCodeFound(bool v) {
+    storeAndAnnounce(d->endingRuleCodeFound, v, "EndingRuleCodeFound");
+}
+bool zParser::EndOfArea() const {
+    return d->endOfArea;
+}
+void zParser::setEndOfArea(bool v) {
+    storeAndAnnounce(d->endOfArea, v, "EndOfArea");
+}
+QVariant zParser::StartingRuleCodeIn() const {
+    return d->startingRuleCodeIn;
+}
+void zParser::setStartingRuleCodeIn(const QVariant& v) {
+    storeAndAnnounce(d->startingRuleCodeIn, v, "StartingRuleCodeIn");
+}
+int16_t zParser::StartingRuleAddChars() const {
+    return d->startingRuleAddChars;
+}
+void zParser::setStartingRuleAddChars(int16_t v) {
+    storeAndAnnounce(d->startingRuleAddChars, v, "StartingRuleAddChars");
+}
+QVariant zParser::ExtractedText() const {
+    return d->extractedText;
+}
+void zParser::setExtractedText(const QVariant& v) {
+    storeAndAnnounce(d->extractedText, v, "ExtractedText");
+}
 
-ZK_SETTER(setURL, url_, const QString&, "Url")
-ZK_SETTER(setErrorFound, errorFound_, bool, "ErrorFound")
-ZK_SETTER(setErrorType, errorType_, const QString&, "ErrorType")
-ZK_SETTER(setHTMLNoResults, htmlNoResults_, bool, "HTMLNoResults")
-ZK_SETTER(setHTMLErrorText, htmlErrorText_, const QString&, "HTMLErrorText")
-ZK_SETTER(setHTMLNoResultsText, htmlNoResultsText_, const QString&, "HTMLNoResultsText")
-ZK_SETTER(setCurrentPosition, currentPosition_, const QVariant&, "CurrentPosition")
-ZK_SETTER(setStartingAreaCodeFound, startingAreaCodeFound_, bool, "StartingAreaCodeFound")
-ZK_SETTER(setEndingAreaCodeFound, endingAreaCodeFound_, bool, "EndingAreaCodeFound")
-ZK_SETTER(setStartingRuleCodeFound, startingRuleCodeFound_, bool, "StartingRuleCodeFound")
-ZK_SETTER(setEndingRuleCodeFound, endingRuleCodeFound_, bool, "EndingRuleCodeFound")
-ZK_SETTER(setEndOfArea, endOfArea_, bool, "EndOfArea")
-ZK_SETTER(setStartingRuleCodeIn, startingRuleCodeIn_, const QVariant&, "StartingRuleCodeIn")
-ZK_SETTER(setStartingRuleAddChars, startingRuleAddChars_, int16_t, "StartingRuleAddChars")
-ZK_SETTER(setExtractedText, extractedText_, const QVariant&, "ExtractedText")
-#undef ZK_SETTER
-
+QVariant zParser::Source() const {
+    return d->source;
+}
 void zParser::setSource(const QVariant& v) {
-    source_ = v;
-    loweredValid_ = false;
-    propertyChanged("Source");
+    d->loweredValid = false;
+    storeAndAnnounce(d->source, v, "Source");
 }
 
 const QString& zParser::lowerSource() {
     // Lower-cased once per assignment, so a walk costs time linear in the page.
-    if (!loweredValid_) {
-        lowered_ = lowerSameLength(variantText(source_));
-        loweredValid_ = true;
+    if (!d->loweredValid) {
+        d->lowered = lowerSameLength(variantText(d->source));
+        d->loweredValid = true;
     }
-    return lowered_;
+    return d->lowered;
 }
 
 qsizetype zParser::search(qsizetype from, const QVariant& marker) {
     return find(from, lowerSource(), lowerSameLength(variantText(marker)), Compare::Exact);
 }
 
+QVariant zParser::StartingAreaCode() const {
+    return d->startingAreaCode;
+}
 void zParser::setStartingAreaCode(const QVariant& v) {
-    startingAreaCode_ = v;
-    propertyChanged("StartingAreaCode");
-    const qsizetype p = search(1, startingAreaCode_);
+    storeAndAnnounce(d->startingAreaCode, v, "StartingAreaCode");
+    const qsizetype p = search(1, d->startingAreaCode);
     if (p == 0) {
-        startingAreaCodeFound_ = false;
-        currentPosition_ = 0;
+        d->startingAreaCodeFound = false;
+        d->currentPosition = 0;
         return;
     }
-    startingAreaCodeFound_ = true;
-    areaStart_ = p + variantText(startingAreaCode_).size();
+    d->startingAreaCodeFound = true;
+    d->areaStart = p + variantText(d->startingAreaCode).size();
 }
 
+QVariant zParser::EndingAreaCode() const {
+    return d->endingAreaCode;
+}
 void zParser::setEndingAreaCode(const QVariant& v) {
-    endingAreaCode_ = v;
-    propertyChanged("EndingAreaCode");
-    const qsizetype p = search(areaStart_, endingAreaCode_);  // raises when areaStart_ is 0
+    storeAndAnnounce(d->endingAreaCode, v, "EndingAreaCode");
+    const qsizetype p = search(d->areaStart, d->endingAreaCode);  // raises when d->areaStart is 0
     if (p == 0) {
-        endingAreaCodeFound_ = false;
-        areaEnd_ = 0;
+        d->endingAreaCodeFound = false;
+        d->areaEnd = 0;
         return;
     }
-    endingAreaCodeFound_ = true;
-    areaEnd_ = p - variantText(endingAreaCode_).size();
+    d->endingAreaCodeFound = true;
+    d->areaEnd = p - variantText(d->endingAreaCode).size();
 }
 
+QVariant zParser::StartingRuleCode() const {
+    return d->startingRuleCode;
+}
 void zParser::setStartingRuleCode(const QVariant& v) {
-    startingRuleCode_ = v;
-    propertyChanged("StartingRuleCode");
-    if (variantToInteger(currentPosition_) == 0) setCurrentPosition(qint64(areaStart_));
-    if (variantToNumber(currentPosition_) >= double(areaEnd_)) {
-        endOfArea_ = true;
-        passEndedArea_ = true;
+    storeAndAnnounce(d->startingRuleCode, v, "StartingRuleCode");
+    if (variantToInteger(d->currentPosition) == 0) setCurrentPosition(qint64(d->areaStart));
+    if (variantToNumber(d->currentPosition) >= double(d->areaEnd)) {
+        d->endOfArea = true;
+        d->passEndedArea = true;
         return;
     }
-    endOfArea_ = false;
-    passEndedArea_ = false;
-    ruleStartPos_ = search(variantToInteger(currentPosition_), startingRuleCode_);
-    if (ruleStartPos_ == 0) {
-        startingRuleCodeFound_ = false;
-        textStart_ = 0;
+    d->endOfArea = false;
+    d->passEndedArea = false;
+    d->ruleStartPos = search(variantToInteger(d->currentPosition), d->startingRuleCode);
+    if (d->ruleStartPos == 0) {
+        d->startingRuleCodeFound = false;
+        d->textStart = 0;
         return;
     }
-    startingRuleCodeFound_ = true;
-    if (variantIsTrue(startingRuleCodeIn_)) {
-        textStart_ = ruleStartPos_ + startingRuleAddChars_;
+    d->startingRuleCodeFound = true;
+    if (variantIsTrue(d->startingRuleCodeIn)) {
+        d->textStart = d->ruleStartPos + d->startingRuleAddChars;
     } else {
-        textStart_ = ruleStartPos_ + variantText(startingRuleCode_).size() + startingRuleAddChars_;
+        d->textStart =
+            d->ruleStartPos + variantText(d->startingRuleCode).size() + d->startingRuleAddChars;
     }
 }
 
+QVariant zParser::EndingRuleCode() const {
+    return d->endingRuleCode;
+}
 void zParser::setEndingRuleCode(const QVariant& v) {
-    endingRuleCode_ = v;
-    propertyChanged("EndingRuleCode");
-    if (passEndedArea_) return;  // this pass cuts nothing; EndOfArea stays True
-    skipOnError([&] { ruleEndPos_ = 0; });
-    skipOnError([&] { ruleEndPos_ = search(textStart_, endingRuleCode_); });
+    storeAndAnnounce(d->endingRuleCode, v, "EndingRuleCode");
+    if (d->passEndedArea) return;  // this pass cuts nothing; EndOfArea stays True
+    skipOnError([&] { d->ruleEndPos = 0; });
+    skipOnError([&] { d->ruleEndPos = search(d->textStart, d->endingRuleCode); });
     skipOnError([&] {
-        if (ruleEndPos_ == 0) {
-            endingRuleCodeFound_ = false;
-            textEnd_ = 0;
+        if (d->ruleEndPos == 0) {
+            d->endingRuleCodeFound = false;
+            d->textEnd = 0;
         } else {
-            endingRuleCodeFound_ = true;
-            textEnd_ = ruleEndPos_;
+            d->endingRuleCodeFound = true;
+            d->textEnd = d->ruleEndPos;
         }
     });
-    skipOnError([&] { endOfArea_ = textEnd_ >= areaEnd_; });
+    skipOnError([&] { d->endOfArea = d->textEnd >= d->areaEnd; });
 }
 
 QVariant zParser::Extract() {
-    if (passEndedArea_) {
-        endOfArea_ = true;
+    if (d->passEndedArea) {
+        d->endOfArea = true;
         return {};
     }
-    if (ruleEndPos_ == 0) {
-        endingRuleCodeFound_ = false;
+    if (d->ruleEndPos == 0) {
+        d->endingRuleCodeFound = false;
         return {};
     }
-    if (textStart_ >= areaEnd_) {
-        endOfArea_ = true;
+    if (d->textStart >= d->areaEnd) {
+        d->endOfArea = true;
         return {};
     }
     // An item whose end lies at or before the read position (a negative
@@ -180,22 +273,22 @@ QVariant zParser::Extract() {
     // would leave CurrentPosition where it was or move it back, and every
     // later pass would cut the same text again: such a pass ends the area
     // instead, so that each pass that cuts moves strictly forward.
-    if (double(textEnd_ + 1) <= variantToNumber(currentPosition_)) {
-        endOfArea_ = true;
+    if (double(d->textEnd + 1) <= variantToNumber(d->currentPosition)) {
+        d->endOfArea = true;
         return {};
     }
-    endOfArea_ = false;
-    const QString source = variantText(source_);
-    extractedText_ = mid(source, textStart_, textEnd_ - textStart_);
-    currentPosition_ = qint64(textEnd_ + 1);
+    d->endOfArea = false;
+    const QString source = variantText(d->source);
+    d->extractedText = mid(source, d->textStart, d->textEnd - d->textStart);
+    d->currentPosition = qint64(d->textEnd + 1);
     return {};
 }
 
 QVariant zParser::Reset() {
-    areaStart_ = areaEnd_ = ruleStartPos_ = ruleEndPos_ = textEnd_ = 0;
-    passEndedArea_ = false;
+    d->areaStart = d->areaEnd = d->ruleStartPos = d->ruleEndPos = d->textEnd = 0;
+    d->passEndedArea = false;
     setCurrentPosition(qint64(0));
-    endOfArea_ = false;
+    d->endOfArea = false;
     return {};
 }
 
@@ -205,76 +298,79 @@ const QVariant kZero = qint64(0);
 }  // namespace
 
 void zParser::InitProperties() {
-    url_ = "0";
-    proxy_ = "0";
-    useProxy_ = false;
-    errorFound_ = false;
-    errorType_ = "0";
-    htmlNoResults_ = false;
-    htmlErrorText_.clear();
-    htmlNoResultsText_.clear();
-    currentPosition_ = kZero;
-    startingAreaCode_ = endingAreaCode_ = startingRuleCode_ = endingRuleCode_ = kZero;
-    startingAreaCodeFound_ = endingAreaCodeFound_ = false;
-    startingRuleCodeFound_ = endingRuleCodeFound_ = false;
-    endOfArea_ = false;
-    startingRuleCodeIn_ = kZero;
-    startingRuleAddChars_ = 0;
-    source_ = kZero;
-    extractedText_ = kZero;
-    loweredValid_ = false;
+    d->url = "0";
+    d->proxy = "0";
+    d->useProxy = false;
+    d->errorFound = false;
+    d->errorType = "0";
+    d->htmlNoResults = false;
+    d->htmlErrorText.clear();
+    d->htmlNoResultsText.clear();
+    d->currentPosition = kZero;
+    d->startingAreaCode = d->endingAreaCode = d->startingRuleCode = d->endingRuleCode = kZero;
+    d->startingAreaCodeFound = d->endingAreaCodeFound = false;
+    d->startingRuleCodeFound = d->endingRuleCodeFound = false;
+    d->endOfArea = false;
+    d->startingRuleCodeIn = kZero;
+    d->startingRuleAddChars = 0;
+    d->source = kZero;
+    d->extractedText = kZero;
+    d->loweredValid = false;
 }
 
+// The Booleans and StartingRuleAddChars keep this control's own reading: any number but 0 and
+// any text but "", "0" and "false" is True, and an added count out of range wraps (the shared
+// rules would read 1 as False and raise the overflow error).
 void zParser::ReadProperties(const PropertyBag& bag) {
-    url_ = variantText(bag.read("Url", "0"));
-    proxy_ = variantText(bag.read("Proxy", "0"));
-    useProxy_ = bag.read("UseProxy", false).toBool();
-    errorFound_ = bag.read("ErrorFound", false).toBool();
-    errorType_ = variantText(bag.read("ErrorType", "0"));
-    htmlNoResults_ = bag.read("HTMLNoResults", false).toBool();
-    htmlErrorText_ = variantText(bag.read("HTMLErrorText", QString()));
-    htmlNoResultsText_ = variantText(bag.read("HTMLNoResultsText", QString()));
-    currentPosition_ = bag.read("CurrentPosition", kZero);
-    startingAreaCode_ = bag.read("StartingAreaCode", kZero);
-    endingAreaCode_ = bag.read("EndingAreaCode", kZero);
-    startingAreaCodeFound_ = bag.read("StartingAreaCodeFound", false).toBool();
-    endingAreaCodeFound_ = bag.read("EndingAreaCodeFound", false).toBool();
-    startingRuleCode_ = bag.read("StartingRuleCode", kZero);
-    endingRuleCode_ = bag.read("EndingRuleCode", kZero);
-    startingRuleCodeFound_ = bag.read("StartingRuleCodeFound", false).toBool();
-    endingRuleCodeFound_ = bag.read("EndingRuleCodeFound", false).toBool();
-    endOfArea_ = bag.read("EndOfArea", false).toBool();
-    startingRuleCodeIn_ = bag.read("StartingRuleCodeIn", kZero);
-    startingRuleAddChars_ = int16_t(variantToInteger(bag.read("StartingRuleAddChars", 0)));
-    source_ = bag.read("Source", kZero);
-    extractedText_ = bag.read("ExtractedText", kZero);
-    loweredValid_ = false;
+    persisted::read(bag, "Url", d->url, "0");
+    persisted::read(bag, "Proxy", d->proxy, "0");
+    d->useProxy = bag.read("UseProxy", false).toBool();
+    d->errorFound = bag.read("ErrorFound", false).toBool();
+    persisted::read(bag, "ErrorType", d->errorType, "0");
+    d->htmlNoResults = bag.read("HTMLNoResults", false).toBool();
+    persisted::read(bag, "HTMLErrorText", d->htmlErrorText, QString());
+    persisted::read(bag, "HTMLNoResultsText", d->htmlNoResultsText, QString());
+    persisted::read(bag, "CurrentPosition", d->currentPosition, kZero);
+    persisted::read(bag, "StartingAreaCode", d->startingAreaCode, kZero);
+    persisted::read(bag, "EndingAreaCode", d->endingAreaCode, kZero);
+    d->startingAreaCodeFound = bag.read("StartingAreaCodeFound", false).toBool();
+    d->endingAreaCodeFound = bag.read("EndingAreaCodeFound", false).toBool();
+    persisted::read(bag, "StartingRuleCode", d->startingRuleCode, kZero);
+    persisted::read(bag, "EndingRuleCode", d->endingRuleCode, kZero);
+    d->startingRuleCodeFound = bag.read("StartingRuleCodeFound", false).toBool();
+    d->endingRuleCodeFound = bag.read("EndingRuleCodeFound", false).toBool();
+    d->endOfArea = bag.read("EndOfArea", false).toBool();
+    persisted::read(bag, "StartingRuleCodeIn", d->startingRuleCodeIn, kZero);
+    d->startingRuleAddChars = int16_t(variantToInteger(bag.read("StartingRuleAddChars", 0)));
+    persisted::read(bag, "Source", d->source, kZero);
+    persisted::read(bag, "ExtractedText", d->extractedText, kZero);
+    d->loweredValid = false;
 }
 
 void zParser::WriteProperties(PropertyBag& bag) const {
-    bag.write("Url", url_, "0");
-    bag.write("Proxy", proxy_, "0");
-    bag.write("UseProxy", useProxy_, false);
-    bag.write("ErrorFound", errorFound_, false);
-    bag.write("ErrorType", errorType_, "0");
-    bag.write("HTMLNoResults", htmlNoResults_, false);
-    bag.write("HTMLErrorText", htmlErrorText_, QString());
-    bag.write("HTMLNoResultsText", htmlNoResultsText_, QString());
-    bag.write("CurrentPosition", currentPosition_, kZero);
-    bag.write("StartingAreaCode", startingAreaCode_, kZero);
-    bag.write("EndingAreaCode", endingAreaCode_, kZero);
-    bag.write("StartingAreaCodeFound", startingAreaCodeFound_, false);
-    bag.write("EndingAreaCodeFound", endingAreaCodeFound_, false);
-    bag.write("StartingRuleCode", startingRuleCode_, kZero);
-    bag.write("EndingRuleCode", endingRuleCode_, kZero);
-    bag.write("StartingRuleCodeFound", startingRuleCodeFound_, false);
-    bag.write("EndingRuleCodeFound", endingRuleCodeFound_, false);
-    bag.write("EndOfArea", endOfArea_, false);
-    bag.write("StartingRuleCodeIn", startingRuleCodeIn_, kZero);
-    bag.write("StartingRuleAddChars", startingRuleAddChars_, 0);
-    bag.write("Appearance", Appearance(), 1);
-    bag.write("Source", source_, kZero);
-    bag.write("ExtractedText", extractedText_, kZero);
+    persisted::write(bag, "Url", d->url, "0");
+    persisted::write(bag, "Proxy", d->proxy, "0");
+    persisted::write(bag, "UseProxy", d->useProxy, false);
+    persisted::write(bag, "ErrorFound", d->errorFound, false);
+    persisted::write(bag, "ErrorType", d->errorType, "0");
+    persisted::write(bag, "HTMLNoResults", d->htmlNoResults, false);
+    persisted::write(bag, "HTMLErrorText", d->htmlErrorText, QString());
+    persisted::write(bag, "HTMLNoResultsText", d->htmlNoResultsText, QString());
+    persisted::write(bag, "CurrentPosition", d->currentPosition, kZero);
+    persisted::write(bag, "StartingAreaCode", d->startingAreaCode, kZero);
+    persisted::write(bag, "EndingAreaCode", d->endingAreaCode, kZero);
+    persisted::write(bag, "StartingAreaCodeFound", d->startingAreaCodeFound, false);
+    persisted::write(bag, "EndingAreaCodeFound", d->endingAreaCodeFound, false);
+    persisted::write(bag, "StartingRuleCode", d->startingRuleCode, kZero);
+    persisted::write(bag, "EndingRuleCode", d->endingRuleCode, kZero);
+    persisted::write(bag, "StartingRuleCodeFound", d->startingRuleCodeFound, false);
+    persisted::write(bag, "EndingRuleCodeFound", d->endingRuleCodeFound, false);
+    persisted::write(bag, "EndOfArea", d->endOfArea, false);
+    persisted::write(bag, "StartingRuleCodeIn", d->startingRuleCodeIn, kZero);
+    persisted::write(bag, "StartingRuleAddChars", d->startingRuleAddChars, int16_t(0));
+    persisted::write(bag, "Appearance", Appearance(), int16_t(1));
+    persisted::write(bag, "Source", d->source, kZero);
+    persisted::write(bag, "ExtractedText", d->extractedText, kZero);
 }
 
 }  // namespace zelkit

@@ -2,12 +2,12 @@
 
 #include <zelkit/zelkit_export.h>
 
-#include <QPointer>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/text_search.h>
+#include <zelkit/frame/visual_control.h>
 
 class QWidget;
 
@@ -24,35 +24,37 @@ namespace zelkit {
 // found); then per pass: stop if EndOfArea; StartingRuleAddChars; StartingRuleCode
 // (stop unless found); EndingRuleCode (stop unless found); StartingRuleCodeIn =
 // False; Extract; use ExtractedText.
-class ZELKIT_EXPORT zParser : public Component {
+class ZELKIT_EXPORT zParser : public VisualControl {
   public:
     zParser();
     ~zParser() override;
 
-    // Surface.
-    bool Enabled() const { return enabled_; }
-    void setEnabled(bool enabled);
+    // Repaints the surface.
     void Refresh();
+    // Always 1 (three-dimensional).
     int16_t Appearance() const { return 1; }
-    // The control's surface (a box captioned "Parser"), created on first call.
-    QWidget* widget(QWidget* parent = nullptr);
-
     // Replace-all that raises AfterOneTextReplacement after each replacement.
     QString StrReplace(const QString& Text, const QString& SearchFor, const QString& ReplaceWith,
                        int Compare = 0);
 
-    // Plain stored values for callers.
-    QString URL() const { return url_; }
+    // Stored values for callers.
+    // The address the walked page came from.
+    QString URL() const;
     void setURL(const QString& v);
-    bool ErrorFound() const { return errorFound_; }
+    // Set by the caller when the page could not be walked.
+    bool ErrorFound() const;
     void setErrorFound(bool v);
-    QString ErrorType() const { return errorType_; }
+    // What went wrong, in the caller's words.
+    QString ErrorType() const;
     void setErrorType(const QString& v);
-    bool HTMLNoResults() const { return htmlNoResults_; }
+    // Set by the caller when the page holds no items.
+    bool HTMLNoResults() const;
     void setHTMLNoResults(bool v);
-    QString HTMLErrorText() const { return htmlErrorText_; }
+    // The text that marks an error page.
+    QString HTMLErrorText() const;
     void setHTMLErrorText(const QString& v);
-    QString HTMLNoResultsText() const { return htmlNoResultsText_; }
+    // The text that marks a page without items.
+    QString HTMLNoResultsText() const;
     void setHTMLNoResultsText(const QString& v);
 
     // Cuts the current item (see the class comment). Always returns an empty variant.
@@ -62,38 +64,49 @@ class ZELKIT_EXPORT zParser : public Component {
     // Starts a new walk: clears the positions, CurrentPosition 0, EndOfArea False.
     QVariant Reset();
 
-    QVariant CurrentPosition() const { return currentPosition_; }
+    // Where the next item search starts (1-based; 0 = the area start).
+    QVariant CurrentPosition() const;
     void setCurrentPosition(const QVariant& v);
 
-    QVariant StartingAreaCode() const { return startingAreaCode_; }
+    // The marker before the area; assigning it searches Source from the start.
+    QVariant StartingAreaCode() const;
     void setStartingAreaCode(const QVariant& v);
-    QVariant EndingAreaCode() const { return endingAreaCode_; }
+    // The marker after the area; assigning it searches from the area start.
+    QVariant EndingAreaCode() const;
     // Raises the invalid-argument error when no area start was found since Reset.
     void setEndingAreaCode(const QVariant& v);
-    QVariant StartingRuleCode() const { return startingRuleCode_; }
+    // The marker before an item; assigning it searches from CurrentPosition.
+    QVariant StartingRuleCode() const;
     void setStartingRuleCode(const QVariant& v);
-    QVariant EndingRuleCode() const { return endingRuleCode_; }
+    // The marker after an item; assigning it searches from the item start.
+    QVariant EndingRuleCode() const;
     void setEndingRuleCode(const QVariant& v);
 
-    bool StartingAreaCodeFound() const { return startingAreaCodeFound_; }
+    // Whether the last search for each marker found it.
+    bool StartingAreaCodeFound() const;
     void setStartingAreaCodeFound(bool v);
-    bool EndingAreaCodeFound() const { return endingAreaCodeFound_; }
+    bool EndingAreaCodeFound() const;
     void setEndingAreaCodeFound(bool v);
-    bool StartingRuleCodeFound() const { return startingRuleCodeFound_; }
+    bool StartingRuleCodeFound() const;
     void setStartingRuleCodeFound(bool v);
-    bool EndingRuleCodeFound() const { return endingRuleCodeFound_; }
+    bool EndingRuleCodeFound() const;
     void setEndingRuleCodeFound(bool v);
-    bool EndOfArea() const { return endOfArea_; }
+    // True once the walk has used up the area.
+    bool EndOfArea() const;
     void setEndOfArea(bool v);
 
-    QVariant StartingRuleCodeIn() const { return startingRuleCodeIn_; }
+    // True: the item starts at its start marker, not after it.
+    QVariant StartingRuleCodeIn() const;
     void setStartingRuleCodeIn(const QVariant& v);
-    int16_t StartingRuleAddChars() const { return startingRuleAddChars_; }
+    // Characters added to the item start (negative moves it back).
+    int16_t StartingRuleAddChars() const;
     void setStartingRuleAddChars(int16_t v);
 
-    QVariant Source() const { return source_; }
+    // The page being walked.
+    QVariant Source() const;
     void setSource(const QVariant& v);
-    QVariant ExtractedText() const { return extractedText_; }
+    // The item the last Extract cut.
+    QVariant ExtractedText() const;
     void setExtractedText(const QVariant& v);
 
     void InitProperties() override;
@@ -113,31 +126,16 @@ class ZELKIT_EXPORT zParser : public Component {
     Event<QString&> WhoisReady;
     Event<> AfterOneTextReplacement;
 
+  protected:
+    // The surface: a box captioned "Parser".
+    QWidget* createWidget(QWidget* parent) override;
+
   private:
     qsizetype search(qsizetype from, const QVariant& marker);
     const QString& lowerSource();
 
-    bool enabled_ = true;
-    QString url_, errorType_, htmlErrorText_, htmlNoResultsText_;
-    bool errorFound_ = false, htmlNoResults_ = false;
-    QString proxy_;
-    bool useProxy_ = false;
-    QVariant currentPosition_, startingAreaCode_, endingAreaCode_, startingRuleCode_,
-        endingRuleCode_, startingRuleCodeIn_, source_, extractedText_;
-    bool startingAreaCodeFound_ = false, endingAreaCodeFound_ = false,
-         startingRuleCodeFound_ = false, endingRuleCodeFound_ = false, endOfArea_ = false;
-    int16_t startingRuleAddChars_ = 0;
-
-    // Positions of the walk (0 = none).
-    qsizetype areaStart_ = 0, areaEnd_ = 0, ruleStartPos_ = 0, textStart_ = 0, ruleEndPos_ = 0,
-              textEnd_ = 0;
-    // Set when an item-start search found the area used up: the rest of that
-    // pass must cut nothing, so every walk ends.
-    bool passEndedArea_ = false;
-
-    QString lowered_;
-    bool loweredValid_ = false;
-    QPointer<QWidget> widget_;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

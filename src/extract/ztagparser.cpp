@@ -7,7 +7,11 @@ namespace zelkit {
 
 ZELKIT_REGISTER_COMPONENT(zTagParser)
 
-zTagParser::zTagParser() : Component("zTagParser") {}
+// Empty today: it keeps room for state a later release adds.
+struct zTagParser::Private {};
+
+zTagParser::zTagParser() : Component("zTagParser"), d(std::make_unique<Private>()) {}
+zTagParser::~zTagParser() = default;
 
 QVariant zTagParser::AddTagToTextBox(TextModel& txtObj, const QString& sTagToBeApplied,
                                      const QString& sValue) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include <zelkit/frame/component.h>
 
@@ -15,6 +16,7 @@ class TextModel;
 class ZELKIT_EXPORT zTagParser : public Component {
   public:
     zTagParser();
+    ~zTagParser() override;
 
     // Appends "<tag>value</tag>" to the end of the text box, with nothing
     // between it and the text already there. Nothing is escaped.
@@ -24,6 +26,10 @@ class ZELKIT_EXPORT zTagParser : public Component {
     // lower-cased and the string searched exactly; "" when the tag is absent.
     // An opening tag with no closing tag after it raises the invalid-argument error.
     QString ReadTag(const QString& sString, const QString& sTagName);
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

@@ -15,14 +15,23 @@ QString keyOf(const QString& field) {
 }
 }  // namespace
 
-zConfigFile::zConfigFile() : Component("zConfigFile") {}
+struct zConfigFile::Private {
+    ListModel lstSettings;
+};
+
+zConfigFile::zConfigFile() : Component("zConfigFile"), d(std::make_unique<Private>()) {}
+zConfigFile::~zConfigFile() = default;
+
+const ListModel& zConfigFile::entries() const {
+    return d->lstSettings;
+}
 
 void zConfigFile::InitProperties() {
-    lstSettings_.Clear();
+    d->lstSettings.Clear();
 }
 
 QVariant zConfigFile::ClearSettings() {
-    lstSettings_.Clear();
+    d->lstSettings.Clear();
     return {};
 }
 
@@ -38,22 +47,22 @@ bool zConfigFile::WriteSetting(const QString& sField, const QString& sValue) {
     const QString entry = key + sValue;
     // The key counts only at the start of an entry, so a value that holds
     // another setting's key cannot be mistaken for that setting.
-    for (int i = 0; i < lstSettings_.ListCount(); ++i) {
-        lstSettings_.setListIndex(i);
-        if (lstSettings_.Text().startsWith(key, Qt::CaseInsensitive)) {
-            lstSettings_.setList(i, entry);
+    for (int i = 0; i < d->lstSettings.ListCount(); ++i) {
+        d->lstSettings.setListIndex(i);
+        if (d->lstSettings.Text().startsWith(key, Qt::CaseInsensitive)) {
+            d->lstSettings.setList(i, entry);
             return true;
         }
     }
-    lstSettings_.AddItem(entry);
+    d->lstSettings.AddItem(entry);
     return true;
 }
 
 QString zConfigFile::ReadSetting(const QString& sField) {
     const QString key = keyOf(sField);
-    for (int i = 0; i < lstSettings_.ListCount(); ++i) {
-        lstSettings_.setListIndex(i);
-        const QString text = lstSettings_.Text();
+    for (int i = 0; i < d->lstSettings.ListCount(); ++i) {
+        d->lstSettings.setListIndex(i);
+        const QString text = d->lstSettings.Text();
         if (text.isEmpty()) continue;
         if (text.startsWith(key)) return text.mid(key.size());
     }
@@ -61,13 +70,13 @@ QString zConfigFile::ReadSetting(const QString& sField) {
 }
 
 bool zConfigFile::SaveConfigFile(const QString& sFilename) {
-    return platform::replaceFileContents(sFilename, listFileBytes(lstSettings_.items())) == 0;
+    return platform::replaceFileContents(sFilename, listFileBytes(d->lstSettings.items())) == 0;
 }
 
 bool zConfigFile::LoadConfigFile(const QString& sFilename) {
     return resultOnError(false, [&] {
-        lstSettings_.Clear();
-        LoadListFromFile(sFilename, lstSettings_);
+        d->lstSettings.Clear();
+        LoadListFromFile(sFilename, d->lstSettings);
         return true;
     });
 }

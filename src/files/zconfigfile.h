@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include <zelkit/frame/component.h>
 #include <zelkit/frame/list_model.h>
@@ -16,6 +17,7 @@ namespace zelkit {
 class ZELKIT_EXPORT zConfigFile : public Component {
   public:
     zConfigFile();
+    ~zConfigFile() override;
 
     // Removes every setting.
     QVariant ClearSettings();
@@ -33,10 +35,11 @@ class ZELKIT_EXPORT zConfigFile : public Component {
     void InitProperties() override;
 
     // The entries in their stored form, in the order they were first written.
-    const ListModel& entries() const { return lstSettings_; }
+    const ListModel& entries() const;
 
   private:
-    ListModel lstSettings_;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

@@ -10,6 +10,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model.h>
+#include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/text_file_p.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/frame/variant.h>
@@ -87,33 +88,54 @@ bool copyOneFile(const QString& from, const QString& to) {
 
 }  // namespace
 
-zFile::zFile() : Component("zFile") {
+struct zFile::Private {
+    QVariant extension;
+    QString lblPath;
+    bool isNew = true;
+    bool isModified = false;
+    int width = 240;
+    int height = 240;
+};
+
+zFile::zFile() : Component("zFile"), d(std::make_unique<Private>()) {
     InitProperties();
 }
+zFile::~zFile() = default;
 
+QVariant zFile::Extension() const {
+    return d->extension;
+}
 void zFile::setExtension(const QVariant& v) {
-    extension_ = v;
-    propertyChanged("Extension");
+    storeAndAnnounce(d->extension, v, "Extension");
 }
-
+QString zFile::Filename() const {
+    return d->lblPath;
+}
 void zFile::setFilename(const QString& v) {
-    lblPath_ = v;
-    propertyChanged("FileName");
+    storeAndAnnounce(d->lblPath, v, "FileName");
 }
-
+bool zFile::IsNew() const {
+    return d->isNew;
+}
 void zFile::setIsNew(bool v) {
-    isNew_ = v;
-    propertyChanged("IsNew");
+    storeAndAnnounce(d->isNew, v, "IsNew");
 }
-
+bool zFile::IsModified() const {
+    return d->isModified;
+}
 void zFile::setIsModified(bool v) {
-    isModified_ = v;
-    propertyChanged("IsModified");
+    storeAndAnnounce(d->isModified, v, "IsModified");
+}
+int zFile::Width() const {
+    return d->width;
+}
+int zFile::Height() const {
+    return d->height;
 }
 
 bool zFile::chooseFile(DialogKind kind, QString& chosen) {
-    if (variantText(extension_).isEmpty()) setExtension(".txt");
-    const QString ext = variantText(extension_);
+    if (variantText(d->extension).isEmpty()) setExtension(".txt");
+    const QString ext = variantText(d->extension);
     platform::FileDialogRequest request;
     request.kind = kind == DialogKind::Open ? platform::FileDialogRequest::Open
                                             : platform::FileDialogRequest::Save;
@@ -346,29 +368,29 @@ void zFile::OpenFolder(const QString& sFolder) {
 }
 
 void zFile::InitProperties() {
-    extension_ = QVariant();
-    lblPath_.clear();
-    isNew_ = true;
-    isModified_ = false;
+    d->extension = QVariant();
+    d->lblPath.clear();
+    d->isNew = true;
+    d->isModified = false;
 }
 
 void zFile::ReadProperties(const PropertyBag& bag) {
-    extension_ = bag.read("Extension", QVariant());
-    lblPath_ = variantText(bag.read("FileName", QString()));
-    isNew_ = variantIsTrue(bag.read("IsNew", true));
-    isModified_ = variantIsTrue(bag.read("IsModified", false));
+    persisted::read(bag, "Extension", d->extension, QVariant());
+    persisted::read(bag, "FileName", d->lblPath, QString());
+    persisted::read(bag, "IsNew", d->isNew, true);
+    persisted::read(bag, "IsModified", d->isModified, false);
 }
 
 void zFile::WriteProperties(PropertyBag& bag) const {
-    bag.write("Extension", extension_, QVariant());
-    bag.write("FileName", lblPath_, QString());
-    bag.write("IsNew", isNew_, true);
-    bag.write("IsModified", isModified_, false);
+    persisted::write(bag, "Extension", d->extension, QVariant());
+    persisted::write(bag, "FileName", d->lblPath, QString());
+    persisted::write(bag, "IsNew", d->isNew, true);
+    persisted::write(bag, "IsModified", d->isModified, false);
 }
 
 void zFile::Resize() {
-    width_ = 240;
-    height_ = 240;
+    d->width = 240;
+    d->height = 240;
 }
 
 }  // namespace zelkit

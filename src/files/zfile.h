@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include <zelkit/frame/component.h>
 
@@ -20,18 +21,19 @@ class TextModel;
 class ZELKIT_EXPORT zFile : public Component {
   public:
     zFile();
+    ~zFile() override;
 
     // File type of the dialogs with its dot (".txt"); the first dialog sets ".txt" when empty.
-    QVariant Extension() const { return extension_; }
+    QVariant Extension() const;
     void setExtension(const QVariant& v);
     // Path of the current document.
-    QString Filename() const { return lblPath_; }
+    QString Filename() const;
     void setFilename(const QString& v);
     // The current document has never been saved or loaded.
-    bool IsNew() const { return isNew_; }
+    bool IsNew() const;
     void setIsNew(bool v);
     // The current document has unsaved changes (set by the host).
-    bool IsModified() const { return isModified_; }
+    bool IsModified() const;
     void setIsModified(bool v);
 
     // Open dialog; on a choice sets the document state. False when cancelled.
@@ -78,8 +80,9 @@ class ZELKIT_EXPORT zFile : public Component {
     void WriteProperties(PropertyBag& bag) const override;
     // The surface always returns to 240 by 240 twips.
     void Resize() override;
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    // The surface size in twips.
+    int Width() const;
+    int Height() const;
 
   private:
     enum class DialogKind { Open, Save };
@@ -89,12 +92,8 @@ class ZELKIT_EXPORT zFile : public Component {
               bool includeSubDirs, bool overwrite, const QString& guardedDestination,
               QStringList& sourceChain);
 
-    QVariant extension_;
-    QString lblPath_;
-    bool isNew_ = true;
-    bool isModified_ = false;
-    int width_ = 240;
-    int height_ = 240;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

@@ -7,19 +7,28 @@ namespace zelkit {
 
 ZELKIT_REGISTER_COMPONENT(zIniReader)
 
-zIniReader::zIniReader() : Component("zIniReader") {}
+struct zIniReader::Private {
+    ListModel lstContents;
+};
+
+zIniReader::zIniReader() : Component("zIniReader"), d(std::make_unique<Private>()) {}
+zIniReader::~zIniReader() = default;
+
+const ListModel& zIniReader::lstContents() const {
+    return d->lstContents;
+}
 
 void zIniReader::OpenIniFile(const QString& sFilename) {
-    lstContents_.Clear();
-    LoadListFromFile(sFilename, lstContents_);
+    d->lstContents.Clear();
+    LoadListFromFile(sFilename, d->lstContents);
 }
 
 void zIniReader::ExtractSectionToListBox(const QString& sBeginSectionName,
                                          const QString& sEndSectionName, ListModel& lstBox) {
     bool inside = false;
-    for (int i = 0; i < lstContents_.ListCount(); ++i) {
-        lstContents_.setListIndex(i);
-        const QString item = lstContents_.Text();
+    for (int i = 0; i < d->lstContents.ListCount(); ++i) {
+        d->lstContents.setListIndex(i);
+        const QString item = d->lstContents.Text();
         if (item == sBeginSectionName) {
             inside = true;
         } else if (item == sEndSectionName) {
@@ -33,9 +42,9 @@ void zIniReader::ExtractSectionToListBox(const QString& sBeginSectionName,
 QString zIniReader::GetPropertyValue(const QString& sPropertyName) {
     QString result;
     bool found = false;
-    for (int i = 0; i < lstContents_.ListCount(); ++i) {
-        lstContents_.setListIndex(i);
-        const QString item = lstContents_.Text();
+    for (int i = 0; i < d->lstContents.ListCount(); ++i) {
+        d->lstContents.setListIndex(i);
+        const QString item = d->lstContents.Text();
         if (found) {
             if (item.contains('[') || item.contains('=')) break;
             result += "\r\n" + item;

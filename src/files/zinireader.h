@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include <zelkit/frame/component.h>
 #include <zelkit/frame/list_model.h>
@@ -16,6 +17,7 @@ namespace zelkit {
 class ZELKIT_EXPORT zIniReader : public Component {
   public:
     zIniReader();
+    ~zIniReader() override;
 
     // Clears the lines and loads the file (a missing file leaves none).
     void OpenIniFile(const QString& sFilename);
@@ -29,10 +31,12 @@ class ZELKIT_EXPORT zIniReader : public Component {
     // The 64-bit size of its two 32-bit halves (the low half unsigned).
     qint64 GetFileSize(int32_t& plngFileSizeHigh, int32_t& plngFileSizeLow);
 
-    const ListModel& lstContents() const { return lstContents_; }
+    // The lines loaded by OpenIniFile.
+    const ListModel& lstContents() const;
 
   private:
-    ListModel lstContents_;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

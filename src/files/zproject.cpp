@@ -213,7 +213,11 @@ std::vector<QString> checkDestination(const QString& folder, const std::vector<R
 
 ZELKIT_REGISTER_COMPONENT(zProject)
 
-zProject::zProject() : Component("zProject") {}
+// Empty today: it keeps room for state a later release adds.
+struct zProject::Private {};
+
+zProject::zProject() : Component("zProject"), d(std::make_unique<Private>()) {}
+zProject::~zProject() = default;
 
 void zProject::SaveProject(const QString& sSourceFolder, const QString& sDestinationFile,
                            const QString& sSecondExtension, bool blnDeleteFilesAftersaving) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
@@ -22,6 +23,7 @@ namespace zelkit {
 class ZELKIT_EXPORT zProject : public Component {
   public:
     zProject();
+    ~zProject() override;
 
     // Writes the project of sSourceFolder's plain files (the project's own two
     // files left out) and, when asked, deletes the packed files afterwards.
@@ -49,6 +51,9 @@ class ZELKIT_EXPORT zProject : public Component {
 
   private:
     void deleteFiles(const QString& folder, const QStringList& names);
+
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <zelkit/extract/zparser.h>
+#include <zelkit/files/zconfigfile.h>
+
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_view_p.h>
 #include <zelkit/frame/text_search.h>
@@ -10,6 +13,7 @@
 #include <zelkit/platform/browser_error_page_p.h>
 #include <zelkit/platform/browser_host_state_p.h>
 #include <zelkit/platform/paths_p.h>
+#include <zelkit/tools/ztools.h>
 
 namespace zelkit {
 
@@ -48,90 +52,110 @@ QString navigationError(const QString& page) {
 
 }  // namespace
 
-zContentList::zContentList() : Component("zContentList") {
-    results_ = std::make_unique<ResultsList>(
+struct zContentList::Private {
+    std::unique_ptr<ResultsList> results;
+    zConfigFile zConfigFile1;
+    zParser zParser1;
+    zTools zTools1;
+    QString lblInicioArea, lblFinArea, lblInicioRegla, lblFinRegla, lblBasicUrl, lblParamSite,
+        lblParamPaging, lblPageMustContain, lblPageMustNotContain;
+    bool contentParserErrorFound = false;
+    QString newValue;
+};
+
+// A new control takes the size its surface is made with.
+zContentList::zContentList()
+    : VisualControl("zContentList", QSize()), d(std::make_unique<Private>()) {
+    d->results = std::make_unique<ResultsList>(
         ResultsList::Events{Click, DblClick, RghtClick, &MouseMove}, [this] { Randomize(); });
 }
 
 zContentList::~zContentList() {
-    delete surface_.data();
+    deleteWidget();  // it shows the results list
+}
+
+bool zContentList::ContentParserErrorFound() const {
+    return d->contentParserErrorFound;
+}
+ResultsList& zContentList::results() {
+    return *d->results;
 }
 
 void zContentList::AddItem(const QString& sItem) {
-    results_->AddItem(sItem);
+    d->results->AddItem(sItem);
 }
 void zContentList::RemoveItem(int16_t intItem) {
-    results_->RemoveItem(intItem);
+    d->results->RemoveItem(intItem);
 }
 int16_t zContentList::ListCount() const {
-    return results_->ListCount();
+    return d->results->ListCount();
 }
 void zContentList::ListIndex(int16_t intItem) {
-    results_->ListIndex(intItem);
+    d->results->ListIndex(intItem);
 }
 QString zContentList::Text() const {
-    return results_->Text();
+    return d->results->Text();
 }
 QVariant zContentList::RemoveActiveItem() {
-    return results_->RemoveActiveItem();
+    return d->results->RemoveActiveItem();
 }
 QVariant zContentList::Clear() {
-    return results_->Clear();
+    return d->results->Clear();
 }
 QVariant zContentList::SaveResults(const QString& sFile) {
-    return results_->SaveResults(sFile);
+    return d->results->SaveResults(sFile);
 }
 QVariant zContentList::LoadResults(const QString& sFile) {
-    return results_->LoadResults(sFile);
+    return d->results->LoadResults(sFile);
 }
 void zContentList::Ordenar() {
-    results_->Ordenar();
+    d->results->Ordenar();
 }
 void zContentList::RemoveDuplicates() {
-    zTools1_.RemoveDuplicates(results_->lstResults());
+    d->zTools1.RemoveDuplicates(d->results->lstResults());
 }
 QString zContentList::PickRandomItem() {
-    return results_->PickRandomItem();
+    return d->results->PickRandomItem();
 }
 QString zContentList::PickRandomContent(const QString& sStartWith) {
-    return results_->PickRandomContent(sStartWith);
+    return d->results->PickRandomContent(sStartWith);
 }
 void zContentList::Randomize() {
-    zTools1_.RandomizeList(results_->lstResults());
+    d->zTools1.RandomizeList(d->results->lstResults());
 }
 
 void zContentList::LoadEngine(const QString& sFile) {
-    zConfigFile1_.LoadConfigFile(sFile);  // a bad file leaves an empty engine
-    lblInicioArea_ = zConfigFile1_.ReadSetting("INICIOAREA");
-    lblFinArea_ = zConfigFile1_.ReadSetting("FINAREA");
-    lblInicioRegla_ = zConfigFile1_.ReadSetting("INICIOREGLA");
-    lblFinRegla_ = zConfigFile1_.ReadSetting("FINREGLA");
-    lblBasicUrl_ = zConfigFile1_.ReadSetting("BASICURL");
-    lblParamSite_ = zConfigFile1_.ReadSetting("PARAM_SITE");
-    lblParamPaging_ = zConfigFile1_.ReadSetting("PARAM_PAGING");
-    lblPageMustContain_ = zConfigFile1_.ReadSetting("PAGEMUSTCONTAIN");
-    lblPageMustNotContain_ = zConfigFile1_.ReadSetting("PAGEMUSTNOTCONTAIN");
+    d->zConfigFile1.LoadConfigFile(sFile);  // a bad file leaves an empty engine
+    d->lblInicioArea = d->zConfigFile1.ReadSetting("INICIOAREA");
+    d->lblFinArea = d->zConfigFile1.ReadSetting("FINAREA");
+    d->lblInicioRegla = d->zConfigFile1.ReadSetting("INICIOREGLA");
+    d->lblFinRegla = d->zConfigFile1.ReadSetting("FINREGLA");
+    d->lblBasicUrl = d->zConfigFile1.ReadSetting("BASICURL");
+    d->lblParamSite = d->zConfigFile1.ReadSetting("PARAM_SITE");
+    d->lblParamPaging = d->zConfigFile1.ReadSetting("PARAM_PAGING");
+    d->lblPageMustContain = d->zConfigFile1.ReadSetting("PAGEMUSTCONTAIN");
+    d->lblPageMustNotContain = d->zConfigFile1.ReadSetting("PAGEMUSTNOTCONTAIN");
 }
 
 void zContentList::Reglas(const QString& sInicioArea, const QString& sFinArea,
                           const QString& sInicioRegla, const QString& sFinRegla) {
-    lblInicioArea_ = sInicioArea;
-    lblFinArea_ = sFinArea;
-    lblInicioRegla_ = sInicioRegla;
-    lblFinRegla_ = sFinRegla;
+    d->lblInicioArea = sInicioArea;
+    d->lblFinArea = sFinArea;
+    d->lblInicioRegla = sInicioRegla;
+    d->lblFinRegla = sFinRegla;
 }
 
 QString zContentList::engineValue(const QString& key) const {
     const QString k = key.toUpper();
-    if (k == "INICIOAREA") return lblInicioArea_;
-    if (k == "FINAREA") return lblFinArea_;
-    if (k == "INICIOREGLA") return lblInicioRegla_;
-    if (k == "FINREGLA") return lblFinRegla_;
-    if (k == "BASICURL") return lblBasicUrl_;
-    if (k == "PARAM_SITE") return lblParamSite_;
-    if (k == "PARAM_PAGING") return lblParamPaging_;
-    if (k == "PAGEMUSTCONTAIN") return lblPageMustContain_;
-    if (k == "PAGEMUSTNOTCONTAIN") return lblPageMustNotContain_;
+    if (k == "INICIOAREA") return d->lblInicioArea;
+    if (k == "FINAREA") return d->lblFinArea;
+    if (k == "INICIOREGLA") return d->lblInicioRegla;
+    if (k == "FINREGLA") return d->lblFinRegla;
+    if (k == "BASICURL") return d->lblBasicUrl;
+    if (k == "PARAM_SITE") return d->lblParamSite;
+    if (k == "PARAM_PAGING") return d->lblParamPaging;
+    if (k == "PAGEMUSTCONTAIN") return d->lblPageMustContain;
+    if (k == "PAGEMUSTNOTCONTAIN") return d->lblPageMustNotContain;
     return {};
 }
 
@@ -139,24 +163,24 @@ QVariant zContentList::ConstructUrlToDownload(const QString& sMainTopic,
                                               const QString& sOptAdditionalKeyword,
                                               const QVariant& sOptDomainSpecific,
                                               int16_t intOptPageNumber) {
-    QString url = lblBasicUrl_;
+    QString url = d->lblBasicUrl;
     QString keyword = "\"" + sMainTopic + "\"";
     if (!sOptAdditionalKeyword.isEmpty()) keyword += " " + sOptAdditionalKeyword;
-    url = zParser1_.StrReplace(url, "#KEYWORD#", keyword, 0);
+    url = d->zParser1.StrReplace(url, "#KEYWORD#", keyword, 0);
 
     const QString site = variantText(sOptDomainSpecific);
-    if (!lblParamSite_.isEmpty() && !site.isEmpty()) {
-        url += zParser1_.StrReplace(lblParamSite_, "#SITE#", site, 0);
+    if (!d->lblParamSite.isEmpty() && !site.isEmpty()) {
+        url += d->zParser1.StrReplace(d->lblParamSite, "#SITE#", site, 0);
     }
 
     const int n = intOptPageNumber;
-    if (!lblParamPaging_.isEmpty() && n != 0) {
+    if (!d->lblParamPaging.isEmpty() && n != 0) {
         // The page number is 16-bit: the next page of 32767 cannot be counted.
         if (n == 32767) throw Error(ErrorCode::Overflow, "page 32767 has no next page number");
         QString paging =
-            zParser1_.StrReplace(lblParamPaging_, "#BYPAGE#", QString::number(n + 1), 0);
-        paging = zParser1_.StrReplace(paging, "#BYPAGE-1#", QString::number(n), 0);
-        paging = zParser1_.StrReplace(paging, "#BYNEXT10#", QString::number(n) + "1", 0);
+            d->zParser1.StrReplace(d->lblParamPaging, "#BYPAGE#", QString::number(n + 1), 0);
+        paging = d->zParser1.StrReplace(paging, "#BYPAGE-1#", QString::number(n), 0);
+        paging = d->zParser1.StrReplace(paging, "#BYNEXT10#", QString::number(n) + "1", 0);
         url += paging;
     }
     return url;
@@ -176,50 +200,50 @@ void zContentList::report(const QString& element, const QString& value, bool mus
                           const QString& page) {
     QString sElement = element;  // the host may change its copy; it has no effect
     ContentParserError(sElement, value, mustBePresent, page);
-    contentParserErrorFound_ = true;
+    d->contentParserErrorFound = true;
 }
 
 void zContentList::ProcessData(const QString& sCodigoHtml) {
-    contentParserErrorFound_ = false;
+    d->contentParserErrorFound = false;
 
-    if (!lblPageMustContain_.isEmpty() && !sCodigoHtml.contains(lblPageMustContain_)) {
-        return report("PageMustContain", lblPageMustContain_, true, sCodigoHtml);
+    if (!d->lblPageMustContain.isEmpty() && !sCodigoHtml.contains(d->lblPageMustContain)) {
+        return report("PageMustContain", d->lblPageMustContain, true, sCodigoHtml);
     }
-    if (!lblPageMustNotContain_.isEmpty() && sCodigoHtml.contains(lblPageMustNotContain_)) {
-        return report("PageMustNotContain", lblPageMustNotContain_, false, sCodigoHtml);
+    if (!d->lblPageMustNotContain.isEmpty() && sCodigoHtml.contains(d->lblPageMustNotContain)) {
+        return report("PageMustNotContain", d->lblPageMustNotContain, false, sCodigoHtml);
     }
     if (const QString message = navigationError(sCodigoHtml); !message.isNull()) {
         return report("NavigationError", message, false, sCodigoHtml);
     }
 
-    zParser& p = zParser1_;
+    zParser& p = d->zParser1;
     p.Reset();
     p.setCurrentPosition(qint64(0));
     p.setSource(sCodigoHtml);
     if (p.ErrorFound()) {
-        contentParserErrorFound_ = true;
+        d->contentParserErrorFound = true;
         return;
     }
 
-    p.setStartingAreaCode(lblInicioArea_);
+    p.setStartingAreaCode(d->lblInicioArea);
     if (!p.StartingAreaCodeFound())
-        return report("InicioDeArea", lblInicioArea_, true, sCodigoHtml);
-    p.setEndingAreaCode(lblFinArea_);
-    if (!p.EndingAreaCodeFound()) return report("FinDeArea", lblFinArea_, true, sCodigoHtml);
+        return report("InicioDeArea", d->lblInicioArea, true, sCodigoHtml);
+    p.setEndingAreaCode(d->lblFinArea);
+    if (!p.EndingAreaCodeFound()) return report("FinDeArea", d->lblFinArea, true, sCodigoHtml);
 
-    const SnippetOwner owner{*results_, BeforeAddingItem, newValue_};
+    const SnippetOwner owner{*d->results, BeforeAddingItem, d->newValue};
     int16_t intPassCount = 0;
     while (!p.EndOfArea()) {
         // Every operation of a pass runs under skip-on-error.
         skipOnError([&] { p.setStartingRuleAddChars(0); });
-        skipOnError([&] { p.setStartingRuleCode(lblInicioRegla_); });
+        skipOnError([&] { p.setStartingRuleCode(d->lblInicioRegla); });
         if (!p.StartingRuleCodeFound()) {
-            if (intPassCount == 0) report("InicioDeRegla", lblInicioRegla_, true, sCodigoHtml);
+            if (intPassCount == 0) report("InicioDeRegla", d->lblInicioRegla, true, sCodigoHtml);
             return;
         }
-        skipOnError([&] { p.setEndingRuleCode(lblFinRegla_); });
+        skipOnError([&] { p.setEndingRuleCode(d->lblFinRegla); });
         if (!p.EndingRuleCodeFound()) {
-            if (intPassCount == 0) report("FinDeRegla", lblFinRegla_, true, sCodigoHtml);
+            if (intPassCount == 0) report("FinDeRegla", d->lblFinRegla, true, sCodigoHtml);
             return;
         }
         skipOnError([&] { p.setStartingRuleCodeIn(false); });
@@ -244,18 +268,14 @@ void zContentList::ProcessData(const QString& sCodigoHtml) {
     }
 }
 
-QWidget* zContentList::widget(QWidget* parent) {
-    if (!surface_) {
-        auto* surface = new QWidget(parent);
-        results_->view(surface);
-        surface_ = surface;
-        Resize();
-    }
-    return surface_;
+QWidget* zContentList::createWidget(QWidget* parent) {
+    auto* surface = new QWidget(parent);
+    d->results->view(surface);
+    return surface;
 }
 
 void zContentList::Resize() {
-    results_->fillParent();
+    d->results->fillParent();
 }
 
 }  // namespace zelkit

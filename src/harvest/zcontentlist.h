@@ -2,18 +2,14 @@
 
 #include <zelkit/zelkit_export.h>
 
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/extract/zparser.h>
-#include <zelkit/files/zconfigfile.h>
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
+#include <zelkit/frame/visual_control.h>
 #include <zelkit/harvest/results_list.h>
-#include <zelkit/tools/ztools.h>
 
 class QWidget;
 
@@ -23,12 +19,12 @@ namespace zelkit {
 // request URL template, the page tests and the four markers of the result area
 // and of each result; ProcessData walks a downloaded page with them, cleans
 // each result into a snippet and appends it to the results list.
-class ZELKIT_EXPORT zContentList : public Component {
+class ZELKIT_EXPORT zContentList : public VisualControl {
   public:
     zContentList();
     ~zContentList() override;
 
-    // Results list.
+    // Results list: each does the ResultsList operation of its name (harvest/results_list.h).
     void AddItem(const QString& sItem);
     void RemoveItem(int16_t intItem);
     int16_t ListCount() const;
@@ -69,16 +65,15 @@ class ZELKIT_EXPORT zContentList : public Component {
     // fewer than 500 characters naming platform::kBrowserErrorHost.
     void ProcessData(const QString& sCodigoHtml);
     // True when the last ProcessData stopped on a problem.
-    bool ContentParserErrorFound() const { return contentParserErrorFound_; }
+    bool ContentParserErrorFound() const;
 
     // The loaded engine value of a key ("INICIOAREA", "BASICURL", ...), "" when unset.
     QString engineValue(const QString& key) const;
 
     // The shared results list (lstResults and its operations).
-    ResultsList& results() { return *results_; }
+    ResultsList& results();
 
-    // The control's surface with the list box filling it, created on the first call.
-    QWidget* widget(QWidget* parent = nullptr);
+    // Keeps the list box over the whole surface.
     void Resize() override;
 
     // Events, in interface order. ResearchComplete and OutputCode are declared
@@ -94,19 +89,16 @@ class ZELKIT_EXPORT zContentList : public Component {
     Event<> MouseMove;
     Event<const QString&, QString&> BeforeAddingItem;  // sItemValue, newValue
 
+  protected:
+    // The surface with the list box filling it.
+    QWidget* createWidget(QWidget* parent) override;
+
   private:
     void report(const QString& element, const QString& value, bool mustBePresent,
                 const QString& page);
 
-    std::unique_ptr<ResultsList> results_;
-    zConfigFile zConfigFile1_;
-    zParser zParser1_;
-    zTools zTools1_;
-    QString lblInicioArea_, lblFinArea_, lblInicioRegla_, lblFinRegla_, lblBasicUrl_, lblParamSite_,
-        lblParamPaging_, lblPageMustContain_, lblPageMustNotContain_;
-    bool contentParserErrorFound_ = false;
-    QString newValue_;
-    QPointer<QWidget> surface_;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

@@ -1,7 +1,5 @@
 #include <zelkit/harvest/zwebarticlegenerator.h>
 
-#include <QEvent>
-#include <QPointer>
 #include <QWidget>
 
 #include <zelkit/browser/zbrowser.h>
@@ -39,20 +37,6 @@ const Markers& fetchedPageMarkers() {
     static const Markers m{"webmainresultstitle", "footer-right", "resultDescription", "</div>"};
     return m;
 }
-
-// Keeps the list box over the whole surface whenever the surface is resized.
-class SurfaceResizeWatch : public QObject {
-  public:
-    SurfaceResizeWatch(QObject* parent, std::function<void()> onResize)
-        : QObject(parent), onResize_(std::move(onResize)) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Resize) onResize_();
-        return QObject::eventFilter(watched, e);
-    }
-
-  private:
-    std::function<void()> onResize_;
-};
 
 // The part of a snippet from the first occurrence of the term up to the next "." after it;
 // a null string when either is missing.
@@ -132,17 +116,17 @@ struct zWebArticleGenerator::Private {
     QString newValue;
     // The term snippets are cut from, or a null string when the cut is off.
     QString cutTerm;
-    QPointer<QWidget> surface;
 };
 
 zWebArticleGenerator::zWebArticleGenerator(std::unique_ptr<platform::Browser> engine)
-    : Component("zWebArticleGenerator"), d(std::make_unique<Private>(std::move(engine))) {
+    : VisualControl("zWebArticleGenerator", QSize()),
+      d(std::make_unique<Private>(std::move(engine))) {
     d->results = std::make_unique<ResultsList>(ResultsList::Events{Click, DblClick, RghtClick},
                                                [] { platform::Random::reseed(); });
 }
 
 zWebArticleGenerator::~zWebArticleGenerator() {
-    delete d->surface.data();
+    deleteWidget();  // it shows the results list
 }
 
 void zWebArticleGenerator::GetDefinitions(const QString& sTerm, const QString& sAdditionalTerm,
@@ -288,15 +272,10 @@ ResultsList& zWebArticleGenerator::results() {
     return *d->results;
 }
 
-QWidget* zWebArticleGenerator::widget(QWidget* parent) {
-    if (!d->surface) {
-        auto* surface = new QWidget(parent);
-        d->results->view(surface);
-        surface->installEventFilter(new SurfaceResizeWatch(surface, [this] { Resize(); }));
-        d->surface = surface;
-        Resize();
-    }
-    return d->surface;
+QWidget* zWebArticleGenerator::createWidget(QWidget* parent) {
+    auto* surface = new QWidget(parent);
+    d->results->view(surface);
+    return surface;
 }
 
 void zWebArticleGenerator::Resize() {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include <zelkit/engines/browser.h>
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
+#include <zelkit/frame/visual_control.h>
 
 class QWidget;
 
@@ -21,7 +21,7 @@ class ResultsList;
 // (research_requests.h), loads it in the embedded browser or fetches it, and harvests the
 // result descriptions as cleaned snippets into the results list, where they accumulate until
 // the host clears it. Addresses and downloads follow researchSettings().
-class ZELKIT_EXPORT zWebArticleGenerator : public Component {
+class ZELKIT_EXPORT zWebArticleGenerator : public VisualControl {
   public:
     // `engine` is the embedded browser's engine (nullptr: a new "lite" browser).
     explicit zWebArticleGenerator(std::unique_ptr<platform::Browser> engine = nullptr);
@@ -57,7 +57,7 @@ class ZELKIT_EXPORT zWebArticleGenerator : public Component {
     // True once a research method has run; the list then raises no Click.
     bool blnResearchStarted() const;
 
-    // Results list.
+    // Results list: each does the ResultsList operation of its name (harvest/results_list.h).
     void RemoveItem(int16_t intItem);
     int16_t ListCount() const;
     void ListIndex(int16_t intItem);
@@ -73,8 +73,7 @@ class ZELKIT_EXPORT zWebArticleGenerator : public Component {
     // The shared results list (lstResults and its operations).
     ResultsList& results();
 
-    // The control's surface with the list box filling it, created on the first call.
-    QWidget* widget(QWidget* parent = nullptr);
+    // Keeps the list box over the whole surface.
     void Resize() override;
 
     // Events. ResearchComplete is declared and never raised.
@@ -85,6 +84,10 @@ class ZELKIT_EXPORT zWebArticleGenerator : public Component {
     Event<QString&> AreaNotFound;                      // ErrDesc (a change has no effect)
     Event<QString&> OutputCode;                        // sOutputCode: the fetched page
     Event<const QString&, QString&> BeforeAddingItem;  // sItemValue, newValue
+
+  protected:
+    // The surface with the list box filling it.
+    QWidget* createWidget(QWidget* parent) override;
 
   private:
     void harvestBrowserPage();

@@ -9,6 +9,8 @@
 
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/persisted_property_p.h>
+#include <zelkit/frame/twips.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/net/stored_secret_p.h>
 #include <zelkit/platform/ftp_client_p.h>
@@ -21,19 +23,9 @@ ZELKIT_REGISTER_COMPONENT(zFTP)
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kHeight = 1410;
 constexpr uint32_t kButtonFace = colour::kButtonFace;
 constexpr uint32_t kButtonText = colour::kButtonText;
-
-int toPixels(int twips) {
-    return twips > 0 ? twips / kTwipsPerPixel : 0;
-}
-
-QRect toPixels(const QRect& twips) {
-    return QRect(toPixels(twips.x()), toPixels(twips.y()), toPixels(twips.width()),
-                 toPixels(twips.height()));
-}
 
 // A stored colour: a number, or the host's hexadecimal form "&H8000000F&".
 uint32_t readColour(const QVariant& stored) {
@@ -50,18 +42,6 @@ uint32_t readColour(const QVariant& stored) {
 }
 
 // The control's surface; passes the host's sizing back to the control.
-class FtpSurface : public QWidget {
-  public:
-    FtpSurface(std::function<void(QSize)> resized, QWidget* parent)
-        : QWidget(parent), resized_(std::move(resized)) {}
-
-  protected:
-    void resizeEvent(QResizeEvent* e) override { resized_(e->size()); }
-
-  private:
-    std::function<void(QSize)> resized_;
-};
-
 enum class Operation { Download, Upload, Delete };
 
 // The texts and progress steps that differ between the three operations.
@@ -133,18 +113,16 @@ struct zFTP::Private {
     bool cancelEnabled = true;
     int32_t cancelWidth = 1185;
 
-    int widthTwips = 4800;
-    int heightTwips = kHeight;
     QRect statusRect, barRect, cancelRect;
 
     TextModel status;
     zProgressBar bar;
 
-    QPointer<QWidget> surface;
     QPointer<QLabel> label;
     QPointer<QPushButton> cancel;
 
-    Private() { status.setText("Status: Idle."); }
+    explicit Private(zFTP& owner) : q(owner) { status.setText("Status: Idle."); }
+    zFTP& q;
 
     void setTransferStatus(int done, int total, const QString& text) {
         skipOnError([&] {
@@ -215,21 +193,25 @@ struct zFTP::Private {
         return ok;
     }
 
+    // Sets the height back to 1410 and places the children for the width.
     void layout() {
-        heightTwips = kHeight;
+        const int widthTwips = q.Width();
+        q.keepSize(widthTwips, kHeight);
         statusRect = QRect(135, 90, std::max(widthTwips - 270, 0), 435);
         barRect = QRect(405, 630, std::max(widthTwips - 810, 0), 285);
         cancelRect = QRect((widthTwips - cancelWidth) / 2, 2070, std::max(cancelWidth, 0), 465);
         bar.setSize(barRect.width(), barRect.height());
+        bar.move(barRect.x(), barRect.y());
+        QWidget* surface = q.existingWidget();
         if (!surface) return;
-        const QSize px(toPixels(widthTwips), toPixels(heightTwips));
-        if (surface->size() != px) surface->resize(px);
-        label->setGeometry(toPixels(statusRect));
-        bar.widget(surface)->setGeometry(toPixels(barRect));
-        cancel->setGeometry(toPixels(cancelRect));
+        q.applySize();
+        label->setGeometry(twipsToPixels(statusRect));
+        bar.widget(surface);
+        cancel->setGeometry(twipsToPixels(cancelRect));
     }
 
     void applyLook() {
+        QWidget* surface = q.existingWidget();
         if (!surface) return;
         QPalette back = surface->palette();
         back.setColor(QPalette::Window, platformColour(backColour));
@@ -242,12 +224,12 @@ struct zFTP::Private {
     }
 };
 
-zFTP::zFTP() : Component("zFTP"), d(std::make_unique<Private>()) {
+zFTP::zFTP() : VisualControl("zFTP", QSize(4800, kHeight)), d(std::make_unique<Private>(*this)) {
     d->layout();
 }
 
 zFTP::~zFTP() {
-    delete d->surface.data();
+    deleteWidget();  // before the parts it shows
 }
 
 bool zFTP::ftp_Download_quick(QString& ReturnResult) {
@@ -266,43 +248,37 @@ int16_t zFTP::ftp_remote_port() const {
     return d->port;
 }
 void zFTP::setftp_remote_port(int16_t port) {
-    d->port = port;
-    propertyChanged("ftp_remote_port");
+    storeAndAnnounce(d->port, port, "ftp_remote_port");
 }
 QString zFTP::ftp_remote_address() const {
     return d->address;
 }
 void zFTP::setftp_remote_address(const QString& address) {
-    d->address = address;
-    propertyChanged("ftp_remote_address");
+    storeAndAnnounce(d->address, address, "ftp_remote_address");
 }
 QString zFTP::ftp_username() const {
     return d->user;
 }
 void zFTP::setftp_username(const QString& user) {
-    d->user = user;
-    propertyChanged("ftp_username");
+    storeAndAnnounce(d->user, user, "ftp_username");
 }
 QString zFTP::ftp_password() const {
     return d->password;
 }
 void zFTP::setftp_password(const QString& password) {
-    d->password = password;
-    propertyChanged("ftp_password");
+    storeAndAnnounce(d->password, password, "ftp_password");
 }
 bool zFTP::ftp_is_ascii_mode() const {
     return d->ascii;
 }
 void zFTP::setftp_is_ascii_mode(bool ascii) {
-    d->ascii = ascii;
-    propertyChanged("ftp_is_ascii_mode");
+    storeAndAnnounce(d->ascii, ascii, "ftp_is_ascii_mode");
 }
 bool zFTP::ftp_require_tls() const {
     return d->requireTls;
 }
 void zFTP::setftp_require_tls(bool required) {
-    d->requireTls = required;
-    propertyChanged("ftp_require_tls");
+    storeAndAnnounce(d->requireTls, required, "ftp_require_tls");
 }
 QString zFTP::LastTransferError() const {
     return d->lastError;
@@ -311,15 +287,13 @@ QString zFTP::ftp_local_filename() const {
     return d->localFile;
 }
 void zFTP::setftp_local_filename(const QString& path) {
-    d->localFile = path;
-    propertyChanged("ftp_local_filename");
+    storeAndAnnounce(d->localFile, path, "ftp_local_filename");
 }
 QString zFTP::ftp_remote_filename() const {
     return d->remoteFile;
 }
 void zFTP::setftp_remote_filename(const QString& path) {
-    d->remoteFile = path;
-    propertyChanged("ftp_remote_filename");
+    storeAndAnnounce(d->remoteFile, path, "ftp_remote_filename");
 }
 
 uint32_t zFTP::BackColour() const {
@@ -366,28 +340,24 @@ void zFTP::setCancelButton_Width(int32_t width) {
 
 void zFTP::ReadProperties(const PropertyBag& bag) {
     // A stored value that cannot be read leaves its property as it is.
-    skipOnError([&] {
-        const qint64 port = variantToInteger(bag.read("ftp_remote_port", "21"));
-        if (port < INT16_MIN || port > INT16_MAX) throw Error(ErrorCode::Overflow);
-        d->port = int16_t(port);
-    });
-    skipOnError([&] { d->address = variantText(bag.read("ftp_remote_address", "ftp://ftp.")); });
-    skipOnError([&] { d->user = variantText(bag.read("ftp_username", "anonymous")); });
+    skipOnError([&] { persisted::read(bag, "ftp_remote_port", d->port, int16_t(21)); });
+    skipOnError([&] { persisted::read(bag, "ftp_remote_address", d->address, "ftp://ftp."); });
+    skipOnError([&] { persisted::read(bag, "ftp_username", d->user, "anonymous"); });
     skipOnError([&] {
         const auto opened = openStoredSecret(variantText(bag.read("ftp_password", "")));
         if (!opened) throw Error(ErrorCode::InvalidPropertyValue);
         d->password = *opened;
     });
-    skipOnError([&] { d->ascii = variantIsTrue(bag.read("ftp_is_ascii_mode", false)); });
-    skipOnError([&] { d->requireTls = variantIsTrue(bag.read("ftp_require_tls", false)); });
-    skipOnError([&] { d->localFile = variantText(bag.read("ftp_local_filename", "c:\\")); });
+    skipOnError([&] { persisted::read(bag, "ftp_is_ascii_mode", d->ascii, false); });
+    skipOnError([&] { persisted::read(bag, "ftp_require_tls", d->requireTls, false); });
+    skipOnError([&] { persisted::read(bag, "ftp_local_filename", d->localFile, "c:\\"); });
     skipOnError(
-        [&] { d->remoteFile = variantText(bag.read("ftp_remote_filename", "/public_html/")); });
+        [&] { persisted::read(bag, "ftp_remote_filename", d->remoteFile, "/public_html/"); });
     skipOnError([&] { d->backColour = readColour(bag.read("BackColour", "&H8000000F&")); });
     skipOnError([&] { d->fontColour = readColour(bag.read("FontColour", "&H80000012&")); });
     skipOnError(
-        [&] { d->cancelText = variantText(bag.read("CancelButton_Text", "Cancel Transfer")); });
-    skipOnError([&] { d->cancelEnabled = variantIsTrue(bag.read("CancelButton_Enabled", true)); });
+        [&] { persisted::read(bag, "CancelButton_Text", d->cancelText, "Cancel Transfer"); });
+    skipOnError([&] { persisted::read(bag, "CancelButton_Enabled", d->cancelEnabled, true); });
     skipOnError([&] {
         const qint64 width = variantToInteger(bag.read("CancelButton_Width", "1575"));
         if (width < 0 || width > INT32_MAX) throw Error(ErrorCode::InvalidPropertyValue);
@@ -398,17 +368,17 @@ void zFTP::ReadProperties(const PropertyBag& bag) {
 }
 
 void zFTP::WriteProperties(PropertyBag& bag) const {
-    bag.write("ftp_remote_port", int(d->port), 21);
-    bag.write("ftp_remote_address", d->address, "ftp://ftp.");
-    bag.write("ftp_username", d->user, "anonymous");
-    bag.write("ftp_is_ascii_mode", d->ascii, false);
-    bag.write("ftp_require_tls", d->requireTls, false);
-    bag.write("ftp_local_filename", d->localFile, "c:\\");
-    bag.write("ftp_remote_filename", d->remoteFile, "/public_html/");
-    bag.write("BackColour", qint64(d->backColour), qint64(kButtonFace));
-    bag.write("FontColour", qint64(d->fontColour), qint64(kButtonText));
-    bag.write("CancelButton_Text", d->cancelText, "Cancel Transfer");
-    bag.write("CancelButton_Enabled", d->cancelEnabled, true);
+    persisted::write(bag, "ftp_remote_port", d->port, int16_t(21));
+    persisted::write(bag, "ftp_remote_address", d->address, "ftp://ftp.");
+    persisted::write(bag, "ftp_username", d->user, "anonymous");
+    persisted::write(bag, "ftp_is_ascii_mode", d->ascii, false);
+    persisted::write(bag, "ftp_require_tls", d->requireTls, false);
+    persisted::write(bag, "ftp_local_filename", d->localFile, "c:\\");
+    persisted::write(bag, "ftp_remote_filename", d->remoteFile, "/public_html/");
+    persisted::writeColour(bag, "BackColour", d->backColour, kButtonFace);
+    persisted::writeColour(bag, "FontColour", d->fontColour, kButtonText);
+    persisted::write(bag, "CancelButton_Text", d->cancelText, "Cancel Transfer");
+    persisted::write(bag, "CancelButton_Enabled", d->cancelEnabled, true);
     bag.write("CancelButton_Width", d->cancelWidth, 1575);
     // Last, so that every other property is saved even when the key cannot be made.
     bag.write("ftp_password", d->password.isEmpty() ? QString() : sealStoredSecret(d->password),
@@ -417,18 +387,6 @@ void zFTP::WriteProperties(PropertyBag& bag) const {
 
 void zFTP::Resize() {
     d->layout();
-}
-
-int zFTP::Width() const {
-    return d->widthTwips;
-}
-int zFTP::Height() const {
-    return d->heightTwips;
-}
-void zFTP::setSize(int widthTwips, int heightTwips) {
-    d->widthTwips = std::max(widthTwips, 0);
-    d->heightTwips = std::max(heightTwips, 0);
-    Resize();
 }
 
 TextModel& zFTP::lblStatus() {
@@ -447,27 +405,20 @@ QRect zFTP::cmdCancelGeometry() const {
     return d->cancelRect;
 }
 
-QWidget* zFTP::widget(QWidget* parent) {
-    if (!d->surface) {
-        auto* surface = new FtpSurface(
-            [this](QSize px) {
-                if (px == QSize(toPixels(d->widthTwips), toPixels(d->heightTwips))) return;
-                setSize(px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel);
-            },
-            parent);
-        surface->setAutoFillBackground(true);
-        d->surface = surface;
-        d->label = new QLabel(d->status.Text(), surface);
-        d->label->setWordWrap(true);
-        d->label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long text is cut at the foot
-        d->cancel = new QPushButton(surface);  // clicking it has no effect: nothing can
-                                               // interrupt a transfer
-        d->applyLook();
-        d->layout();
-    } else if (parent && d->surface->parentWidget() != parent) {
-        d->surface->setParent(parent);
-    }
-    return d->surface;
+QWidget* zFTP::createWidget(QWidget* parent) {
+    auto* surface = new QWidget(parent);
+    surface->setAutoFillBackground(true);
+    d->label = new QLabel(d->status.Text(), surface);
+    d->label->setWordWrap(true);
+    d->label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long text is cut at the foot
+    d->cancel = new QPushButton(surface);  // clicking it has no effect: nothing can interrupt a
+                                           // transfer
+    return surface;
+}
+
+void zFTP::widgetReady() {
+    d->applyLook();
+    d->layout();
 }
 
 }  // namespace zelkit

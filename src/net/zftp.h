@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <zelkit/frame/component.h>
 #include <zelkit/frame/text_model.h>
+#include <zelkit/frame/visual_control.h>
 
 class QWidget;
 
@@ -18,8 +18,8 @@ class zProgressBar;
 
 // Uploads, downloads or deletes one file over FTP in one blocking call, showing how far it got
 // in a status line and a progress bar. Every operation opens, uses and closes its own session.
-// Sizes and positions are in twips (15 to a pixel).
-class ZELKIT_EXPORT zFTP : public Component {
+// Sizes and positions are in twips (frame/twips.h).
+class ZELKIT_EXPORT zFTP : public VisualControl {
   public:
     zFTP();
     ~zFTP() override;
@@ -38,6 +38,7 @@ class ZELKIT_EXPORT zFTP : public Component {
     // The server name, given to the connection as it is.
     QString ftp_remote_address() const;
     void setftp_remote_address(const QString& address);
+    // The user name to log in with.
     QString ftp_username() const;
     void setftp_username(const QString& user);
     // Used only to log in; never shown, and sealed with the user's key in a stored design.
@@ -52,6 +53,7 @@ class ZELKIT_EXPORT zFTP : public Component {
     // True. Default False.
     bool ftp_require_tls() const;
     void setftp_require_tls(bool required);
+    // The file on this machine.
     QString ftp_local_filename() const;
     void setftp_local_filename(const QString& path);
     // A full path on the server.
@@ -62,11 +64,13 @@ class ZELKIT_EXPORT zFTP : public Component {
     // size exceeded: ..."); empty after a success. Never holds the password.
     QString LastTransferError() const;
 
-    // The surface's background and the status line's text colour (platform colours).
+    // The surface's background colour (a platform colour, as FontColour).
     uint32_t BackColour() const;
     void setBackColour(uint32_t colour);
+    // The status line's text colour.
     uint32_t FontColour() const;
     void setFontColour(uint32_t colour);
+    // The Cancel button's caption, whether it takes clicks, and its width in twips.
     QString CancelButton_Text() const;
     void setCancelButton_Text(const QString& text);
     bool CancelButton_Enabled() const;
@@ -74,27 +78,25 @@ class ZELKIT_EXPORT zFTP : public Component {
     int32_t CancelButton_Width() const;
     void setCancelButton_Width(int32_t width);
 
+    // The persisted properties above; a stored value that cannot be read is skipped.
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
     // Lays out the children and sets the height back to 1410.
     void Resize() override;
 
-    int Width() const;
-    int Height() const;
-    // Sizes the control (twips) and runs Resize.
-    void setSize(int widthTwips, int heightTwips);
-
     // The status line's caption; its Change event follows every status shown.
     TextModel& lblStatus();
+    // The bar that shows how far the transfer got.
     zProgressBar& pbTransferStatus();
     // Where the children lie, in twips.
     QRect lblStatusGeometry() const;
     QRect pbTransferStatusGeometry() const;
     QRect cmdCancelGeometry() const;
 
-    // The surface with its label, bar and button, created on first use. The control deletes
-    // it with itself unless its Qt parent did so first.
-    QWidget* widget(QWidget* parent = nullptr);
+  protected:
+    // The surface with its label, bar and button.
+    QWidget* createWidget(QWidget* parent) override;
+    void widgetReady() override;
 
   private:
     struct Private;

@@ -61,8 +61,7 @@ bool zHTTP::UseProxy() const {
 }
 
 void zHTTP::setUseProxy(bool useProxy) {
-    d->useProxy = useProxy;
-    propertyChanged("UseProxy");
+    storeAndAnnounce(d->useProxy, useProxy, "UseProxy");
 }
 
 void zHTTP::InitProperties() {

@@ -183,7 +183,13 @@ bool isWordChar(QChar c) {
 
 }  // namespace
 
-zTools::zTools() : Component("zTools") {}
+struct zTools::Private {
+    long fetchConnectMs = 15'000;
+    long fetchTotalMs = 60'000;
+};
+
+zTools::zTools() : Component("zTools"), d(std::make_unique<Private>()) {}
+zTools::~zTools() = default;
 
 void zTools::zDoEvents() {
     for (int i = 1; i <= 1000; ++i) {
@@ -280,7 +286,7 @@ void zTools::DownloadPage(const QString& sUrlLocation, const QString& sFileNameD
     rq.url = sUrlLocation;
     rq.headers = {kPageHeaders[0], {"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
     rq.outputPath = platform::normalizePath(sFileNameDestination);
-    rq.connectTimeoutMs = fetchConnectMs_;
+    rq.connectTimeoutMs = d->fetchConnectMs;
     rq.stallTimeoutMs = 60'000;
     platform::httpRequest(rq);  // the outcome is not reported
 }
@@ -308,8 +314,8 @@ QString zTools::GetHTML(const QString& sUrl) {
         platform::HttpRequest rq;
         rq.url = sUrl;
         rq.headers = kPageHeaders;
-        rq.connectTimeoutMs = fetchConnectMs_;
-        rq.totalTimeoutMs = fetchTotalMs_;
+        rq.connectTimeoutMs = d->fetchConnectMs;
+        rq.totalTimeoutMs = d->fetchTotalMs;
         const platform::HttpResponse r = platform::httpRequest(rq);
         blockingSleepLoop();
         // Any completed exchange is a page, whatever its status; a transport failure or a time
@@ -431,8 +437,8 @@ int32_t zTools::CountWords(QString& Text) {
 }
 
 void zTools::setFetchTimeLimits(long connectMs, long totalMs) {
-    fetchConnectMs_ = connectMs;
-    fetchTotalMs_ = totalMs;
+    d->fetchConnectMs = connectMs;
+    d->fetchTotalMs = totalMs;
 }
 
 }  // namespace zelkit

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 
 #include <zelkit/frame/component.h>
 #include <zelkit/frame/event.h>
@@ -19,6 +20,7 @@ namespace zelkit {
 class ZELKIT_EXPORT zTools : public Component {
   public:
     zTools();
+    ~zTools() override;
 
     // Lets pending window events run ten times.
     void zDoEvents();
@@ -66,8 +68,8 @@ class ZELKIT_EXPORT zTools : public Component {
     Event<QString> GetHtmlv2Error;
 
   private:
-    long fetchConnectMs_ = 15'000;
-    long fetchTotalMs_ = 60'000;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace zelkit

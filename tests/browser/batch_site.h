@@ -126,10 +126,12 @@ class SignupSite {
             {"/suspended", "<h1>Suspended Page</h1>"},
         };
         for (const auto& [path, body] : errors) {
-            server_.Get(path, [record, body](const httplib::Request& req, httplib::Response& res) {
-                record(req);
-                res.set_content("<html><body>" + body + "</body></html>", "text/html");
-            });
+            // An init-capture: clang 14 cannot capture a structured binding by name.
+            server_.Get(path,
+                        [record, body = body](const httplib::Request& req, httplib::Response& res) {
+                            record(req);
+                            res.set_content("<html><body>" + body + "</body></html>", "text/html");
+                        });
         }
         server_.Get("/slow", [this, record](const httplib::Request& req, httplib::Response& res) {
             record(req);

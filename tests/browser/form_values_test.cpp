@@ -51,9 +51,9 @@ TEST_P(FormValuesTest, SavingWritesOneLinePerFieldAndAClosingComma) {
     const auto perms = QFileInfo(path).permissions();
     EXPECT_EQ(perms & 0x0077, 0) << std::hex << int(perms);  // nothing for group and others
     EXPECT_TRUE(perms.testFlag(QFileDevice::ReadOwner) && perms.testFlag(QFileDevice::WriteOwner));
-    ASSERT_TRUE(zb_->FormValues.has_value());
-    EXPECT_EQ((*zb_->FormValues)[0].size(), 11);
-    EXPECT_EQ((*zb_->FormValues)[0].last(), "");
+    ASSERT_TRUE(zb_->FormValues().has_value());
+    EXPECT_EQ((*zb_->FormValues())[0].size(), 11);
+    EXPECT_EQ((*zb_->FormValues())[0].last(), "");
     EXPECT_TRUE(dialogs_->messages.empty());
 
     // A new file is made for its owner only.
@@ -69,7 +69,7 @@ TEST_P(FormValuesTest, APageWithoutFieldsShowsTheSavingErrorAndWritesNothing) {
     EXPECT_EQ(dialogs_->messages[0].style, msgbox::Information);
     EXPECT_EQ(dialogs_->messages[0].title, "Error");
     EXPECT_FALSE(QFile::exists(forms_.file("none.txt")));
-    EXPECT_FALSE(zb_->FormValues.has_value());
+    EXPECT_FALSE(zb_->FormValues().has_value());
 
     // A folder that does not exist cannot take the file: the same message.
     open("/signup.html");
@@ -93,8 +93,8 @@ TEST_P(FormValuesTest, LoadingFillsFieldsByNameAndTheSiteReceivesThem) {
                                     "bio,Line one",
                                 });
     zb_->LoadFormValues(file);
-    ASSERT_TRUE(zb_->FormValues.has_value());
-    const FieldTable& t = *zb_->FormValues;
+    ASSERT_TRUE(zb_->FormValues().has_value());
+    const FieldTable& t = *zb_->FormValues();
     EXPECT_EQ(t[0], (QStringList{"", "USER", "user", "email", "pass", "country", "terms", "bio"}));
     EXPECT_EQ(t[1], (QStringList{"", "alice", "bob", "a@example.test", "se,cr,et", "de", "#CHECK#",
                                  "Line one"}));
@@ -124,13 +124,35 @@ TEST_P(FormValuesTest, TheHostMayReplaceEachValueBeforeItIsWritten) {
     });
     zb_->LoadFormValues(file);
     EXPECT_EQ(offered, (QStringList{"alice", "x@example.test", "yes"}));  // in document order
-    EXPECT_EQ(zb_->ReplacementValue, "yes");
+    EXPECT_EQ(zb_->ReplacementValue(), "yes");
     const auto post = submitSignup();
     EXPECT_EQ(zktest::fieldOf(post, "user"), "carol");
     EXPECT_EQ(zktest::fieldOf(post, "email"), "x@example.test");
     bool sent = true;
     zktest::fieldOf(post, "terms", &sent);
     EXPECT_FALSE(sent);  // a value is not a click: the box stays unchecked
+}
+
+// A host may work a control's form values files itself, and answer through ReplacementValue.
+TEST_P(FormValuesTest, AHostUsesTheFilesOfItsControlDirectly) {
+    open("/signup.html");
+    const QString file = forms_.write("direct.txt", "user,alice\r\nemail,x@example.test\r\n");
+    zb_->ReadingSavedValues.connect([&](QString& sValue, QString&) {
+        if (sValue == "alice") zb_->setReplacementValue("carol");
+    });
+    QString name = file;
+    const auto entries = FormValuesFile(*zb_).ReadHTMLVals(name);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ((*entries)[0], (QStringList{"", "user", "email"}));
+    EXPECT_FALSE(zb_->FormValues().has_value());  // only LoadFormValues keeps them
+    const auto post = submitSignup();
+    EXPECT_EQ(zktest::fieldOf(post, "user"), "carol");
+    EXPECT_EQ(zktest::fieldOf(post, "email"), "x@example.test");
+
+    open("/signup.html");
+    FormValuesFile(*zb_).SaveFormValues(forms_.file("saved.txt"));
+    ASSERT_TRUE(zb_->FormValues().has_value());
+    EXPECT_EQ((*zb_->FormValues())[0].size(), 11);
 }
 
 TEST_P(FormValuesTest, AComboLineHandsTheListToTheHost) {
@@ -176,8 +198,8 @@ TEST_P(FormValuesTest, AMissingFileIsNoErrorAndRelativeNamesLieInTheLibraryFolde
         f.close();
         zb_->LoadFormValues(name);
         f.remove();
-        ASSERT_TRUE(zb_->FormValues.has_value());
-        EXPECT_EQ((*zb_->FormValues)[1].value(1), "relative");
+        ASSERT_TRUE(zb_->FormValues().has_value());
+        EXPECT_EQ((*zb_->FormValues())[1].value(1), "relative");
         EXPECT_EQ(
             zb_->WebBrowser1().Document()->value(zb_->WebBrowser1().Document()->allByName("user")),
             "relative");
@@ -212,7 +234,7 @@ TEST_P(FormValuesTest, AFieldThatCannotBeFilledAsksTheUser) {
         EXPECT_TRUE(box.text.startsWith("Error # ")) << box.text.toStdString();
         EXPECT_TRUE(box.text.endsWith("\r\nOccurred in GetHTMLDataValues."))
             << box.text.toStdString();
-        EXPECT_EQ(zb_->FormValues.has_value(), row.table);
+        EXPECT_EQ(zb_->FormValues().has_value(), row.table);
         auto doc = zb_->WebBrowser1().Document();
         EXPECT_EQ(doc->value(doc->formElement(0, 2)), row.user);
         EXPECT_EQ(doc->value(doc->formElement(0, 1)), "keep");  // a button is never filled
