@@ -3,11 +3,12 @@
 
 #include <zelkit/engines/browser.h>
 #include <zelkit/platform/browser_host_state_p.h>
-#include "browser/engine_env.h"
-#include "browser/page_load_clock.h"
-#include "browser/test_site.h"
 #include "cli_support.h"
+#include "support/engines.h"
+#include "support/page_load_clock.h"
+#include "support/ports.h"
 #include "support/temp_dir.h"
+#include "support/test_site.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ TEST_F(BrowseCommand, PrintsTheSource) {
 }
 
 TEST_F(BrowseCommand, TheWebEngineEngineGivesTheSameAnswers) {
-    QString reason;
-    if (!zelkit::platform::webEngineUsable(&reason))
-        GTEST_SKIP() << "webengine cannot run here: " << reason.toStdString();
+    ZK_REQUIRE_WEBENGINE();
     auto r = browse({site_->url("/form.html"), "--engine", "webengine", "forms", "Yellow banana"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "3\n");

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "ftp_server.h"
-#include "http_server.h"
-#include "limit_servers.h"
+#include "support/ftp_server.h"
+#include "support/limit_site.h"
+#include "support/ports.h"
 #include "support/temp_dir.h"
 
 using zelkit::zHTTP;
@@ -166,8 +166,8 @@ TEST(Http, ProxyIsUsedOnlyWhenSwitchedOnAndGiven) {
     EXPECT_EQ(origin.last().at("User-Agent"), "Agent/3") << "headers pass through the proxy";
 
     // An https:// address never goes to the "http=" proxy.
-    http.GetHTML(QString("https://127.0.0.1:%1/").arg(zktest::FtpServer::refusedPort()), viaProxy,
-                 "", "", "", "", "");
+    http.GetHTML(QString("https://127.0.0.1:%1/").arg(zktest::closedPort()), viaProxy, "", "", "",
+                 "", "");
     EXPECT_TRUE(text(http).startsWith("ERROR 7 - ")) << text(http).toStdString();
     EXPECT_EQ(proxy.seen().size(), 1u);
 }
@@ -184,7 +184,7 @@ TEST(Http, ASilentServerGivesTimeoutAfterTheLimit) {
 TEST(Http, FailuresGiveCurlsNumberAndPlainTextOnly) {
     Origin origin;
     zHTTP http;
-    const int refused = zktest::FtpServer::refusedPort();
+    const int refused = zktest::closedPort();
     http.GetHTML(origin.http.url("/first"), "", "", "", "", "", "");
     ASSERT_EQ(text(http), "page /first");
 

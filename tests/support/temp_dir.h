@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <functional>
 #include <memory>
 
 #include <zelkit/platform/clock.h>
@@ -36,11 +35,6 @@ class ManualClockScope {
     std::shared_ptr<zelkit::platform::ManualClock> clock_;
     std::shared_ptr<zelkit::platform::Clock> previous_;
 };
-
-// Waits until `done()` holds, waking at every change the file system reports for `path` (a
-// file or a folder), for at most `ms` milliseconds; returns done(). For work another process
-// does, so no test polls with sleeps.
-bool waitForChange(const QString& path, const std::function<bool()>& done, int ms = 5000);
 
 // The path of a file under tests/fixtures.
 QString fixture(const QString& name);
