@@ -25,13 +25,8 @@ namespace {
 const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new zktest::BrowserEnvironment);
 
-class EngineTest : public ::testing::TestWithParam<std::string> {
+class EngineTest : public zktest::WithSuiteSite<::testing::TestWithParam<std::string>> {
   protected:
-    static void SetUpTestSuite() { site_ = new zktest::TestSite; }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
     void SetUp() override {
         ZK_REQUIRE_ENGINE(GetParam());
         browser_ = zelkit::platform::createBrowser(QString::fromStdString(GetParam()));
@@ -72,11 +67,9 @@ class EngineTest : public ::testing::TestWithParam<std::string> {
         return s.back();
     }
 
-    static zktest::TestSite* site_;
     std::unique_ptr<Browser> browser_;
     std::vector<std::pair<BrowserObject, QString>> completions_;
 };
-zktest::TestSite* EngineTest::site_ = nullptr;
 
 TEST_P(EngineTest, NavigationIsAsynchronousAndCompletesTheTopDocument) {
     browser_->Navigate2(site_->url("/target.html"));

@@ -8,6 +8,7 @@
 #include <zelkit/platform/browser_host_state_p.h>
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/widgets/zxpbutton.h>
+#include "support/clock_scope.h"
 #include "support/engines.h"
 #include "support/temp_dir.h"
 #include "support/test_site.h"
@@ -20,13 +21,8 @@ using zktest::Fields;
 
 namespace {
 
-class ZBrowserTest : public ::testing::TestWithParam<std::string> {
+class ZBrowserTest : public zktest::WithSuiteSite<::testing::TestWithParam<std::string>> {
   protected:
-    static void SetUpTestSuite() { site_ = new zktest::TestSite; }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
     void SetUp() override {
         ZK_REQUIRE_ENGINE(GetParam());
         zb_ = std::make_unique<zBrowser>(
@@ -50,12 +46,10 @@ class ZBrowserTest : public ::testing::TestWithParam<std::string> {
         return s.empty() ? zktest::Submission{} : s.back();
     }
 
-    static zktest::TestSite* site_;
     zktest::ManualClockScope clock_;
     std::unique_ptr<zBrowser> zb_;
     QStringList completed_;
 };
-zktest::TestSite* ZBrowserTest::site_ = nullptr;
 
 TEST_P(ZBrowserTest, ReadyFollowsTheTopLevelCompletion) {
     QStringList announced;

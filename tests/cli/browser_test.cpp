@@ -15,23 +15,16 @@ namespace {
 const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new zktest::BrowserEnvironment);
 
-class BrowseCommand : public ::testing::Test {
+class BrowseCommand : public zktest::WithSuiteSite<::testing::Test> {
   protected:
-    static void SetUpTestSuite() { site_ = new zktest::TestSite; }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
     zktest::CliRun browse(QStringList args) {
         args.prepend("browse");
         return zktest::runCli(args);
     }
     void SetUp() override { clock_.clock().holdWhile(&zelkit::platform::anyBrowserBusy); }
-    static zktest::TestSite* site_;
     // The command waits for its page through 25 pauses: they wait for the engine's load.
     zktest::PageLoadClockScope clock_;
 };
-zktest::TestSite* BrowseCommand::site_ = nullptr;
 
 TEST_F(BrowseCommand, PrintsTheSource) {
     const auto r = browse({site_->url("/target.html"), "source"});

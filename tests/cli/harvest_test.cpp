@@ -6,6 +6,7 @@
 
 #include "cli/cli_support.h"
 #include "sample_search_site.h"
+#include "support/clock_scope.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 

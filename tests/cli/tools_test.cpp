@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "support/clock_scope.h"
 #include "support/loopback_server.h"
 
 #include <QFile>

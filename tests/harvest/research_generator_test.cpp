@@ -8,6 +8,7 @@
 #include <zelkit/harvest/research_requests_p.h>
 #include <zelkit/harvest/results_list.h>
 #include <zelkit/harvest/zwebarticlegenerator.h>
+#include "support/clock_scope.h"
 #include "support/engines.h"
 #include "support/page_load_clock.h"
 #include "support/research_site.h"

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "support/ftp_server.h"
 #include "support/limit_site.h"
@@ -208,18 +207,14 @@ TEST(Http, FailuresGiveCurlsNumberAndPlainTextOnly) {
 
 TEST(Http, CertificatesAreVerified) {
     // A server whose certificate no authority signed (a test fixture, valid for 127.0.0.1).
-    httplib::SSLServer tls(zktest::fixture("net/selfsigned.crt").toUtf8().constData(),
-                           zktest::fixture("net/selfsigned.key").toUtf8().constData());
-    ASSERT_TRUE(tls.is_valid());
-    tls.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    LoopbackServer tls(zktest::fixture("net/selfsigned.crt"),
+                       zktest::fixture("net/selfsigned.key"));
+    ASSERT_NE(tls.port(), 0) << "the certificate or key did not load";
+    tls.server.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("secret page", "text/html");
     });
-    const int port = tls.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { tls.listen_after_bind(); });
     zHTTP http;
-    http.GetHTML(QString("https://127.0.0.1:%1/").arg(port), "", "", "", "", "", "");
-    tls.stop();
-    serving.join();
+    http.GetHTML(tls.url("/"), "", "", "", "", "", "");
     EXPECT_TRUE(text(http).startsWith("ERROR 60 - ")) << text(http).toStdString();
 }
 

@@ -58,13 +58,6 @@ void serveInflating(LoopbackServer& srv, const std::string& path, qsizetype deco
     });
 }
 
-ServerClockScope::ServerClockScope()
-    : clock_(std::make_shared<ServerClock>()), previous_(zelkit::platform::setClock(clock_)) {}
-
-ServerClockScope::~ServerClockScope() {
-    zelkit::platform::setClock(previous_);
-}
-
 void serveTrickle(LoopbackServer& srv, const std::string& path, ServerClock& clock,
                   size_t chunkBytes, size_t chunks) {
     srv.server.Get(path,

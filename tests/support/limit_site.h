@@ -8,11 +8,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/transfer_limits.h>
+#include "support/clock_scope.h"
 #include "support/loopback_server.h"
 
 namespace zktest {
@@ -58,17 +58,7 @@ class ServerClock : public zelkit::platform::Clock {
     std::atomic<int64_t> ns_{0};
 };
 
-// Installs a ServerClock for the life of the object.
-class ServerClockScope {
-  public:
-    ServerClockScope();
-    ~ServerClockScope();
-    ServerClock& clock() { return *clock_; }
-
-  private:
-    std::shared_ptr<ServerClock> clock_;
-    std::shared_ptr<zelkit::platform::Clock> previous_;
-};
+using ServerClockScope = ClockScope<ServerClock>;
 
 // A body of `chunks` chunks of `chunkBytes` at `path`; before each chunk the clock moves on by
 // one second, so the body arrives at chunkBytes a second in the library's time.

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <QString>
+#include <memory>
 #include <thread>
 
 namespace zktest {
@@ -13,18 +14,27 @@ namespace zktest {
 // 404.
 class LoopbackServer {
   public:
+    // Plain HTTP.
     LoopbackServer();
+    // HTTPS with the certificate and private key of these PEM files.
+    LoopbackServer(const QString& certificateFile, const QString& keyFile);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:PORT" + path.
+    // "http://127.0.0.1:PORT" + path ("https://..." for HTTPS).
     QString url(const QString& path = {}) const;
 
-    httplib::Server server;
+  private:
+    LoopbackServer(std::unique_ptr<httplib::Server> impl, bool tls);
+    std::unique_ptr<httplib::Server> server_;
+
+  public:
+    httplib::Server& server;
 
   private:
+    bool tls_ = false;
     int port_ = 0;
     std::thread thread_;
 };

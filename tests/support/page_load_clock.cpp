@@ -41,11 +41,4 @@ bool PageLoadClock::holding() const {
     return !holdingSince_->hasExpired();
 }
 
-PageLoadClockScope::PageLoadClockScope()
-    : clock_(std::make_shared<PageLoadClock>()), previous_(zelkit::platform::setClock(clock_)) {}
-
-PageLoadClockScope::~PageLoadClockScope() {
-    zelkit::platform::setClock(previous_);
-}
-
 }  // namespace zktest

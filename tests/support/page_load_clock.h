@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <zelkit/platform/clock.h>
+#include "support/clock_scope.h"
 
 namespace zktest {
 
@@ -34,16 +35,6 @@ class PageLoadClock : public zelkit::platform::Clock {
     mutable std::optional<QDeadlineTimer> holdingSince_;
 };
 
-// Installs a PageLoadClock for the life of the object.
-class PageLoadClockScope {
-  public:
-    PageLoadClockScope();
-    ~PageLoadClockScope();
-    PageLoadClock& clock() { return *clock_; }
-
-  private:
-    std::shared_ptr<PageLoadClock> clock_;
-    std::shared_ptr<zelkit::platform::Clock> previous_;
-};
+using PageLoadClockScope = ClockScope<PageLoadClock>;
 
 }  // namespace zktest

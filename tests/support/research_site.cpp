@@ -45,18 +45,6 @@ void ResearchSite::slow(const std::string& path) {
     slowPaths_[path] = true;
 }
 
-std::vector<ResearchHit> ResearchSite::hits() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return hits_;
-}
-
-std::vector<ResearchHit> ResearchSite::hits(const std::string& path) {
-    std::vector<ResearchHit> out;
-    for (const ResearchHit& h : hits())
-        if (h.path == path) out.push_back(h);
-    return out;
-}
-
 bool ResearchSite::waitForHits(const std::string& path, size_t n) {
     return waitUntil([&] { return hits(path).size() >= n; }, 5000);
 }
@@ -95,11 +83,11 @@ void ResearchSite::serve(int fd) {
             hit.userAgent = h.substr(h.find_first_not_of(' ', colon + 1));
         at = next;
     }
+    log_.add(hit);
     std::string body;
     bool known = false, slow = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        hits_.push_back(hit);
         slow = slowPaths_.count(hit.path) > 0;
         if (auto it = pages_.find(hit.path); it != pages_.end()) {
             body = it->second;

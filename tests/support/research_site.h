@@ -6,7 +6,6 @@
 // request), which cpp-httplib answers with 400 before any handler sees it.
 #include <QString>
 #include <atomic>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include <zelkit/harvest/research_settings_p.h>
 #include "support/gate.h"
+#include "support/request_log.h"
 
 namespace zktest {
 
@@ -35,9 +35,9 @@ class ResearchSite {
     void page(const std::string& path, const std::string& body);
     // Requests for the path are answered only when the site stops.
     void slow(const std::string& path);
-    std::vector<ResearchHit> hits();
+    std::vector<ResearchHit> hits() { return log_.all(); }
     // The requests that reached one path, in order.
-    std::vector<ResearchHit> hits(const std::string& path);
+    std::vector<ResearchHit> hits(const std::string& path) { return log_.of(path); }
     // Waits (at most five seconds) until `n` requests reached the path, for requests sent
     // by a browser that nothing waits for.
     bool waitForHits(const std::string& path, size_t n);
@@ -56,7 +56,7 @@ class ResearchSite {
     std::mutex mutex_;
     std::map<std::string, std::string> pages_;
     std::map<std::string, bool> slowPaths_;
-    std::vector<ResearchHit> hits_;
+    RequestLog<ResearchHit> log_;
 };
 
 // Points every research address at one local site (and the downloads at a folder) for the

@@ -37,8 +37,7 @@ SignupSite::SignupSite() {
         r.userAgent = req.get_header_value("User-Agent");
         r.cookie = req.get_header_value("Cookie");
         if (req.method == "POST") r.fields = parseUrlEncoded(req.body);
-        std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(r);
+        log_.add(r);
         return r;
     };
     server_.Get("/signup.html", [record](const httplib::Request& req, httplib::Response& res) {
@@ -115,8 +114,7 @@ SignupSite::SignupSite() {
     }
     server_.Get("/slow", [this, record](const httplib::Request& req, httplib::Response& res) {
         record(req);
-        std::unique_lock<std::mutex> lock(slowMutex_);
-        slowCv_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
+        slowRelease_.wait(std::chrono::seconds(20));
         res.set_content("<html><body><p>late</p></body></html>", "text/html");
     });
 }
@@ -125,32 +123,6 @@ SignupSite::~SignupSite() {
     release();
 }
 
-void SignupSite::release() {
-    {
-        std::lock_guard<std::mutex> lock(slowMutex_);
-        released_ = true;
-    }
-    slowCv_.notify_all();
-}
-
-std::vector<SiteRequest> SignupSite::requests() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return requests_;
-}
-
-std::vector<SiteRequest> SignupSite::requests(const std::string& path) {
-    std::vector<SiteRequest> out;
-    for (const auto& r : requests())
-        if (r.path == path) out.push_back(r);
-    return out;
-}
-
-void SignupSite::clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requests_.clear();
-}
-
-// The value of a field of a recorded POST ("" when it was not sent); `sent` tells whether it was.
 std::string fieldOf(const SiteRequest& r, const std::string& name, bool* sent) {
     for (const auto& [n, v] : r.fields) {
         if (n == name) {

@@ -5,12 +5,12 @@
 // read like the error pages the runner watches for; a page that answers only when released; and
 // a page that echoes its address and user agent. Every request is recorded.
 #include <QString>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "support/gate.h"
 #include "support/loopback_server.h"
+#include "support/request_log.h"
 #include "support/test_site.h"
 
 namespace zktest {
@@ -29,18 +29,15 @@ class SignupSite {
 
     QString url(const QString& path) const { return loopback_.url(path); }
     // Lets every waiting request for /slow answer.
-    void release();
-    std::vector<SiteRequest> requests();
+    void release() { slowRelease_.open(); }
+    std::vector<SiteRequest> requests() { return log_.all(); }
     // The requests for one path, in order.
-    std::vector<SiteRequest> requests(const std::string& path);
-    void clear();
+    std::vector<SiteRequest> requests(const std::string& path) { return log_.of(path); }
+    void clear() { log_.clear(); }
 
   private:
-    std::mutex mutex_;
-    std::vector<SiteRequest> requests_;
-    std::mutex slowMutex_;
-    std::condition_variable slowCv_;
-    bool released_ = false;
+    RequestLog<SiteRequest> log_;
+    Gate slowRelease_;
     // Last, so the server stops before anything its handlers use is destroyed.
     zktest::LoopbackServer loopback_;
     httplib::Server& server_ = loopback_.server;

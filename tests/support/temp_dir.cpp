@@ -20,14 +20,6 @@ QByteArray TempDir::read(const QString& name) const {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ManualClockScope::ManualClockScope()
-    : clock_(std::make_shared<zelkit::platform::ManualClock>()),
-      previous_(zelkit::platform::setClock(clock_)) {}
-
-ManualClockScope::~ManualClockScope() {
-    zelkit::platform::setClock(previous_);
-}
-
 QString fixture(const QString& name) {
     return QString(ZK_FIXTURES) + "/" + name;
 }

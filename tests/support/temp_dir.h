@@ -3,9 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
-
-#include <zelkit/platform/clock.h>
 
 namespace zktest {
 
@@ -22,18 +19,6 @@ class TempDir {
 
   private:
     QTemporaryDir dir_;
-};
-
-// Installs a clock that never waits for the life of the object.
-class ManualClockScope {
-  public:
-    ManualClockScope();
-    ~ManualClockScope();
-    zelkit::platform::ManualClock& clock() { return *clock_; }
-
-  private:
-    std::shared_ptr<zelkit::platform::ManualClock> clock_;
-    std::shared_ptr<zelkit::platform::Clock> previous_;
 };
 
 // The path of a file under tests/fixtures.

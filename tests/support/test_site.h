@@ -51,4 +51,17 @@ class TestSite {
     httplib::Server& server_ = loopback_.server;
 };
 
+// A fixture base (Base: a GoogleTest fixture) with one TestSite for all the tests of a suite:
+// starting the site once keeps each test short.
+template <class Base>
+class WithSuiteSite : public Base {
+  protected:
+    static void SetUpTestSuite() { site_ = new TestSite; }
+    static void TearDownTestSuite() {
+        delete site_;
+        site_ = nullptr;
+    }
+    static inline TestSite* site_ = nullptr;
+};
+
 }  // namespace zktest

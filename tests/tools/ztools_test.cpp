@@ -17,6 +17,7 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/random_p.h>
 #include <zelkit/tools/ztools.h>
+#include "support/clock_scope.h"
 #include "support/gate.h"
 #include "support/loopback_server.h"
 #include "support/path_exists_cases.h"
