@@ -171,19 +171,14 @@ TEST_P(ZBrowserTest, ComboTermsChooseTheEntryAndTheLastMatchWins) {
         int selected;
     };
     const std::vector<Row> rows = {
-        {.t1 = "apple",
-         .t2 = "zzz",
-         .t3 = "zzz",
-         .selected = 0},  // the first of two matching entries
-        {.t1 = "apple",
-         .t2 = "banana",
-         .t3 = "berry",
-         .selected = 3},  // every pass runs; the last match decides
-        {.t1 = "zzz", .t2 = "GREEN", .t3 = "zzz", .selected = 1},  // case-insensitive
-        {.t1 = "berry",
-         .t2 = "",
-         .t3 = "zzz",
-         .selected = 0},  // an empty term matches the first entry
+        // the first of two matching entries
+        {.t1 = "apple", .t2 = "zzz", .t3 = "zzz", .selected = 0},
+        // every pass runs; the last match decides
+        {.t1 = "apple", .t2 = "banana", .t3 = "berry", .selected = 3},
+        // case-insensitive
+        {.t1 = "zzz", .t2 = "GREEN", .t3 = "zzz", .selected = 1},
+        // an empty term matches the first entry
+        {.t1 = "berry", .t2 = "", .t3 = "zzz", .selected = 0},
     };
     for (const Row& r : rows) {
         zb_->SetComboTextValue(3, "pick", r.t1, r.t2, r.t3);

@@ -173,6 +173,7 @@ TEST(zContentList, ConstructUrlToDownload) {
          .domain = QString("a.example"),
          .pageNo = 1,
          .expected = "+site:a.example&p=2"},
+        // exact comparison
         {.basic = "/s?q=#keyword#",
          .site = "",
          .paging = "",
@@ -180,7 +181,7 @@ TEST(zContentList, ConstructUrlToDownload) {
          .keyword = "",
          .domain = {},
          .pageNo = 0,
-         .expected = "/s?q=#keyword#"},  // exact comparison
+         .expected = "/s?q=#keyword#"},
     };
     for (const Row& r : rows) {
         zContentList c;

@@ -69,15 +69,12 @@ TEST(zTools, TimedPauseKeepsTheWholeSecondRule) {
         int secs;
         int64_t minMs, maxMs;
     } rows[] = {
-        {.msIntoSecond = 995,
-         .secs = 1,
-         .minMs = 0,
-         .maxMs = 20},  // just before the second changes: almost at once
-        {.msIntoSecond = 5, .secs = 1, .minMs = 980, .maxMs = 1000},  // just after: nearly a second
-        {.msIntoSecond = 500,
-         .secs = 3,
-         .minMs = 2480,
-         .maxMs = 2520},  // between secs - 1 and secs
+        // just before the second changes: almost at once
+        {.msIntoSecond = 995, .secs = 1, .minMs = 0, .maxMs = 20},
+        // just after: nearly a second
+        {.msIntoSecond = 5, .secs = 1, .minMs = 980, .maxMs = 1000},
+        // between secs - 1 and secs
+        {.msIntoSecond = 500, .secs = 3, .minMs = 2480, .maxMs = 2520},
         {.msIntoSecond = 500, .secs = 0, .minMs = 0, .maxMs = 2},
         {.msIntoSecond = 500, .secs = -4, .minMs = 0, .maxMs = 2},
     };
