@@ -30,15 +30,13 @@ export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.supp:print_suppressions
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
-# The tests that start Chromium (the webengine engine) run on their own: Chromium's
-# prebuilt code frees objects through a base class of another size, which
-# AddressSanitizer reports as new-delete-type-mismatch, so that one check is off
-# for them. The package consumer is built without the sanitizers and cannot
-# load a sanitized library.
-chromium='/webengine|EveryEngine|BothEngines|TheWebEngineEngine'
+# The tests that may start Chromium (the webengine engine; ctest's label "chromium") run on
+# their own: Chromium's prebuilt code frees objects through a base class of another size, which
+# AddressSanitizer reports as new-delete-type-mismatch, so that one check is off for them. The
+# package consumer is built without the sanitizers and cannot load a sanitized library.
 status=0
 ASAN_OPTIONS=$asan ctest --test-dir "$build" --output-on-failure -j "$jobs" \
-  -E "$chromium|^PackageConsumer\$" "$@" || status=1
+  -LE chromium -E '^PackageConsumer$' "$@" || status=1
 ASAN_OPTIONS=$asan:new_delete_type_mismatch=0 ctest --test-dir "$build" --output-on-failure \
-  -j "$jobs" -R "$chromium" "$@" || status=1
+  -j "$jobs" -L chromium "$@" || status=1
 exit $status

@@ -11,75 +11,26 @@
 #include <zelkit/browser/batch_runner.h>
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/platform/dialogs_p.h>
-#include "batch_site.h"
-#include "engine_env.h"
-#include "page_load_clock.h"
+#include "support/engines.h"
+#include "support/page_load_clock.h"
+#include "support/signup_site.h"
 #include "support/temp_dir.h"
 
 namespace zktest {
 
-inline QString yesNo(bool b) {
-    return b ? QStringLiteral("True") : QStringLiteral("False");
-}
+// "True" or "False", as the runner's events write a flag.
+QString yesNo(bool b);
 
 class BatchEnv : public ::testing::TestWithParam<std::string> {
   protected:
-    void SetUp() override {
-        ZK_REQUIRE_ENGINE(GetParam());
-        dialogs_ = std::make_shared<zelkit::platform::ScriptedDialogs>();
-        previousDialogs_ = zelkit::platform::setDialogs(dialogs_);
-        site_ = std::make_unique<SignupSite>();
-        auto engine = zelkit::platform::createBrowser(QString::fromStdString(GetParam()));
-        // Connected before the control's own handler, which pauses before Ready turns True.
-        engine->DocumentComplete.connect(
-            [this, top = engine->Object()](zelkit::platform::BrowserObject o, const QString&) {
-                if (o == top) pageArrived_ = true;
-            });
-        zb_ = std::make_unique<zelkit::zBrowser>(std::move(engine));
-        zb_->PropertyChanged.connect([this](const QString& name) {
-            if (name != QLatin1String("Ready")) return;
-            waitingForPage_ = !zb_->Ready();
-            pageArrived_ = false;
-        });
-        // From a navigation or submission (Ready set False) to its page's completion, the
-        // runner's pauses wait for the engine.
-        clock_.clock().holdWhile([this] { return waitingForPage_ && !pageArrived_; });
-        zb_->BatchStarted.connect([this] { log_ << "BatchStarted"; });
-        zb_->NavigatingFirstUrlOfBatch.connect([this] { log_ << "NavigatingFirstUrlOfBatch"; });
-        zb_->Msg.connect([this](QString m) { log_ << "Msg\t" + m; });
-        zb_->TextExtractedComplete.connect(
-            [this](QString url, QString text, bool third, bool matches, bool captcha) {
-                log_ << QStringList{"TextExtractedComplete", url,           text, yesNo(third),
-                                    yesNo(matches),          yesNo(captcha)}
-                            .join('\t');
-            });
-        zb_->SkipButtonClicked.connect([this] { log_ << "SkipButtonClicked"; });
-        zb_->BatchComplete.connect([this] { log_ << "BatchComplete"; });
-        zb_->ReadingCombo.connect([this](int16_t& form, QString name) {
-            log_ << QStringLiteral("ReadingCombo\t%1\t%2").arg(form).arg(name);
-        });
-    }
-    void TearDown() override {
-        zb_.reset();
-        site_.reset();
-        if (dialogs_) zelkit::platform::setDialogs(previousDialogs_);
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     // Writes a list file (one item a line, CR LF) into the forms folder; returns its path.
-    QString writeList(const QString& name, const QStringList& lines) {
-        QByteArray bytes;
-        for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-        return forms_.write(name, bytes);
-    }
+    QString writeList(const QString& name, const QStringList& lines);
     // Runs a script of these lines (with "?section" when given) and returns the event log.
     QStringList run(const QStringList& lines, const QString& section = {},
-                    const QString& param1 = {}, const QString& param2 = {}) {
-        const QString script = writeList("script.batch", lines);
-        log_.clear();
-        zb_->BatchNavigate(section.isEmpty() ? script : script + "?" + section, forms_.path(), true,
-                           "Solve the captcha", param1, param2);
-        return log_;
-    }
+                    const QString& param1 = {}, const QString& param2 = {});
     QString url(const QString& path) const { return site_->url(path); }
 
     PageLoadClockScope clock_;

@@ -9,8 +9,11 @@
 #include <zelkit/engines/lite_dom_p.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/browser_error_page_p.h>
-#include "engine_env.h"
-#include "test_site.h"
+#include "support/engines.h"
+#include "support/ports.h"
+#include "support/temp_dir.h"
+#include "support/test_site.h"
+#include "support/wait.h"
 
 using zelkit::platform::Browser;
 using zelkit::platform::BrowserDocument;
@@ -22,13 +25,8 @@ namespace {
 const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new zktest::BrowserEnvironment);
 
-class EngineTest : public ::testing::TestWithParam<std::string> {
+class EngineTest : public zktest::WithSuiteSite<::testing::TestWithParam<std::string>> {
   protected:
-    static void SetUpTestSuite() { site_ = new zktest::TestSite; }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
     void SetUp() override {
         ZK_REQUIRE_ENGINE(GetParam());
         browser_ = zelkit::platform::createBrowser(QString::fromStdString(GetParam()));
@@ -69,11 +67,9 @@ class EngineTest : public ::testing::TestWithParam<std::string> {
         return s.back();
     }
 
-    static zktest::TestSite* site_;
     std::unique_ptr<Browser> browser_;
     std::vector<std::pair<BrowserObject, QString>> completions_;
 };
-zktest::TestSite* EngineTest::site_ = nullptr;
 
 TEST_P(EngineTest, NavigationIsAsynchronousAndCompletesTheTopDocument) {
     browser_->Navigate2(site_->url("/target.html"));
@@ -295,7 +291,7 @@ TEST_P(EngineTest, NewWindowsAskFirstAndCanBeRefused) {
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0], site_->url("/target.html"));
     EXPECT_TRUE(asked[1].startsWith(site_->url("/submit"))) << asked[1].toStdString();
-    for (int i = 0; i < 20; ++i) zelkit::platform::yieldEvents();
+    zktest::runQueuedEvents(20);
     EXPECT_EQ(browser_->LocationURL(), site_->url("/popup.html"));
     EXPECT_TRUE(site_->submissions().empty());
 
@@ -384,7 +380,7 @@ TEST_P(EngineTest, ANewNavigationReplacesOneStillLoading) {
     browser_->Navigate2(site_->url("/slow"));
     browser_->Navigate2(site_->url("/target.html"));
     ASSERT_TRUE(waitTop());
-    for (int i = 0; i < 100; ++i) zelkit::platform::yieldEvents();
+    zktest::runQueuedEvents(100);
     ASSERT_EQ(completions_.size(), 1u);
     EXPECT_EQ(completions_[0].second, site_->url("/target.html"));
     EXPECT_TRUE(doc()->innerHTML().contains("Target page reached"))
@@ -403,7 +399,7 @@ TEST_P(EngineTest, StopEndsTheLoadWithoutACompletion) {
     EXPECT_TRUE(browser_->Busy());
     browser_->Stop();
     EXPECT_FALSE(browser_->Busy());
-    for (int i = 0; i < 50; ++i) zelkit::platform::yieldEvents();
+    zktest::runQueuedEvents(50);
     EXPECT_TRUE(completions_.empty());
 }
 
@@ -446,9 +442,7 @@ QStringList elementTable(const QString& engine, const QString& url) {
 }
 
 TEST(EngineParity, EveryElementReadsTheSameOnBothEngines) {
-    QString reason;
-    if (!zelkit::platform::webEngineUsable(&reason))
-        GTEST_SKIP() << "webengine cannot run here: " << reason.toStdString();
+    ZK_REQUIRE_WEBENGINE();
     zktest::TestSite site;
     for (const char* page : {"/form.html", "/links.html", "/serial.html", "/popup.html"}) {
         const QStringList lite = elementTable("lite", site.url(page));
@@ -544,9 +538,7 @@ TEST(LiteDocument, ElementsDeeperThanTheTreeMayGoStandSideBySide) {
 }
 
 TEST(EngineParity, HostileMarkupReadsTheSameOnBothEngines) {
-    QString reason;
-    if (!zelkit::platform::webEngineUsable(&reason))
-        GTEST_SKIP() << "webengine cannot run here: " << reason.toStdString();
+    ZK_REQUIRE_WEBENGINE();
     zktest::TestSite site;
     for (const HostileCase& c : hostileCases()) {
         const QString url = site.markupUrl("<body>" + c.markup);

@@ -8,6 +8,7 @@
 #include <zelkit/browser/form_values_file.h>
 #include <zelkit/platform/paths_p.h>
 #include "batch_env.h"
+#include "support/wait.h"
 
 using zelkit::FieldTable;
 using zelkit::FormValuesFile;
@@ -218,9 +219,9 @@ TEST_P(FormValuesTest, AFieldThatCannotBeFilledAsksTheUser) {
         const char* user;
     };
     const std::vector<Row> rows = {
-        {{msgbox::Abort}, 1, false, ""},
-        {{msgbox::Ignore}, 1, true, "zed"},
-        {{msgbox::Retry, msgbox::Ignore}, 2, true, "zed"},
+        {.answers = {msgbox::Abort}, .boxes = 1, .table = false, .user = ""},
+        {.answers = {msgbox::Ignore}, .boxes = 1, .table = true, .user = "zed"},
+        {.answers = {msgbox::Retry, msgbox::Ignore}, .boxes = 2, .table = true, .user = "zed"},
     };
     for (const Row& row : rows) {
         open("/upload.html");

@@ -8,8 +8,11 @@
 #include <zelkit/platform/browser_host_state_p.h>
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/widgets/zxpbutton.h>
-#include "engine_env.h"
-#include "test_site.h"
+#include "support/clock_scope.h"
+#include "support/engines.h"
+#include "support/temp_dir.h"
+#include "support/test_site.h"
+#include "support/wait.h"
 
 using zelkit::FieldTable;
 using zelkit::ListModel;
@@ -18,13 +21,8 @@ using zktest::Fields;
 
 namespace {
 
-class ZBrowserTest : public ::testing::TestWithParam<std::string> {
+class ZBrowserTest : public zktest::WithSuiteSite<::testing::TestWithParam<std::string>> {
   protected:
-    static void SetUpTestSuite() { site_ = new zktest::TestSite; }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
     void SetUp() override {
         ZK_REQUIRE_ENGINE(GetParam());
         zb_ = std::make_unique<zBrowser>(
@@ -48,12 +46,10 @@ class ZBrowserTest : public ::testing::TestWithParam<std::string> {
         return s.empty() ? zktest::Submission{} : s.back();
     }
 
-    static zktest::TestSite* site_;
     zktest::ManualClockScope clock_;
     std::unique_ptr<zBrowser> zb_;
     QStringList completed_;
 };
-zktest::TestSite* ZBrowserTest::site_ = nullptr;
 
 TEST_P(ZBrowserTest, ReadyFollowsTheTopLevelCompletion) {
     QStringList announced;
@@ -81,7 +77,7 @@ TEST_P(ZBrowserTest, FramesAndBlankPagesNeverSetReady) {
     const auto before = zb_->CurrentDocument();
     zb_->ClearEverything();
     ASSERT_TRUE(zktest::waitUntil([this] { return !zb_->Busy(); }));
-    for (int i = 0; i < 50; ++i) zelkit::platform::yieldEvents();
+    zktest::runQueuedEvents(50);
     EXPECT_FALSE(zb_->Ready());
     EXPECT_EQ(completed_.size(), 1);
     EXPECT_EQ(zb_->CurrentDocument(), before);
@@ -122,7 +118,7 @@ TEST_P(ZBrowserTest, NoLinksFromTheEmptyWebAddress) {
     zb_->Navigate2(QStringLiteral("http:///"));
     ASSERT_TRUE(zktest::waitUntil(
         [this] { return zb_->Ready() || !completed_.isEmpty() || !zb_->Busy(); }));
-    for (int i = 0; i < 100; ++i) zelkit::platform::yieldEvents();
+    zktest::runQueuedEvents(100);
     EXPECT_EQ(zb_->LocationURL(), "http:///");
     EXPECT_FALSE(zb_->Ready());  // its completion is filtered out
     ListModel list;
@@ -175,10 +171,14 @@ TEST_P(ZBrowserTest, ComboTermsChooseTheEntryAndTheLastMatchWins) {
         int selected;
     };
     const std::vector<Row> rows = {
-        {"apple", "zzz", "zzz", 0},       // the first of two matching entries
-        {"apple", "banana", "berry", 3},  // every pass runs; the last match decides
-        {"zzz", "GREEN", "zzz", 1},       // case-insensitive
-        {"berry", "", "zzz", 0},          // an empty term matches the first entry
+        // the first of two matching entries
+        {.t1 = "apple", .t2 = "zzz", .t3 = "zzz", .selected = 0},
+        // every pass runs; the last match decides
+        {.t1 = "apple", .t2 = "banana", .t3 = "berry", .selected = 3},
+        // case-insensitive
+        {.t1 = "zzz", .t2 = "GREEN", .t3 = "zzz", .selected = 1},
+        // an empty term matches the first entry
+        {.t1 = "berry", .t2 = "", .t3 = "zzz", .selected = 0},
     };
     for (const Row& r : rows) {
         zb_->SetComboTextValue(3, "pick", r.t1, r.t2, r.t3);

@@ -8,9 +8,9 @@
 #include <zelkit/browser/batch_runner.h>
 #include <zelkit/engines/browser.h>
 #include <zelkit/platform/clock.h>
-#include "browser/batch_site.h"
-#include "browser/page_load_clock.h"
 #include "cli_support.h"
+#include "support/page_load_clock.h"
+#include "support/signup_site.h"
 #include "support/temp_dir.h"
 
 namespace {

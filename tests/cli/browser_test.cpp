@@ -3,34 +3,28 @@
 
 #include <zelkit/engines/browser.h>
 #include <zelkit/platform/browser_host_state_p.h>
-#include "browser/engine_env.h"
-#include "browser/page_load_clock.h"
-#include "browser/test_site.h"
 #include "cli_support.h"
+#include "support/engines.h"
+#include "support/page_load_clock.h"
+#include "support/ports.h"
 #include "support/temp_dir.h"
+#include "support/test_site.h"
 
 namespace {
 
 const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new zktest::BrowserEnvironment);
 
-class BrowseCommand : public ::testing::Test {
+class BrowseCommand : public zktest::WithSuiteSite<::testing::Test> {
   protected:
-    static void SetUpTestSuite() { site_ = new zktest::TestSite; }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
     zktest::CliRun browse(QStringList args) {
         args.prepend("browse");
         return zktest::runCli(args);
     }
     void SetUp() override { clock_.clock().holdWhile(&zelkit::platform::anyBrowserBusy); }
-    static zktest::TestSite* site_;
     // The command waits for its page through 25 pauses: they wait for the engine's load.
     zktest::PageLoadClockScope clock_;
 };
-zktest::TestSite* BrowseCommand::site_ = nullptr;
 
 TEST_F(BrowseCommand, PrintsTheSource) {
     const auto r = browse({site_->url("/target.html"), "source"});
@@ -39,9 +33,7 @@ TEST_F(BrowseCommand, PrintsTheSource) {
 }
 
 TEST_F(BrowseCommand, TheWebEngineEngineGivesTheSameAnswers) {
-    QString reason;
-    if (!zelkit::platform::webEngineUsable(&reason))
-        GTEST_SKIP() << "webengine cannot run here: " << reason.toStdString();
+    ZK_REQUIRE_WEBENGINE();
     auto r = browse({site_->url("/form.html"), "--engine", "webengine", "forms", "Yellow banana"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "3\n");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-#include <sstream>
 #include <string>
 
 #include "cli.h"
@@ -14,12 +13,7 @@ struct CliRun {
     std::string out, err;
 };
 
-inline CliRun runCli(const QStringList& args, const std::string& input = {}) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    zelkit::cli::Io io{in, out, err};
-    const int code = zelkit::cli::run(args, io);
-    return {code, out.str(), err.str()};
-}
+// Runs the zelkit tool in-process with `args`, `input` as its standard input.
+CliRun runCli(const QStringList& args, const std::string& input = {});
 
 }  // namespace zktest

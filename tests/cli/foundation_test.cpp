@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <zelkit/engines/browser.h>
-#include "browser/page_load_clock.h"
 #include "cli/cli_support.h"
+#include "support/page_load_clock.h"
 #include "support/temp_dir.h"
 
 using zktest::runCli;

@@ -3,10 +3,11 @@
 
 #include <QStringList>
 #include <mutex>
-#include <thread>
 
 #include "cli/cli_support.h"
 #include "sample_search_site.h"
+#include "support/clock_scope.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 using zktest::runCli;
@@ -100,10 +101,10 @@ TEST(CliHarvest, HarvestsSavedPagesInTurn) {
 
 TEST(CliHarvest, FetchesPagesFromTheEngineUrl) {
     zktest::ManualClockScope noWaiting;
-    httplib::Server server;
     std::mutex m;
     QStringList queries;
-    server.Get("/s", [&](const httplib::Request& rq, httplib::Response& res) {
+    zktest::LoopbackServer site;  // after what its handler uses, so it stops first
+    site.server.Get("/s", [&](const httplib::Request& rq, httplib::Response& res) {
         const std::string start = rq.has_param("start") ? rq.get_param_value("start") : "0";
         {
             std::lock_guard<std::mutex> lock(m);
@@ -113,15 +114,11 @@ TEST(CliHarvest, FetchesPagesFromTheEngineUrl) {
         res.set_content(resultPage({"Item on page " + n + "!", "Shared item!"}).toStdString(),
                         "text/html; charset=utf-8");
     });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread t([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
 
     zktest::TempDir dir;
-    const QString engine = writeEngine(dir, QString("http://127.0.0.1:%1/s?q=#KEYWORD#").arg(port));
+    const QString engine = writeEngine(dir, site.url("/s?q=#KEYWORD#"));
     const auto r = runCli({"harvest", "--engine", engine, "--topic", "herbs", "--pages", "3"});
-    server.stop();
-    t.join();
+    std::lock_guard<std::mutex> lock(m);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "Item on page 0.\nShared item.\nItem on page 11.\nItem on page 21.\n");
     EXPECT_EQ(queries,

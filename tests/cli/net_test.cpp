@@ -5,18 +5,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
 
 #include <zelkit/engines/lite_transfer_p.h>
-#include "../net/ftp_server.h"
-#include "../net/http_server.h"
-#include "../net/limit_servers.h"
 #include "cli_support.h"
+#include "support/ftp_server.h"
 #include "support/gate.h"
+#include "support/limit_site.h"
+#include "support/ports.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 using zktest::runCli;
 
@@ -93,7 +92,7 @@ TEST(CliFetch, ProxyAndFailures) {
     EXPECT_EQ(p.code, 0) << p.err;
     EXPECT_EQ(proxy.target, "http://example.invalid/far") << "the request went to the proxy";
 
-    const int refused = zktest::FtpServer::refusedPort();
+    const int refused = zktest::closedPort();
     const auto e = runCli({"fetch", QString("http://127.0.0.1:%1/").arg(refused)});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.out, "");
@@ -267,15 +266,10 @@ TEST(LiteTransferLimits, APageThatInflatesBeyondTheLimitFails) {
     for (const char* path : {"/inflating", "/announced"}) {
         zelkit::lite::TransferSet set;
         std::optional<zelkit::lite::TransferResult> result;
-        QEventLoop loop;
         zelkit::lite::TransferRequest rq;
         rq.url = srv.url(path);
-        set.start(rq, [&](const zelkit::lite::TransferResult& r) {
-            result = r;
-            loop.quit();
-        });
-        QTimer::singleShot(30'000, &loop, &QEventLoop::quit);  // a deadline, not a pause
-        loop.exec();
+        set.start(rq, [&](const zelkit::lite::TransferResult& r) { result = r; });
+        zktest::waitUntil([&] { return result.has_value(); }, 30'000);
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->curlCode, 63) << path;
         EXPECT_EQ(result->error.toStdString(),

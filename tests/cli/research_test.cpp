@@ -6,7 +6,8 @@
 #include <zelkit/harvest/research_settings_p.h>
 #include <zelkit/platform/clock.h>
 #include "cli/cli_support.h"
-#include "harvest/research_site.h"
+#include "support/clock_scope.h"
+#include "support/research_site.h"
 #include "support/temp_dir.h"
 
 using zktest::runCli;

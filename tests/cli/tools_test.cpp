@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "support/clock_scope.h"
 #include "support/loopback_server.h"
 
 #include <QFile>
@@ -87,14 +88,17 @@ TEST(CliTools, TextOperationsOnStandardInput) {
         std::string in, out;
         int code;
     } rows[] = {
-        {{"text", "words"}, "it's 3.5 km\nand more\n", "5\n", 0},
-        {{"text", "capitalize"}, "hELLO wORLD\nsecond  line\n", "Hello World\nsecond  Line\n", 0},
-        {{"text", "domains", "--ext", ".com"},
-         "Best Shoes\nred cars\n",
-         "bestshoes.com\nredcars.com\n",
-         0},
-        {{"text", "domains"}, "x\n", "", 2},
-        {{"text", "reverse"}, "x\n", "", 2},
+        {.args = {"text", "words"}, .in = "it's 3.5 km\nand more\n", .out = "5\n", .code = 0},
+        {.args = {"text", "capitalize"},
+         .in = "hELLO wORLD\nsecond  line\n",
+         .out = "Hello World\nsecond  Line\n",
+         .code = 0},
+        {.args = {"text", "domains", "--ext", ".com"},
+         .in = "Best Shoes\nred cars\n",
+         .out = "bestshoes.com\nredcars.com\n",
+         .code = 0},
+        {.args = {"text", "domains"}, .in = "x\n", .out = "", .code = 2},
+        {.args = {"text", "reverse"}, .in = "x\n", .out = "", .code = 2},
     };
     for (const Row& row : rows) {
         const auto r = runCli(row.args, row.in);

@@ -11,8 +11,9 @@
 #include <zelkit/frame/text_model.h>
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/platform/paths_p.h>
-#include "platform/path_exists_cases.h"
+#include "support/path_exists_cases.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 using namespace zelkit;
 using platform::FileDialogRequest;

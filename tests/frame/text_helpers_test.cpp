@@ -3,6 +3,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
 #include <zelkit/frame/text_helpers_p.h>
+#include "support/clock_scope.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
@@ -15,10 +16,14 @@ TEST(Find, OneBasedSearchWithBothModes) {
         qsizetype expected;
     };
     const Row rows[] = {
-        {1, "abcabc", "c", Compare::Exact, 3}, {4, "abcabc", "c", Compare::Exact, 6},
-        {7, "abcabc", "c", Compare::Exact, 0}, {1, "abc", "B", Compare::Exact, 0},
-        {1, "abc", "B", Compare::Text, 2},     {3, "abc", "", Compare::Exact, 3},
-        {1, "", "", Compare::Exact, 0},        {9, "abc", "", Compare::Exact, 0},
+        {.start = 1, .text = "abcabc", .needle = "c", .mode = Compare::Exact, .expected = 3},
+        {.start = 4, .text = "abcabc", .needle = "c", .mode = Compare::Exact, .expected = 6},
+        {.start = 7, .text = "abcabc", .needle = "c", .mode = Compare::Exact, .expected = 0},
+        {.start = 1, .text = "abc", .needle = "B", .mode = Compare::Exact, .expected = 0},
+        {.start = 1, .text = "abc", .needle = "B", .mode = Compare::Text, .expected = 2},
+        {.start = 3, .text = "abc", .needle = "", .mode = Compare::Exact, .expected = 3},
+        {.start = 1, .text = "", .needle = "", .mode = Compare::Exact, .expected = 0},
+        {.start = 9, .text = "abc", .needle = "", .mode = Compare::Exact, .expected = 0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(find(r.start, r.text, r.needle, r.mode), r.expected)

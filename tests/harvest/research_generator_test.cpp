@@ -8,9 +8,10 @@
 #include <zelkit/harvest/research_requests_p.h>
 #include <zelkit/harvest/results_list.h>
 #include <zelkit/harvest/zwebarticlegenerator.h>
-#include "browser/page_load_clock.h"
-#include "harvest/qstring_printer.h"
-#include "harvest/research_site.h"
+#include "support/clock_scope.h"
+#include "support/engines.h"
+#include "support/page_load_clock.h"
+#include "support/research_site.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
@@ -171,18 +172,27 @@ TEST_F(ResearchTest, MissingMarkersAreReportedOnAnyPass) {
         QStringList reports;
         int items;
     } rows[] = {
-        {listPage({kRed}), {"<ul>", "</ul>", "<li>", "</li>"}, {"Inicio de Area No Encontrado"}, 0},
-        {listPage({kRed}), {"<ol>", "</table>", "<li>", "</li>"}, {"Fin de Area No Encontrado"}, 0},
-        {listPage({kRed}),
-         {"<ol>", "</ol>", "<dd>", "</li>"},
-         {"Inicio de Regla No Encontrado"},
-         0},
-        {listPage({kRed}), {"<ol>", "</ol>", "<li>", "</dd>"}, {"Fin de Regla No Encontrado"}, 0},
+        {.page = listPage({kRed}),
+         .reglas = {"<ul>", "</ul>", "<li>", "</li>"},
+         .reports = {"Inicio de Area No Encontrado"},
+         .items = 0},
+        {.page = listPage({kRed}),
+         .reglas = {"<ol>", "</table>", "<li>", "</li>"},
+         .reports = {"Fin de Area No Encontrado"},
+         .items = 0},
+        {.page = listPage({kRed}),
+         .reglas = {"<ol>", "</ol>", "<dd>", "</li>"},
+         .reports = {"Inicio de Regla No Encontrado"},
+         .items = 0},
+        {.page = listPage({kRed}),
+         .reglas = {"<ol>", "</ol>", "<li>", "</dd>"},
+         .reports = {"Fin de Regla No Encontrado"},
+         .items = 0},
         // The second pass misses the rule end: the first item stays, the report still comes.
-        {listPage({std::string("{{") + kRed + " x}}", std::string("{{") + kBlue}),
-         {"<ol>", "</ol>", "{{", "}}"},
-         {"Fin de Regla No Encontrado"},
-         1},
+        {.page = listPage({std::string("{{") + kRed + " x}}", std::string("{{") + kBlue}),
+         .reglas = {"<ol>", "</ol>", "{{", "}}"},
+         .reports = {"Fin de Regla No Encontrado"},
+         .items = 1},
     };
     for (const Row& r : rows) {
         gen_.Clear();
@@ -299,6 +309,9 @@ TEST_F(ResearchTest, TheListFillsTheSurface) {
 
 TEST(ResearchEngines, TheWebSearchHarvestIsTheSameOnEveryEngine) {
     for (const QString engine : {"lite", "webengine"}) {
+        if (engine == "webengine") {
+            ASSERT_TRUE(zktest::holdsChromiumLock());
+        }
         QString reason;
         if (engine == "webengine" && !platform::webEngineUsable(&reason)) {
             std::cerr << "webengine skipped: " << reason.toStdString() << "\n";

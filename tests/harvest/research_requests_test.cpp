@@ -8,7 +8,6 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/harvest/research_requests_p.h>
 #include <zelkit/harvest/research_settings_p.h>
-#include "harvest/qstring_printer.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
@@ -30,15 +29,21 @@ TEST(ResearchRequests, WebSearchPages) {
     struct Row {
         QString add, site, first, second;
     } rows[] = {
-        {"", "", "http://s.test/search?hl=en&q=%22red%22+site%3A&num=30&meta=",
-         "http://s.test/search?hl=en&q=%22red%22+site%3A&start=20&num=20&meta="},
-        {"cheap", "a.example",
-         "http://s.test/search?hl=en&q=%22red%22+cheap+site%3Aa.example&num=30&meta=",
-         "http://s.test/search?hl=en&q=%22red%22+cheap+site%3Aa.example&start=20&num=20&meta="},
+        {.add = "",
+         .site = "",
+         .first = "http://s.test/search?hl=en&q=%22red%22+site%3A&num=30&meta=",
+         .second = "http://s.test/search?hl=en&q=%22red%22+site%3A&start=20&num=20&meta="},
+        {.add = "cheap",
+         .site = "a.example",
+         .first = "http://s.test/search?hl=en&q=%22red%22+cheap+site%3Aa.example&num=30&meta=",
+         .second =
+             "http://s.test/search?hl=en&q=%22red%22+cheap+site%3Aa.example&start=20&num=20&meta="},
         // Values go in as they stand: no encoding, no spaces added.
-        {"big shoes&x=1", "b c",
-         "http://s.test/search?hl=en&q=%22red%22+big shoes&x=1+site%3Ab c&num=30&meta=",
-         "http://s.test/search?hl=en&q=%22red%22+big shoes&x=1+site%3Ab c&start=20&num=20&meta="},
+        {.add = "big shoes&x=1",
+         .site = "b c",
+         .first = "http://s.test/search?hl=en&q=%22red%22+big shoes&x=1+site%3Ab c&num=30&meta=",
+         .second = "http://s.test/search?hl=en&q=%22red%22+big shoes&x=1+site%3Ab "
+                   "c&start=20&num=20&meta="},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(research::definitionsRequest(s, "red", r.add, r.site), r.first);

@@ -12,8 +12,8 @@
 #include <zelkit/harvest/snippet_pipeline_p.h>
 #include <zelkit/harvest/zcontentlist.h>
 #include <zelkit/platform/random_p.h>
-#include "qstring_printer.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 using namespace zelkit;
 
@@ -209,7 +209,7 @@ TEST(ResultsList, TheVisibleListRaisesTheListEvents) {
     QWidget* surface = c.widget();
     surface->resize(200, 120);
     surface->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(surface));
+    ASSERT_TRUE(zktest::waitUntilExposed(*surface));
     auto* view = surface->findChild<ListView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->geometry(), QRect(0, 0, 200, 120));

@@ -5,7 +5,6 @@
 #include <zelkit/frame/variant.h>
 #include <zelkit/harvest/results_list.h>
 #include <zelkit/harvest/snippet_pipeline_p.h>
-#include "qstring_printer.h"
 
 using namespace zelkit;
 

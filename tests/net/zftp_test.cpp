@@ -13,8 +13,9 @@
 #include <zelkit/net/stored_secret_p.h>
 #include <zelkit/platform/ftp_client_p.h>
 #include <zelkit/widgets/zprogressbar.h>
-#include "ftp_server.h"
-#include "limit_servers.h"
+#include "support/ftp_server.h"
+#include "support/limit_site.h"
+#include "support/ports.h"
 #include "support/temp_dir.h"
 
 using zelkit::zFTP;
@@ -164,7 +165,7 @@ TEST_F(FtpTest, ConnectFailuresReportTheConnectionTextAtTheirStep) {
     const Case cases[] = {
         {"wrong password", [](zFTP& f) { f.setftp_password("wrong"); }},
         {"unknown user", [](zFTP& f) { f.setftp_username("mallory"); }},
-        {"refused port", [](zFTP& f) { f.setftp_remote_port(int16_t(FtpServer::refusedPort())); }},
+        {"refused port", [](zFTP& f) { f.setftp_remote_port(int16_t(zktest::closedPort())); }},
         {"bad address", [](zFTP& f) { f.setftp_remote_address("ftp://ftp."); }},
     };
     server.root().write("f.txt", "x");
@@ -354,14 +355,25 @@ TEST(FtpLimits, DownloadsStopAtTheirSizeAndRateLimits) {
         qint64 minRate;
         const char* error;
     } rows[] = {
-        {"/endless-10g.bin", false, 0,
-         "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
-        {"/endless.bin", false, 0,
-         "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
-        {"/endless.bin", true, 0,
-         "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
-        {"/trickle.bin", false, 1000,
-         "28 - Operation too slow: less than 1000 bytes/sec transferred over 300 ms"},
+        {.remote = "/endless-10g.bin",
+         .ascii = false,
+         .minRate = 0,
+         .error =
+             "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
+        {.remote = "/endless.bin",
+         .ascii = false,
+         .minRate = 0,
+         .error =
+             "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
+        {.remote = "/endless.bin",
+         .ascii = true,
+         .minRate = 0,
+         .error =
+             "63 - Maximum file size exceeded: the body is larger than the limit of 1048576 bytes"},
+        {.remote = "/trickle.bin",
+         .ascii = false,
+         .minRate = 1000,
+         .error = "28 - Operation too slow: less than 1000 bytes/sec transferred over 300 ms"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.remote) + (row.ascii ? " ascii" : " binary"));

@@ -4,11 +4,10 @@
 
 #include <map>
 #include <mutex>
-#include <thread>
 
-#include "ftp_server.h"
-#include "http_server.h"
-#include "limit_servers.h"
+#include "support/ftp_server.h"
+#include "support/limit_site.h"
+#include "support/ports.h"
 #include "support/temp_dir.h"
 
 using zelkit::zHTTP;
@@ -166,8 +165,8 @@ TEST(Http, ProxyIsUsedOnlyWhenSwitchedOnAndGiven) {
     EXPECT_EQ(origin.last().at("User-Agent"), "Agent/3") << "headers pass through the proxy";
 
     // An https:// address never goes to the "http=" proxy.
-    http.GetHTML(QString("https://127.0.0.1:%1/").arg(zktest::FtpServer::refusedPort()), viaProxy,
-                 "", "", "", "", "");
+    http.GetHTML(QString("https://127.0.0.1:%1/").arg(zktest::closedPort()), viaProxy, "", "", "",
+                 "", "");
     EXPECT_TRUE(text(http).startsWith("ERROR 7 - ")) << text(http).toStdString();
     EXPECT_EQ(proxy.seen().size(), 1u);
 }
@@ -184,7 +183,7 @@ TEST(Http, ASilentServerGivesTimeoutAfterTheLimit) {
 TEST(Http, FailuresGiveCurlsNumberAndPlainTextOnly) {
     Origin origin;
     zHTTP http;
-    const int refused = zktest::FtpServer::refusedPort();
+    const int refused = zktest::closedPort();
     http.GetHTML(origin.http.url("/first"), "", "", "", "", "", "");
     ASSERT_EQ(text(http), "page /first");
 
@@ -208,18 +207,14 @@ TEST(Http, FailuresGiveCurlsNumberAndPlainTextOnly) {
 
 TEST(Http, CertificatesAreVerified) {
     // A server whose certificate no authority signed (a test fixture, valid for 127.0.0.1).
-    httplib::SSLServer tls(zktest::fixture("net/selfsigned.crt").toUtf8().constData(),
-                           zktest::fixture("net/selfsigned.key").toUtf8().constData());
-    ASSERT_TRUE(tls.is_valid());
-    tls.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    LoopbackServer tls(zktest::fixture("net/selfsigned.crt"),
+                       zktest::fixture("net/selfsigned.key"));
+    ASSERT_NE(tls.port(), 0) << "the certificate or key did not load";
+    tls.server.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("secret page", "text/html");
     });
-    const int port = tls.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { tls.listen_after_bind(); });
     zHTTP http;
-    http.GetHTML(QString("https://127.0.0.1:%1/").arg(port), "", "", "", "", "", "");
-    tls.stop();
-    serving.join();
+    http.GetHTML(tls.url("/"), "", "", "", "", "", "");
     EXPECT_TRUE(text(http).startsWith("ERROR 60 - ")) << text(http).toStdString();
 }
 

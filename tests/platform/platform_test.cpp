@@ -9,6 +9,7 @@
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/random_p.h>
+#include "support/clock_scope.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit::platform;

@@ -10,22 +10,10 @@ namespace zktest {
 // Waiting wakes the moment the gate opens, so no thread sleeps in steps.
 class Gate {
   public:
-    void open() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            open_ = true;
-        }
-        cv_.notify_all();
-    }
+    void open();
     // Waits until the gate opens or `limit` passes; true when it opened.
-    bool wait(std::chrono::milliseconds limit) {
-        std::unique_lock<std::mutex> lock(m_);
-        return cv_.wait_for(lock, limit, [this] { return open_; });
-    }
-    bool isOpen() {
-        std::lock_guard<std::mutex> lock(m_);
-        return open_;
-    }
+    bool wait(std::chrono::milliseconds limit);
+    bool isOpen();
 
   private:
     std::mutex m_;

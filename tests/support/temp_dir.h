@@ -3,10 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <functional>
-#include <memory>
-
-#include <zelkit/platform/clock.h>
 
 namespace zktest {
 
@@ -24,23 +20,6 @@ class TempDir {
   private:
     QTemporaryDir dir_;
 };
-
-// Installs a clock that never waits for the life of the object.
-class ManualClockScope {
-  public:
-    ManualClockScope();
-    ~ManualClockScope();
-    zelkit::platform::ManualClock& clock() { return *clock_; }
-
-  private:
-    std::shared_ptr<zelkit::platform::ManualClock> clock_;
-    std::shared_ptr<zelkit::platform::Clock> previous_;
-};
-
-// Waits until `done()` holds, waking at every change the file system reports for `path` (a
-// file or a folder), for at most `ms` milliseconds; returns done(). For work another process
-// does, so no test polls with sleeps.
-bool waitForChange(const QString& path, const std::function<bool()>& done, int ms = 5000);
 
 // The path of a file under tests/fixtures.
 QString fixture(const QString& name);

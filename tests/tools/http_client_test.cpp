@@ -8,8 +8,8 @@
 #include <thread>
 
 #include <zelkit/platform/http_client_p.h>
-#include "../net/limit_servers.h"
 #include "support/gate.h"
+#include "support/limit_site.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 

@@ -17,10 +17,12 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/random_p.h>
 #include <zelkit/tools/ztools.h>
-#include "platform/path_exists_cases.h"
+#include "support/clock_scope.h"
 #include "support/gate.h"
 #include "support/loopback_server.h"
+#include "support/path_exists_cases.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 using zelkit::ListModel;
 using zelkit::zTools;
@@ -67,10 +69,14 @@ TEST(zTools, TimedPauseKeepsTheWholeSecondRule) {
         int secs;
         int64_t minMs, maxMs;
     } rows[] = {
-        {995, 1, 0, 20},       // just before the second changes: almost at once
-        {5, 1, 980, 1000},     // just after: nearly a second
-        {500, 3, 2480, 2520},  // between secs - 1 and secs
-        {500, 0, 0, 2},       {500, -4, 0, 2},
+        // just before the second changes: almost at once
+        {.msIntoSecond = 995, .secs = 1, .minMs = 0, .maxMs = 20},
+        // just after: nearly a second
+        {.msIntoSecond = 5, .secs = 1, .minMs = 980, .maxMs = 1000},
+        // between secs - 1 and secs
+        {.msIntoSecond = 500, .secs = 3, .minMs = 2480, .maxMs = 2520},
+        {.msIntoSecond = 500, .secs = 0, .minMs = 0, .maxMs = 2},
+        {.msIntoSecond = 500, .secs = -4, .minMs = 0, .maxMs = 2},
     };
     zTools t;
     for (const Row& r : rows) {
@@ -143,8 +149,12 @@ TEST(zTools, TimedPauseLastsItsScaledLengthAtSmallScales) {
         int64_t msIntoSecond;  // of the scaled second, in real milliseconds
         int64_t minMs, maxMs;
     } rows[] = {
-        {0.1, 3, 0, 295, 302}, {0.1, 3, 50, 245, 252}, {0.1, 1, 95, 0, 7},
-        {0.01, 3, 0, 25, 32},  {0.01, 5, 5, 40, 47},   {0.001, 20, 0, 15, 22},
+        {.scale = 0.1, .secs = 3, .msIntoSecond = 0, .minMs = 295, .maxMs = 302},
+        {.scale = 0.1, .secs = 3, .msIntoSecond = 50, .minMs = 245, .maxMs = 252},
+        {.scale = 0.1, .secs = 1, .msIntoSecond = 95, .minMs = 0, .maxMs = 7},
+        {.scale = 0.01, .secs = 3, .msIntoSecond = 0, .minMs = 25, .maxMs = 32},
+        {.scale = 0.01, .secs = 5, .msIntoSecond = 5, .minMs = 40, .maxMs = 47},
+        {.scale = 0.001, .secs = 20, .msIntoSecond = 0, .minMs = 15, .maxMs = 22},
     };
     struct Restore {
         ~Restore() { zelkit::platform::setPauseScale(1.0); }

@@ -12,6 +12,7 @@
 #include <zelkit/widgets/zframe.h>
 #include <zelkit/widgets/zline.h>
 #include <zelkit/widgets/zsplitter.h>
+#include "support/wait.h"
 
 using zelkit::zAutoResize;
 
@@ -36,7 +37,7 @@ struct Form {
     }
     void show() {
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(zktest::waitUntilExposed(window));
     }
     void innerTo(int w, int h) {
         window.resize(w, h);
@@ -98,7 +99,7 @@ TEST(AutoResize, LeavesOutTaggedAndLaidOutWidgetsAndInnerParts) {
     r.InitProperties();
     r.Attach(&window);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(zktest::waitUntilExposed(window));
     // scaled, tabs, the button on the hidden page, the frame, the button on it, the splitter
     EXPECT_EQ(r.recordedCount(), 6);
 
@@ -199,7 +200,7 @@ TEST(AutoResize, RecordedEmptyAreaGivesNoRescale) {
     auto* button = new QPushButton("b", form);
     button->setGeometry(0, 0, 30, 20);
     top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(zktest::waitUntilExposed(top));
     zAutoResize r;
     r.InitProperties();
     r.setWMin(0);

@@ -93,14 +93,26 @@ TEST(zListbox, LoadFolderContentsListsPlainFilesAsAsked) {
         QStringList items;
     };
     const std::vector<Case> cases = {
-        {"*.txt", true, true, {"a", "b"}},
-        {"*.txt", true, false, {"a.txt", "b.txt"}},
-        {"*.txt", false, false, {folder + "/a.txt", folder + "/b.txt"}},
-        {"*.txt", false, true, {folder + "/a", folder + "/b"}},
-        {"", true, true, {"a", "b", "c", "README"}},
+        {.pattern = "*.txt", .hidePath = true, .hideExtension = true, .items = {"a", "b"}},
+        {.pattern = "*.txt", .hidePath = true, .hideExtension = false, .items = {"a.txt", "b.txt"}},
+        {.pattern = "*.txt",
+         .hidePath = false,
+         .hideExtension = false,
+         .items = {folder + "/a.txt", folder + "/b.txt"}},
+        {.pattern = "*.txt",
+         .hidePath = false,
+         .hideExtension = true,
+         .items = {folder + "/a", folder + "/b"}},
+        {.pattern = "",
+         .hidePath = true,
+         .hideExtension = true,
+         .items = {"a", "b", "c", "README"}},
         // The path shown: the cut is in the file's own name, never at the folder's dot, and a
         // name without a dot stays whole.
-        {"", false, true, {folder + "/a", folder + "/b", folder + "/c", folder + "/README"}},
+        {.pattern = "",
+         .hidePath = false,
+         .hideExtension = true,
+         .items = {folder + "/a", folder + "/b", folder + "/c", folder + "/README"}},
     };
     for (const Case& c : cases) {
         zListbox b;

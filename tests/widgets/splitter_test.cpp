@@ -7,6 +7,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/property_bag.h>
 #include <zelkit/widgets/zsplitter.h>
+#include "support/wait.h"
 
 using zelkit::zSplitter;
 
@@ -34,7 +35,7 @@ struct Fixture {
         s.setSize(3000, 2000);
         window.resize(500, 300);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(zktest::waitUntilExposed(window));
     }
     QColor barPixel() { return bar->grab().toImage().pixelColor(1, 1); }
 };

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/property_bag.h>
 #include <zelkit/widgets/zxpbutton.h>
+#include "support/wait.h"
 
 using zelkit::zXpButton;
 
@@ -68,7 +70,7 @@ struct Fixture {
         button.MouseOut.connect([this] { log << "MouseOut"; });
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(zktest::waitUntilExposed(window));
         w->clearFocus();  // the window gives its first control the focus
         log.clear();
     }
@@ -290,12 +292,17 @@ TEST(XpButton, HoverFoundByPollingTheCursor) {
     for (int i = 0; i < 4; ++i) f.move(QPoint(40 + i, 11));
     EXPECT_EQ(f.log, QStringList({"MouseOver", "MouseMove", "MouseMove"}));
     EXPECT_TRUE(rowIs(f.button.face(), 21, 2, 77, rgb(229, 151, 0)));
-    QApplication::processEvents();
-    QTest::qWait(5);
+    // A few polls of the cursor (the control's hover timer) while it stays over the button.
+    auto* poll = f.w->findChild<QTimer*>();
+    ASSERT_NE(poll, nullptr);
+    int polls = 0;
+    const auto counting = QObject::connect(poll, &QTimer::timeout, [&polls] { ++polls; });
+    EXPECT_TRUE(zktest::waitUntil([&polls] { return polls >= 3; }));
+    QObject::disconnect(counting);
     EXPECT_FALSE(f.log.contains("MouseOut"));  // still over it
 
     QCursor::setPos(f.window.mapToGlobal(QPoint(150, 80)));
-    QTRY_VERIFY_WITH_TIMEOUT(f.log.contains("MouseOut"), 1000);
+    ASSERT_TRUE(zktest::waitUntil([&f] { return f.log.contains("MouseOut"); }));
     EXPECT_TRUE(rowIs(f.button.face(), 3, 1, 78, rgb(255, 255, 253)));
     EXPECT_TRUE(rowIs(f.button.face(), 21, 2, 77, rgb(214, 208, 197)));
     // The shape's corner pixel does not count as the button.
@@ -313,7 +320,7 @@ TEST(XpButton, HoverColourUsedForTheCaption) {
     f.move(QPoint(40, 11));
     EXPECT_TRUE(hasPixel(f.button.face(), rgb(0, 255, 0)));
     QCursor::setPos(f.window.mapToGlobal(QPoint(150, 80)));
-    QTRY_VERIFY_WITH_TIMEOUT(f.log.contains("MouseOut"), 1000);
+    ASSERT_TRUE(zktest::waitUntil([&f] { return f.log.contains("MouseOut"); }));
 }
 
 TEST(XpButton, PersistedProperties) {

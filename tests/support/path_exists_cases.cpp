@@ -1,29 +1,18 @@
-#pragma once
+#include "support/path_exists_cases.h"
 
 #include <QDir>
 #include <QFile>
-#include <QString>
-#include <vector>
-
-#include "support/temp_dir.h"
 
 namespace zktest {
 
-// The one table of path tests that zFile.PathExists and zTools.PathExists both answer, so the
-// two can never disagree: the folder it runs on, then (path below it, IsFolder, exists).
-struct PathExistsCase {
-    const char* path;
-    bool isFolder, exists;
-};
-
-inline void makePathExistsFolder(const TempDir& dir) {
+void makePathExistsFolder(const TempDir& dir) {
     for (const char* name : {"noext", "a.b.c", "report-2024.txt", ".hidden"}) dir.write(name, "x");
     QFile::setPermissions(dir.file("a.b.c"), QFileDevice::ReadOwner);
     QDir(dir.path()).mkdir("sub");
     dir.write("sub/inner.txt", "x");
 }
 
-inline std::vector<PathExistsCase> pathExistsCases() {
+std::vector<PathExistsCase> pathExistsCases() {
     return {
         {"noext", false, true},
         {"noext.*", false, true},  // the platform lets "X.*" find X without an extension
