@@ -6,8 +6,9 @@
 #include <zelkit/engines/lite_transfer_p.h>
 #include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/http_client_p.h>
-#include "engine_env.h"
-#include "test_site.h"
+#include "support/engines.h"
+#include "support/test_site.h"
+#include "support/wait.h"
 
 namespace {
 
