@@ -1,0 +1,1 @@
+int zkOne() { return 1; }
