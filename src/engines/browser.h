@@ -125,7 +125,7 @@ class ZELKIT_EXPORT Browser {
 
     // Raised when a document finishes: frames first (with their own object), then the
     // top-level document (with Object()). A failed navigation completes with the engine's
-    // error page (platform/browser_error_page.h).
+    // error page (platform/browser_error_page_p.h).
     Event<BrowserObject, const QString&> DocumentComplete;
     // Raised before a new window would open (a pop-up, a link or form with a new-window
     // target), with its address. Setting `cancel` refuses it; otherwise the address is loaded
