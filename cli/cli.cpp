@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include <zelkit/frame/error.h>
+#include <zelkit/zelkit_version.h>
 #include "commands.h"
 
 namespace zelkit::cli {
@@ -65,6 +66,10 @@ int run(const QStringList& args, Io& io) {
     }
     if (args[0] == "--help" || args[0] == "-h" || args == QStringList{"help"}) {
         usage(io);
+        return 0;
+    }
+    if (args == QStringList{"--version"}) {
+        io.out << "zelkit " << ZELKIT_VERSION_STRING << '\n';
         return 0;
     }
     // `zelkit help COMMAND` is `zelkit COMMAND --help`.

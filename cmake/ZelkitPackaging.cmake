@@ -1,0 +1,40 @@
+# Installation layout, version rule, pkg-config files and the Debian package.
+include(GNUInstallDirs)
+
+# While the version is 0.x a minor release may break the ABI, so the shared libraries'
+# SOVERSION carries major and minor (0.1); from 1.0 on it is the major alone.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(ZK_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+  set(ZK_VERSION_COMPATIBILITY SameMinorVersion)
+else()
+  set(ZK_SOVERSION ${PROJECT_VERSION_MAJOR})
+  set(ZK_VERSION_COMPATIBILITY SameMajorVersion)
+endif()
+
+# Installed programs find the libraries relative to themselves, so any prefix works;
+# the libraries find each other in their own folder.
+file(RELATIVE_PATH zk_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+set(ZK_PROGRAM_RPATH "$ORIGIN/${zk_bin_to_lib}")
+set(ZK_LIBRARY_RPATH "$ORIGIN")
+
+# pkg-config files that locate the prefix from their own folder.
+file(RELATIVE_PATH zk_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" zk_pc_to_prefix "${zk_pc_to_prefix}")
+function(zk_install_pkgconfig name)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+# cpack -G DEB: one package; its dependencies are the Debian packages of the libraries
+# the installed files link (dpkg-shlibdeps).
+set(CPACK_PACKAGE_NAME zelkit)
+set(CPACK_PACKAGE_VENDOR "Zelkit developers")
+set(CPACK_PACKAGE_CONTACT "Zelkit developers <zelkit@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "Controls for text harvesting, spinning, web forms and HTTP/FTP transfers (Qt 6)")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-base-dev, libcurl4-openssl-dev")
