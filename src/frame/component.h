@@ -12,34 +12,42 @@
 
 namespace zelkit {
 
-// What every control shares: its registered name, the persisted-property
-// lifecycle and the property-changed notification.
-//
-// Lifecycle, in the order a host drives it: construction (Initialize), then
-// either InitProperties (a new control) or ReadProperties (a loaded design),
-// Resize whenever the host sizes it, WriteProperties whenever it saves.
+/// What every control shares: its registered name, the persisted-property
+/// lifecycle and the property-changed notification.
+///
+/// Lifecycle, in the order a host drives it: construction (Initialize), then
+/// either InitProperties (a new control) or ReadProperties (a loaded design),
+/// Resize whenever the host sizes it, WriteProperties whenever it saves.
 class ZELKIT_EXPORT Component {
   public:
+    /// A control named `controlName` ("zParser").
     explicit Component(QString controlName);
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    // The control's name ("zParser") and its registered name ("Zelkit.zParser").
+    /// The control's name ("zParser") and its registered name ("Zelkit.zParser").
     const QString& controlName() const { return controlName_; }
-    QString registeredName() const { return "Zelkit." + controlName_; }
+    QString registeredName() const {
+        return "Zelkit." + controlName_;
+    }  ///< The name the factory knows it by.
 
+    /// Gives every persisted property its default, for a control the host creates anew.
     virtual void InitProperties() {}
+    /// Reads the persisted properties from a saved design (defaults for those not stored).
     virtual void ReadProperties(const PropertyBag& bag) { (void)bag; }
+    /// Writes the persisted properties that differ from their defaults.
     virtual void WriteProperties(PropertyBag& bag) const { (void)bag; }
+    /// Lays out the control's parts after the host changed its size.
     virtual void Resize() {}
 
-    // Raised after a property setter stored its value, with the persisted name.
+    /// Raised after a property setter stored its value, with the persisted name.
     Event<const QString&> PropertyChanged;
 
   protected:
+    /// Raises PropertyChanged for `persistedName`.
     void propertyChanged(const QString& persistedName) { PropertyChanged(persistedName); }
-    // What a plain property setter does: stores the value, then announces the persisted name.
+    /// What a plain property setter does: stores the value, then announces the persisted name.
     template <class T, class V>
     void storeAndAnnounce(T& member, V&& value, const QString& persistedName) {
         member = std::forward<V>(value);
@@ -50,13 +58,16 @@ class ZELKIT_EXPORT Component {
     QString controlName_;
 };
 
-// Creates controls by registered name ("Zelkit.zParser").
+/// Creates controls by registered name ("Zelkit.zParser").
 class ZELKIT_EXPORT ComponentFactory {
   public:
+    /// Makes a new control.
     using Maker = std::function<std::unique_ptr<Component>()>;
+    /// Registers `maker` under `registeredName` (ZELKIT_REGISTER_COMPONENT does it).
     static void add(const QString& registeredName, Maker maker);
-    // A new control, or nullptr for an unknown name.
+    /// A new control, or nullptr for an unknown name.
     static std::unique_ptr<Component> create(const QString& registeredName);
+    /// Every registered name, in sorted order.
     static QStringList names();
 };
 

@@ -8,22 +8,26 @@
 
 namespace zelkit {
 
-// A synchronous event. Raising it runs every connected handler to completion,
-// in connection order, before the raiser goes on. Handlers may connect or
-// disconnect handlers (of this event too) and call back into the control while
-// it is raised; arguments declared as references may be changed by handlers.
+/// A synchronous event. Raising it runs every connected handler to completion,
+/// in connection order, before the raiser goes on. Handlers may connect or
+/// disconnect handlers (of this event too) and call back into the control while
+/// it is raised; arguments declared as references may be changed by handlers.
 template <class... Args>
 class ZELKIT_EXPORT Event {
   public:
+    /// What a handler is called with: the event's arguments.
     using Handler = std::function<void(Args...)>;
+    /// Names a connection, for disconnect.
     using Id = unsigned long long;
 
+    /// Adds a handler after those connected before; returns its connection.
     Id connect(Handler handler) {
         auto slot = std::make_shared<Slot>(Slot{++lastId_, std::move(handler), true});
         slots_.push_back(slot);
         return slot->id;
     }
 
+    /// Removes one handler; a raise in progress no longer calls it.
     void disconnect(Id id) {
         for (auto it = slots_.begin(); it != slots_.end(); ++it) {
             if ((*it)->id == id) {
@@ -34,14 +38,16 @@ class ZELKIT_EXPORT Event {
         }
     }
 
+    /// Removes every handler.
     void disconnectAll() {
         for (auto& s : slots_) s->active = false;
         slots_.clear();
     }
 
+    /// Whether any handler is connected.
     bool connected() const { return !slots_.empty(); }
 
-    // Raises the event.
+    /// Raises the event.
     void operator()(Args... args) const {
         const auto snapshot = slots_;
         for (const auto& s : snapshot) {

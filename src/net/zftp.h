@@ -16,85 +16,87 @@ namespace zelkit {
 
 class zProgressBar;
 
-// Uploads, downloads or deletes one file over FTP in one blocking call, showing how far it got
-// in a status line and a progress bar. Every operation opens, uses and closes its own session.
-// Sizes and positions are in twips (frame/twips.h).
+/// Uploads, downloads or deletes one file over FTP in one blocking call, showing how far it got
+/// in a status line and a progress bar. Every operation opens, uses and closes its own session.
+/// Sizes and positions are in twips (frame/twips.h).
 class ZELKIT_EXPORT zFTP : public VisualControl {
   public:
     zFTP();
     ~zFTP() override;
 
-    // Fetches ftp_remote_filename into ftp_local_filename (replaced only by a complete file).
+    /// Fetches ftp_remote_filename into ftp_local_filename (replaced only by a complete file).
     bool ftp_Download_quick(QString& ReturnResult);
-    // Stores ftp_local_filename under ftp_remote_filename.
+    /// Stores ftp_local_filename under ftp_remote_filename.
     bool ftp_Upload_quick(QString& ReturnResult);
-    // Deletes ftp_remote_filename.
+    /// Deletes ftp_remote_filename.
     bool ftp_Delete_quick(QString& ReturnResult);
 
-    // The server port; 0 is the FTP default port. Ports above 32767 are read as unsigned
-    // (-1 is 65535).
+    /// The server port; 0 is the FTP default port. Ports above 32767 are read as unsigned
+    /// (-1 is 65535).
     int16_t ftp_remote_port() const;
-    void setftp_remote_port(int16_t port);
-    // The server name, given to the connection as it is.
+    void setftp_remote_port(int16_t port);  ///< Sets ftp_remote_port().
+    /// The server name, given to the connection as it is.
     QString ftp_remote_address() const;
-    void setftp_remote_address(const QString& address);
-    // The user name to log in with.
+    void setftp_remote_address(const QString& address);  ///< Sets ftp_remote_address().
+    /// The user name to log in with.
     QString ftp_username() const;
-    void setftp_username(const QString& user);
-    // Used only to log in; never shown, and sealed with the user's key in a stored design.
+    void setftp_username(const QString& user);  ///< Sets ftp_username().
+    /// Used only to log in; never shown, and sealed with the user's key in a stored design.
     QString ftp_password() const;
-    void setftp_password(const QString& password);
-    // True: ASCII transfer type; False: binary.
+    void setftp_password(const QString& password);  ///< Sets ftp_password().
+    /// True: ASCII transfer type; False: binary.
     bool ftp_is_ascii_mode() const;
-    void setftp_is_ascii_mode(bool ascii);
-    // True: explicit FTPS. The session switches to TLS before it logs in (the password never
-    // crosses in the clear) and protects the transfers too; the server's certificate and name
-    // are verified, and a server without TLS is refused. Persisted as "ftp_require_tls" when
-    // True. Default False.
+    void setftp_is_ascii_mode(bool ascii);  ///< Sets ftp_is_ascii_mode().
+    /// True: explicit FTPS. The session switches to TLS before it logs in (the password never
+    /// crosses in the clear) and protects the transfers too; the server's certificate and name
+    /// are verified, and a server without TLS is refused. Persisted as "ftp_require_tls" when
+    /// True. Default False.
     bool ftp_require_tls() const;
-    void setftp_require_tls(bool required);
-    // The file on this machine.
+    void setftp_require_tls(bool required);  ///< Sets ftp_require_tls().
+    /// The file on this machine.
     QString ftp_local_filename() const;
-    void setftp_local_filename(const QString& path);
-    // A full path on the server.
+    void setftp_local_filename(const QString& path);  ///< Sets ftp_local_filename().
+    /// A full path on the server.
     QString ftp_remote_filename() const;
-    void setftp_remote_filename(const QString& path);
+    void setftp_remote_filename(const QString& path);  ///< Sets ftp_remote_filename().
 
-    // Why the last operation failed, as libcurl's error number and message ("63 - Maximum file
-    // size exceeded: ..."); empty after a success. Never holds the password.
+    /// Why the last operation failed, as libcurl's error number and message ("63 - Maximum file
+    /// size exceeded: ..."); empty after a success. Never holds the password.
     QString LastTransferError() const;
 
-    // The surface's background colour (a platform colour, as FontColour).
+    /// The surface's background colour (a platform colour, as FontColour).
     uint32_t BackColour() const;
-    void setBackColour(uint32_t colour);
-    // The status line's text colour.
+    void setBackColour(uint32_t colour);  ///< Sets BackColour().
+    /// The status line's text colour.
     uint32_t FontColour() const;
-    void setFontColour(uint32_t colour);
-    // The Cancel button's caption, whether it takes clicks, and its width in twips.
+    void setFontColour(uint32_t colour);  ///< Sets FontColour().
+    /// The Cancel button's caption.
     QString CancelButton_Text() const;
-    void setCancelButton_Text(const QString& text);
+    void setCancelButton_Text(const QString& text);  ///< Sets CancelButton_Text().
+    /// Whether the Cancel button takes clicks.
     bool CancelButton_Enabled() const;
-    void setCancelButton_Enabled(bool enabled);
+    void setCancelButton_Enabled(bool enabled);  ///< Sets CancelButton_Enabled().
+    /// The Cancel button's width in twips.
     int32_t CancelButton_Width() const;
-    void setCancelButton_Width(int32_t width);
+    void setCancelButton_Width(int32_t width);  ///< Sets CancelButton_Width().
 
-    // The persisted properties above; a stored value that cannot be read is skipped.
+    /// The persisted properties above; a stored value that cannot be read is skipped.
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
-    // Lays out the children and sets the height back to 1410.
+    /// Lays out the children and sets the height back to 1410.
     void Resize() override;
 
-    // The status line's caption; its Change event follows every status shown.
+    /// The status line's caption; its Change event follows every status shown.
     TextModel& lblStatus();
-    // The bar that shows how far the transfer got.
+    /// The bar that shows how far the transfer got.
     zProgressBar& pbTransferStatus();
-    // Where the children lie, in twips.
+    /// The status line's place and size, in twips (the other children's below).
     QRect lblStatusGeometry() const;
-    QRect pbTransferStatusGeometry() const;
-    QRect cmdCancelGeometry() const;
+    QRect pbTransferStatusGeometry() const;  ///< The progress bar's place and size.
+    QRect cmdCancelGeometry() const;         ///< The Cancel button's place and size.
 
   protected:
-    // The surface with its label, bar and button.
+    /// The surface with its label, bar and button.
     QWidget* createWidget(QWidget* parent) override;
     void widgetReady() override;
 
