@@ -10,36 +10,36 @@
 
 namespace zelkit {
 
-// Fetches one web page with a blocking HTTP GET and keeps the outcome: the page text,
-// "TIMEOUT" when no complete answer came in time, or "ERROR <number> - <description>" (among
-// them "ERROR 63 - ..." for a page larger, once decoded, than
-// platform::transferLimits().pageBytes).
+/// Fetches one web page with a blocking HTTP GET and keeps the outcome: the page text,
+/// "TIMEOUT" when no complete answer came in time, or "ERROR <number> - <description>" (among
+/// them "ERROR 63 - ..." for a page larger, once decoded, than
+/// platform::transferLimits().pageBytes).
 class ZELKIT_EXPORT zHTTP : public Component {
   public:
     zHTTP();
     ~zHTTP() override;
 
-    // When True, GetHTML sends http:// requests through its proxy argument.
+    /// When True, GetHTML sends http:// requests through its proxy argument.
     bool UseProxy() const;
-    void setUseProxy(bool useProxy);
+    void setUseProxy(bool useProxy);  ///< Sets UseProxy().
 
-    // GetHTML with `sOptHeaders` as the user agent and default values for the other headers;
-    // does nothing for an empty address.
+    /// GetHTML with `sOptHeaders` as the user agent and default values for the other headers;
+    /// does nothing for an empty address.
     void GetHTMLBasic(const QString& sUrl, const QString& sOptProxy, const QString& sOptHeaders);
-    // The outcome of the last GetHTML, as a string.
+    /// The outcome of the last GetHTML, as a string.
     QVariant RetrievedHTML() const;
-    // Fetches the page; each empty header value is replaced by its default, and "Content-Opt"
-    // is sent only when given.
+    /// Fetches the page; each empty header value is replaced by its default, and "Content-Opt"
+    /// is sent only when given.
     void GetHTML(const QString& sUrl, const QString& sOptProxy, const QString& sOptHeader_UserAgent,
                  const QString& sOptHeader_Accept, const QString& sOptHeader_Language,
                  const QString& sOptHeader_Charset, const QString& sOptHeader_ContentOpt);
 
     void InitProperties() override;
 
-    // How long GetHTML waits for the whole answer before giving "TIMEOUT", in milliseconds
-    // (20 seconds unless changed; not persisted).
+    /// How long GetHTML waits for the whole answer before giving "TIMEOUT", in milliseconds
+    /// (20 seconds unless changed; not persisted).
     int WaitLimitMs() const;
-    void setWaitLimitMs(int ms);
+    void setWaitLimitMs(int ms);  ///< Sets WaitLimitMs().
 
   private:
     struct Private;
