@@ -18,9 +18,9 @@ int saveFormValuesTo(zBrowser& browser, const QString& file, Io& io);
 // One event of a batch run and where it came from.
 struct BatchEvent {
     QString name;
-    int line = 0;         // the script's line in its file; 0 before the first line
-    QString address;      // the site's address; "" before the first navigation
-    QStringList fields;   // the event's own fields
+    int line = 0;        // the script's line in its file; 0 before the first line
+    QString address;     // the site's address; "" before the first navigation
+    QStringList fields;  // the event's own fields
 };
 
 // A text as one field of an output line: line breaks written as \n, tabs as \t.

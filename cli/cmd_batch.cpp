@@ -226,13 +226,13 @@ int cmdBatch(const Args& a, Io& io) {
     });
     browser.NavigatingFirstUrlOfBatch.connect([&] { print("NavigatingFirstUrlOfBatch"); });
     browser.Msg.connect([&](QString m) { print("Msg", {m}); });
-    browser.ReadingCombo.connect(
-        [&](int16_t& form, QString name) { print("ReadingCombo", {QString::number(form), name}); });
-    browser.TextExtractedComplete.connect(
-        [&](QString url, QString text, bool third, bool matches, bool captcha) {
-            print("TextExtractedComplete",
-                  {url, text, yesNo(third), yesNo(matches), yesNo(captcha)});
-        });
+    browser.ReadingCombo.connect([&](int16_t& form, QString name) {
+        print("ReadingCombo", {QString::number(form), name});
+    });
+    browser.TextExtractedComplete.connect([&](QString url, QString text, bool third, bool matches,
+                                              bool captcha) {
+        print("TextExtractedComplete", {url, text, yesNo(third), yesNo(matches), yesNo(captcha)});
+    });
     browser.SkipButtonClicked.connect([&] { print("SkipButtonClicked"); });
     const QString limit = QString::number(runner.PageTimeoutSeconds());
     browser.PageTimeout.connect([&](int line, QString address) {

@@ -7,9 +7,9 @@
 
 #include <zelkit/browser/batch_browser_p.h>
 #include <zelkit/browser/form_values_file.h>
+#include <zelkit/engines/browser.h>
 #include <zelkit/extract/zparser.h>
 #include <zelkit/files/zfile.h>
-#include <zelkit/engines/browser.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/text_search.h>
@@ -265,7 +265,8 @@ struct BatchRunner::Run {
             zb.Msg(kPageError);
             failSite(QStringLiteral("page error"));
         }
-        if (contains(source, QStringLiteral("Suspended Page"))) failSite(QStringLiteral("suspended page"));
+        if (contains(source, QStringLiteral("Suspended Page")))
+            failSite(QStringLiteral("suspended page"));
         platform::yieldEvents();
         checkSkip();
     }

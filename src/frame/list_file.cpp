@@ -174,7 +174,8 @@ QList<int> listFileItemLines(const QString& path) {
     auto lineAt = [&](qsizetype upTo) {
         for (; counted < upTo; ++counted) {
             const QChar c = text[counted];
-            if (c == '\n' || (c == '\r' && (counted + 1 >= text.size() || text[counted + 1] != '\n')))
+            if (c == '\n' ||
+                (c == '\r' && (counted + 1 >= text.size() || text[counted + 1] != '\n')))
                 ++line;
         }
         return line;
