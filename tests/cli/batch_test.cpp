@@ -61,15 +61,17 @@ TEST_F(BatchCommand, PrintsEveryEventOfASignUp) {
         },
         {"--param1", "alice", "--param2", "bob", "--pause-scale", "2", "--silent"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out),
-              (std::vector<std::string>{
-                  "BatchStarted",
-                  "NavigatingFirstUrlOfBatch",
-                  "ReadingCombo\t1\tcountry",
-                  "TextExtractedComplete\t" + url("/register") + "\talice\tTrue\tTrue\tFalse",
-                  "Msg\twelcome alice and bob",
-                  "BatchComplete",
-              }));
+    // Each event with the script's line and the site's address.
+    const std::string signup = url("/signup.html");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                                "BatchStarted\t0\t",
+                                "NavigatingFirstUrlOfBatch\t2\t" + signup,
+                                "ReadingCombo\t2\t" + signup + "\t1\tcountry",
+                                "TextExtractedComplete\t3\t" + signup + "\t" + url("/register") +
+                                    "\talice\tTrue\tTrue\tFalse",
+                                "Msg\t5\t" + signup + "\twelcome alice and bob",
+                                "BatchComplete\t5\t" + signup,
+                            }));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(zelkit::platform::pauseScale(), 1.0);
     const auto gets = site_.requests("/signup.html");
@@ -83,22 +85,25 @@ TEST_F(BatchCommand, EnterAnswersTheCaptchaAndNoAnswerSkipsTheSite) {
                                 "auto;none.txt;0;autodetect", "msg;done"};
     auto r = batch(script, {"--captcha-message", "Solve it now"}, "\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "NavigatingFirstUrlOfBatch",
-                                                      "Msg\tdone", "BatchComplete"}));
+    const std::string page = url("/captcha.html");
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+                                        "Msg\t3\t" + page + "\tdone", "BatchComplete\t3\t" + page}));
     EXPECT_EQ(r.err, "Solve it now\n");
     EXPECT_EQ(site_.requests("/answer").size(), 1u);
 
     r = batch(script, {"--captcha-message", "Solve it now"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "NavigatingFirstUrlOfBatch",
-                                                      "SkipButtonClicked", "BatchComplete"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                                "BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+                                "SkipButtonClicked\t1\t" + page, "BatchComplete\t1\t" + page}));
     EXPECT_EQ(site_.requests("/answer").size(), 1u);
 }
 
 TEST_F(BatchCommand, ARunnerErrorIsOneLineAndExitsOne) {
     auto r = batch({"msg;first", "msg"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "Msg\tfirst"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t", "Msg\t1\t\tfirst"}));
     EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
     EXPECT_NE(r.err.find("zelkit batch: "), std::string::npos) << r.err;
 
@@ -116,12 +121,13 @@ TEST_F(BatchCommand, LocalFilesOpenOnlyWithAllowFiles) {
     const QString local = QUrl::fromLocalFile(page).toString();
     auto r = batch({local, "extract;m.txt;False;False"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t"}));
     EXPECT_NE(r.err.find("web addresses only"), std::string::npos) << r.err;
     r = batch({local, "extract;m.txt;False;False"}, {"--allow-files"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(lines(r.out)[2],
-              "TextExtractedComplete\t" + local.toStdString() + "\tWorld\tFalse\tFalse\tFalse");
+              "TextExtractedComplete\t2\t" + local.toStdString() + "\t" + local.toStdString() +
+                  "\tWorld\tFalse\tFalse\tFalse");
     EXPECT_FALSE(zelkit::BatchRunner::LocalFilesAllowed());  // only for that command
 }
 
@@ -129,8 +135,8 @@ TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
     const QString script = writeList("sections.batch", {"[a]", "msg;in a", "[b]", "msg;in b"});
     auto r = zktest::runCli({"batch", script + "?B", "--forms", forms_.path()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out),
-              (std::vector<std::string>{"BatchStarted", "Msg\tin b", "BatchComplete"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t", "Msg\t4\t\tin b",
+                                                      "BatchComplete\t4\t"}));
 
     const std::vector<QStringList> usage = {
         {"batch"},
@@ -151,8 +157,8 @@ TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
     // The browser window (the tests run a widget application offscreen).
     r = zktest::runCli({"batch", script + "?a", "--forms", forms_.path(), "--show"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out),
-              (std::vector<std::string>{"BatchStarted", "Msg\tin a", "BatchComplete"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t", "Msg\t2\t\tin a",
+                                                      "BatchComplete\t3\t"}));
 
     r = zktest::runCli({"batch", "--help"});
     EXPECT_EQ(r.code, 0);
@@ -222,12 +228,11 @@ TEST(BatchExample, TheExampleScriptSignsUpOnTheExampleSite) {
                              dir, "--param1", site.base(), "--param2", "demo"});
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string reg = site.base().toStdString() + "/register";
-    EXPECT_EQ(r.out,
-              "BatchStarted\nNavigatingFirstUrlOfBatch\nReadingCombo\t1\tcountry\n"
-              "TextExtractedComplete\t" +
-                  reg +
-                  "\tdemo\tTrue\tTrue\tFalse\n"
-                  "Msg\tsigned up as demo\nBatchComplete\n");
+    const std::string page = site.base().toStdString() + "/signup.html?ref=batch";
+    EXPECT_EQ(r.out, "BatchStarted\t0\t\nNavigatingFirstUrlOfBatch\t5\t" + page +
+                         "\nReadingCombo\t5\t" + page + "\t1\tcountry\nTextExtractedComplete\t6\t" +
+                         page + "\t" + reg + "\tdemo\tTrue\tTrue\tFalse\nMsg\t9\t" + page +
+                         "\tsigned up as demo\nBatchComplete\t10\t" + page + "\n");
 
     // The captcha section holds until Enter, then submits.
     r = zktest::runCli(
@@ -236,7 +241,7 @@ TEST(BatchExample, TheExampleScriptSignsUpOnTheExampleSite) {
         "\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "Type the letters\n");
-    EXPECT_NE(r.out.find("Msg\tsigned up as demo after the captcha\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\tsigned up as demo after the captcha\n"), std::string::npos) << r.out;
     EXPECT_EQ(site.countries_.size(), 2u);
 }
 
