@@ -138,8 +138,8 @@ TEST(CliDemo, HarvestsThenSignsUpOnTheSampleSite) {
     const std::string address = batch.substr(at + 3, batch.find('\n', at) - at - 3);
     EXPECT_TRUE(address.ends_with("/signup.html?ref=batch")) << address;
     EXPECT_EQ(batch.substr(0, batch.find("TextExtractedComplete")),
-              "BatchStarted\t0\t\nNavigatingFirstUrlOfBatch\t5\t" + address + "\nReadingCombo\t5\t" +
-                  address + "\t1\tcountry\n");
+              "BatchStarted\t0\t\nNavigatingFirstUrlOfBatch\t5\t" + address +
+                  "\nReadingCombo\t5\t" + address + "\t1\tcountry\n");
     EXPECT_NE(batch.find("\tdemo\tTrue\tTrue\tFalse\nMsg\t9\t" + address +
                          "\tsigned up as demo\nBatchComplete\t10\t" + address + "\n"),
               std::string::npos)
