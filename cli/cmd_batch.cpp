@@ -258,9 +258,15 @@ int cmdBatch(const Args& a, Io& io) {
         param1 = "http://" + sampleSite->address();
     }
 
-    browser.BatchNavigate(QFileInfo(scriptPath).absoluteFilePath() + section,
-                          forms.absoluteFilePath(), a.has("--silent"), a.value("--captcha-message"),
-                          param1, a.value("--param2"));
+    try {
+        browser.BatchNavigate(QFileInfo(scriptPath).absoluteFilePath() + section,
+                              forms.absoluteFilePath(), a.has("--silent"),
+                              a.value("--captcha-message"), param1, a.value("--param2"));
+    } catch (const std::exception& e) {
+        // An error leaves the batch at once: say where.
+        note(runner.CurrentLine(), runner.CurrentAddress(), QString::fromUtf8(e.what()));
+        return 1;
+    }
     if (completed) return failures == 0 ? 0 : 1;
     printError(io, started ? QStringLiteral("the batch stopped before it completed")
                            : QStringLiteral("the script has no lines: ") + scriptPath);

@@ -111,7 +111,7 @@ TEST_F(BatchCommand, ARunnerErrorIsOneLineAndExitsOne) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t", "Msg\t1\t\tfirst"}));
     EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
-    EXPECT_NE(r.err.find("zelkit batch: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("zelkit batch: line 2: (no site): ", 0), 0u) << r.err;
 
     forms_.write("empty.batch", "");
     r = zktest::runCli({"batch", forms_.file("empty.batch"), "--forms", forms_.path()});
