@@ -75,8 +75,8 @@ QString refusePageTimeout(const QString& name, const QString& value) {
     bool ok = false;
     const double s = value.toDouble(&ok);
     if (ok && s > 0 && s <= kMaxPageTimeout) return {};
-    return name + " needs a number of seconds greater than 0 and at most 86400, not \"" + value +
-           "\"";
+    return name + " needs a number of seconds greater than 0 and at most " +
+           QString::number(kMaxPageTimeout) + ", not \"" + value + "\"";
 }
 
 QString yesNo(bool b) {
