@@ -19,6 +19,7 @@
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_cli.h"
 #include "commands.h"
+#include "sample_search_site.h"
 
 namespace zelkit::cli {
 
@@ -27,16 +28,20 @@ namespace {
 const QString kBatchUsage =
     QStringLiteral(
         "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
-        "                    [--captcha-message M] [--param1 X] [--param2 Y] [--pause-scale F]\n"
-        "                    [--show] [--allow-files]\n"
+        "                    [--captcha-message M] [--param1 X | --sample-site] [--param2 Y]\n"
+        "                    [--pause-scale F] [--page-timeout S] [--keep-going] [--show]\n"
+        "                    [--allow-files]\n"
         "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
         "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
         "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
-        "as one line, its fields separated by a tab (line breaks and tabs inside a field are\n"
-        "written as \\n and \\t):\n"
+        "as one line: its name, the script's line (its line in the file; 0 before the first),\n"
+        "the site's address (the last one the script opened; empty before the first) and the\n"
+        "event's fields, separated by a tab (line breaks and tabs inside a field are written as\n"
+        "\\n and \\t):\n"
         "  BatchStarted, NavigatingFirstUrlOfBatch, Msg TEXT, ReadingCombo FORM NAME,\n"
         "  TextExtractedComplete URL TEXT USES-THIRD-LINE MATCHES IS-CAPTCHA, SkipButtonClicked,\n"
-        "  BatchComplete\n"
+        "  PageTimeout SECONDS (a page did not complete in time; the batch went on),\n"
+        "  SiteFailed REASON (no form, an error page, a network failure), BatchComplete\n"
         "  --silent           the browser shows none of its own dialogs\n"
         "  --captcha-message  printed on stderr when the script holds for a captcha; pressing\n"
         "                     Enter on the terminal goes on (without a terminal the site is "
@@ -45,21 +50,33 @@ const QString kBatchUsage =
         "messages\n"
         "  --pause-scale F    multiplies every pause of the runner (default 1: whole seconds);\n"
         "                     F is %1\n"
+        "  --page-timeout S   how long a page may take to complete, in seconds, whatever the\n"
+        "                     pause scale (default 25); a page that takes longer is reported\n"
+        "                     (PageTimeout, and a line on stderr) and the batch goes on\n"
+        "  --keep-going       a site that fails is reported and the batch goes on with the next\n"
+        "                     line that opens an address (default: the batch ends there)\n"
+        "  --sample-site      starts the tool's sample site (the sign-up page of\n"
+        "                     examples/batch) on 127.0.0.1 for the run and passes its address,\n"
+        "                     http://127.0.0.1:PORT, as #PARAM1#\n"
         "  --show             shows the browser window (a person can solve a captcha in it); "
         "needs\n"
         "                     a graphical session\n"
         "  --allow-files      lets the script open local files (file: addresses); without it the\n"
         "                     script's addresses are web addresses only (http, https)\n"
-        "Exits 0 when the batch completed, 1 when it stopped with an error.\n")
+        "A site that fails is reported on stderr in one line: zelkit batch: line N: ADDRESS:\n"
+        "REASON (a network failure names the host and the engine's error, with curl's code).\n"
+        "Exits 0 when the batch completed and no site failed (a Skip ends it early), 1 when a\n"
+        "site failed or the batch stopped with an error, 2 for a wrong command line.\n")
         .arg(QLatin1String(opt::kPauseScaleRange));
 
-// A field of an event line: one line, tab-separated fields kept apart.
-QString oneLine(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    text.replace(u'\n', QLatin1String("\\n"));
-    text.replace(u'\r', QLatin1String("\\n"));
-    text.replace(u'\t', QLatin1String("\\t"));
-    return text;
+constexpr double kMaxPageTimeout = 86400;
+
+QString refusePageTimeout(const QString& name, const QString& value) {
+    bool ok = false;
+    const double s = value.toDouble(&ok);
+    if (ok && s > 0 && s <= kMaxPageTimeout) return {};
+    return name + " needs a number of seconds greater than 0 and at most " +
+           QString::number(kMaxPageTimeout) + ", not \"" + value + "\"";
 }
 
 QString yesNo(bool b) {
@@ -158,6 +175,8 @@ int cmdBatch(const Args& a, Io& io) {
     const QFileInfo forms(a.value("--forms"));
     if (!forms.isDir()) throw UsageError("--forms " + a.value("--forms") + " is not a folder");
     const double scale = a.pauseScale().value_or(1.0);
+    if (a.has("--sample-site") && a.has("--param1"))
+        throw UsageError("--sample-site passes its own address as #PARAM1#: leave out --param1");
     if (a.has("--show") && !qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw Error(ErrorCode::InvalidArgument,
                     QStringLiteral("--show needs a graphical session of the program"));
@@ -183,36 +202,72 @@ int cmdBatch(const Args& a, Io& io) {
         window->show();
     }
 
+    BatchRunner& runner = browser.Batch();
+    if (a.has("--page-timeout")) runner.setPageTimeoutSeconds(a.value("--page-timeout").toDouble());
+    runner.setKeepGoing(a.has("--keep-going"));
+
     bool completed = false, started = false;
-    auto print = [&io](const QStringList& fields) {
-        QStringList line;
-        for (const QString& f : fields) line << oneLine(f);
-        io.out << line.join(u'\t').toStdString() << '\n';
+    int failures = 0;
+    auto print = [&](const QString& name, const QStringList& fields = {}) {
+        const BatchEvent event{name, runner.CurrentLine(), runner.CurrentAddress(), fields};
+        io.out << batchEventLine(event).toStdString() << '\n';
         io.out.flush();
+    };
+    // A note on stderr about the line running: "zelkit batch: line N: ADDRESS: TEXT".
+    auto note = [&](int line, const QString& address, const QString& text) {
+        printError(io, QStringLiteral("zelkit batch: line %1: %2: %3")
+                           .arg(line)
+                           .arg(address.isEmpty() ? QStringLiteral("(no site)") : oneLine(address),
+                                oneLine(text)));
     };
     browser.BatchStarted.connect([&] {
         started = true;
-        print({"BatchStarted"});
+        print("BatchStarted");
     });
-    browser.NavigatingFirstUrlOfBatch.connect([&] { print({"NavigatingFirstUrlOfBatch"}); });
-    browser.Msg.connect([&](QString m) { print({"Msg", m}); });
+    browser.NavigatingFirstUrlOfBatch.connect([&] { print("NavigatingFirstUrlOfBatch"); });
+    browser.Msg.connect([&](QString m) { print("Msg", {m}); });
     browser.ReadingCombo.connect([&](int16_t& form, QString name) {
-        print({"ReadingCombo", QString::number(form), name});
+        print("ReadingCombo", {QString::number(form), name});
     });
     browser.TextExtractedComplete.connect([&](QString url, QString text, bool third, bool matches,
                                               bool captcha) {
-        print({"TextExtractedComplete", url, text, yesNo(third), yesNo(matches), yesNo(captcha)});
+        print("TextExtractedComplete", {url, text, yesNo(third), yesNo(matches), yesNo(captcha)});
     });
-    browser.SkipButtonClicked.connect([&] { print({"SkipButtonClicked"}); });
+    browser.SkipButtonClicked.connect([&] { print("SkipButtonClicked"); });
+    const QString limit = QString::number(runner.PageTimeoutSeconds());
+    browser.PageTimeout.connect([&](int line, QString address) {
+        print("PageTimeout", {limit});
+        note(line, address,
+             "the page did not complete within " + limit + " seconds; the batch goes on");
+    });
+    browser.SiteFailed.connect([&](int line, QString address, QString reason) {
+        ++failures;
+        print("SiteFailed", {reason});
+        note(line, address, reason);
+    });
     browser.BatchComplete.connect([&] {
         completed = true;
-        print({"BatchComplete"});
+        print("BatchComplete");
     });
 
-    browser.BatchNavigate(QFileInfo(scriptPath).absoluteFilePath() + section,
-                          forms.absoluteFilePath(), a.has("--silent"), a.value("--captcha-message"),
-                          a.value("--param1"), a.value("--param2"));
-    if (completed) return 0;
+    // The tool's own site for the example script: started only for this run.
+    std::unique_ptr<SampleSearchSite> sampleSite;
+    QString param1 = a.value("--param1");
+    if (a.has("--sample-site")) {
+        sampleSite = std::make_unique<SampleSearchSite>();
+        param1 = "http://" + sampleSite->address();
+    }
+
+    try {
+        browser.BatchNavigate(QFileInfo(scriptPath).absoluteFilePath() + section,
+                              forms.absoluteFilePath(), a.has("--silent"),
+                              a.value("--captcha-message"), param1, a.value("--param2"));
+    } catch (const std::exception& e) {
+        // An error leaves the batch at once: say where.
+        note(runner.CurrentLine(), runner.CurrentAddress(), QString::fromUtf8(e.what()));
+        return 1;
+    }
+    if (completed) return failures == 0 ? 0 : 1;
     printError(io, started ? QStringLiteral("the batch stopped before it completed")
                            : QStringLiteral("the script has no lines: ") + scriptPath);
     return 1;
@@ -231,7 +286,10 @@ const bool registered = addCommands({{
                 {"--param1", "X"},
                 {"--param2", "Y"},
                 {"--silent"},
-                {"--allow-files"}},
+                {"--allow-files"},
+                {.name = "--page-timeout", .value = "S", .refuse = refusePageTimeout},
+                {"--keep-going"},
+                {"--sample-site"}},
     .run = cmdBatch,
 }});
 }  // namespace

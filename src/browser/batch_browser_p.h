@@ -38,6 +38,9 @@ class BatchBrowser : public FormPage {
     virtual void TextExtractedComplete(QString sUrl, QString sExtractedText,
                                        bool blnFileUsesThirdLine, bool blnETextMatchesThirdLine,
                                        bool IsCaptcha) = 0;
+    // The runner's own events (zBrowser's PageTimeout and SiteFailed).
+    virtual void PageTimeout(int line, QString address) = 0;
+    virtual void SiteFailed(int line, QString address, QString reason) = 0;
 };
 
 }  // namespace zelkit

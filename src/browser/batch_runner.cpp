@@ -3,14 +3,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <cmath>
 
 #include <zelkit/browser/batch_browser_p.h>
 #include <zelkit/browser/form_values_file.h>
+#include <zelkit/engines/browser.h>
 #include <zelkit/extract/zparser.h>
 #include <zelkit/files/zfile.h>
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/text_search.h>
 #include <zelkit/frame/variant.h>
+#include <zelkit/platform/browser_error_page_p.h>
+#include <zelkit/platform/clock.h>
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/yield_p.h>
@@ -24,10 +29,27 @@ namespace {
 const QString kSkipCaption = QStringLiteral("Skip This Site");
 const QString kSkipRequested = QStringLiteral("Please Wait...");
 const QString kPageError = QStringLiteral("Page Error");
-constexpr int kReadyPauses = 25;
+// What the wait's 25 one-second pauses take at a pause scale of 1.
+constexpr double kDefaultPageTimeoutSeconds = 25.0;
 
 // Thrown to end the batch from any depth of a step; BatchNavigate catches it and ends normally.
 struct EndOfBatch {};
+// Thrown when a site failed and the batch goes on with the next site line.
+struct SiteFailure {};
+
+// Whether a first field (in lower case, its "@" prefixes removed) is a command rather than an
+// address.
+bool isCommand(const QString& command) {
+    return command == QLatin1String("exit") || command == QLatin1String("msg") ||
+           command.startsWith(QLatin1String("useragent")) || command == QLatin1String("pause") ||
+           command == QLatin1String("extract") || command == QLatin1String("auto");
+}
+
+QString withoutConditions(QString field) {
+    if (field.startsWith(QLatin1String("@@"))) field.remove(0, 2);
+    if (field.startsWith(u'@')) field.remove(0, 1);
+    return field;
+}
 
 bool contains(const QString& text, const QString& what) {
     return find(1, text, what, Compare::Text) > 0;
@@ -101,6 +123,11 @@ struct BatchRunner::Children {
     Event<>::Id skipClick = 0, captchaClick = 0;
     QString lblTextCompare = QStringLiteral("0");
     bool running = false;
+    double pageTimeoutSeconds = kDefaultPageTimeoutSeconds;
+    bool keepGoing = false;
+    // Where the batch is: the script line (its line in the file) and the last address opened.
+    int line = 0;
+    QString address;
 };
 
 // One call of BatchNavigate: its arguments and variables, and its steps.
@@ -115,7 +142,6 @@ struct BatchRunner::Run {
     QString captchaMessage, param1, param2;
     QString userAgentHeader;
     bool firstNavigation = false;
-    QString address;
     QVariant formId;
 
     bool skipRequested() const { return zb.zbtnSkip().Caption() == kSkipRequested; }
@@ -150,17 +176,50 @@ struct BatchRunner::Run {
         return zb.GetSourceCode();
     }
 
-    void waitForReady() {
-        for (int n = 0;; ++n) {
-            if (zb.Ready()) return;
+    // Polls Ready with one-second pauses until the page wait limit, measured on the library's
+    // clock, runs out; the last pause is cut to the time left. False when the limit ran out.
+    bool waitForReady() {
+        platform::Clock& clk = platform::clock();
+        const int64_t limitNs = std::llround(std::min(c.pageTimeoutSeconds, 1e9) * 1e9);
+        const int64_t startNs = clk.monotonicNs();
+        for (;;) {
+            if (zb.Ready()) return true;
             platform::yieldEvents();
             checkSkip();
-            if (n == kReadyPauses) {
+            const int64_t leftNs = limitNs - (clk.monotonicNs() - startNs);
+            if (leftNs <= 0) {
                 zb.setReady(true);
-                return;
+                zb.PageTimeout(c.line, c.address);
+                return false;
             }
-            pause(1);
+            if (double(leftNs) >= 1e9 * platform::pauseScale()) {
+                pause(1);
+                continue;
+            }
+            const int64_t endNs = clk.monotonicNs() + leftNs;
+            while (!zb.Ready() && clk.monotonicNs() < endNs) {
+                platform::yieldEvents();
+                clk.sleepMs(1);
+            }
         }
+    }
+
+    // Reports the failed site; ends the batch, or the site only when the batch keeps going.
+    [[noreturn]] void failSite(const QString& reason) {
+        zb.SiteFailed(c.line, c.address, reason);
+        if (c.keepGoing) throw SiteFailure{};
+        throw EndOfBatch{};
+    }
+
+    // A page that is the engine's own error page means the site could not be reached. After a
+    // wait that ran out, or once Skip was clicked, the browser may still hold an older page.
+    void checkNetworkFailure(bool pageCame, const QString& source) {
+        if (!pageCame || skipRequested()) return;
+        const std::optional<QString> reason = platform::browserErrorReason(source);
+        if (!reason) return;
+        QString host = QUrl(zb.LocationURL()).host();
+        if (host.isEmpty()) host = QUrl(platform::withWebScheme(c.address)).host();
+        failSite(QStringLiteral("network failure at ") + host + QStringLiteral(": ") + *reason);
     }
 
     void holdForCaptcha() {
@@ -180,7 +239,8 @@ struct BatchRunner::Run {
     }
 
     void navigate(const QString& target) {
-        address = withParams(target);
+        c.address = withParams(target);
+        const QString& address = c.address;
         checkAddress(address);
         checkSkip();
         zb.WebBrowser1().setSilent(silent);
@@ -190,10 +250,11 @@ struct BatchRunner::Run {
             zb.NavigatingFirstUrlOfBatch();
         }
         zb.WebBrowser1().Navigate2(address, 0, {}, {}, userAgentHeader);
-        waitForReady();
+        const bool pageCame = waitForReady();
         zb.setLastPageSource(pageSource());
         pause(1);
         const QString source = zb.LastPageSource();
+        checkNetworkFailure(pageCame, source);
         if (contains(source, QStringLiteral("Service Temporarily Unavailable"))) zb.Msg(kPageError);
         if (contains(source,
                      QStringLiteral("The server is temporarily unable to service your request due "
@@ -202,9 +263,10 @@ struct BatchRunner::Run {
             contains(source,
                      QStringLiteral("Additionally, a 404 Not Found error was encountered"))) {
             zb.Msg(kPageError);
-            throw EndOfBatch{};
+            failSite(QStringLiteral("page error"));
         }
-        if (contains(source, QStringLiteral("Suspended Page"))) throw EndOfBatch{};
+        if (contains(source, QStringLiteral("Suspended Page")))
+            failSite(QStringLiteral("suspended page"));
         platform::yieldEvents();
         checkSkip();
     }
@@ -225,8 +287,9 @@ struct BatchRunner::Run {
             const int16_t n = zb.GetFormNumber(text);
             formId = int(n);
             if (n == 100) {
-                zb.Msg(address + QStringLiteral(" form not found"));
-                throw EndOfBatch{};
+                zb.Msg(c.address + QStringLiteral(" form not found"));
+                failSite(QStringLiteral("form not found: no form holds \"") + text +
+                         QStringLiteral("\""));
             }
         }
     }
@@ -246,7 +309,7 @@ struct BatchRunner::Run {
         // click is still being handed to it.
         zb.setReady(false);
         zb.SubmitForm(form, f);
-        waitForReady();
+        if (waitForReady()) checkNetworkFailure(true, pageSource());
     }
 
     void extract() {
@@ -332,9 +395,7 @@ struct BatchRunner::Run {
     // Field 0: a command or an address. False when the line ends with it.
     bool runFirstField() {
         checkSkip();
-        QString f = field(0);
-        if (f.startsWith(QLatin1String("@@"))) f.remove(0, 2);
-        if (f.startsWith(u'@')) f.remove(0, 1);
+        const QString f = withoutConditions(field(0));
         c.lstBatchItemDetails.setList(0, f);
         const QString command = lowerSameLength(f);
         if (command == QLatin1String("exit")) throw EndOfBatch{};
@@ -360,7 +421,39 @@ struct BatchRunner::Run {
         if (command != QLatin1String("auto")) navigate(f);
         return true;
     }
+
+    // Whether the line just split opens a site: its first field is an address.
+    bool opensSite() const {
+        if (c.lstBatchItemDetails.ListCount() == 0) return false;
+        const QString first = field(0);
+        if (first.startsWith(QLatin1String("//"))) return false;
+        return !isCommand(lowerSameLength(withoutConditions(first)));
+    }
 };
+
+double BatchRunner::PageTimeoutSeconds() const {
+    return c_->pageTimeoutSeconds;
+}
+
+void BatchRunner::setPageTimeoutSeconds(double seconds) {
+    c_->pageTimeoutSeconds = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
+
+bool BatchRunner::KeepGoing() const {
+    return c_->keepGoing;
+}
+
+void BatchRunner::setKeepGoing(bool keepGoing) {
+    c_->keepGoing = keepGoing;
+}
+
+int BatchRunner::CurrentLine() const {
+    return c_->line;
+}
+
+QString BatchRunner::CurrentAddress() const {
+    return c_->address;
+}
 
 bool BatchRunner::Running() const {
     return c_->running;
@@ -430,8 +523,15 @@ void BatchRunner::BatchNavigate(const QString& sFilename, const QString& sFormsF
         script.truncate(question);
     }
     c_->lstBatchLines.Clear();
-    c_->zFile1.LoadListBox(c_->lstBatchLines, platform::normalizePath(script));
+    const QString scriptPath = platform::normalizePath(script);
+    c_->zFile1.LoadListBox(c_->lstBatchLines, scriptPath);
     if (c_->lstBatchLines.ListCount() == 0) return;
+    // The file's own line numbers, for the host; the items' order if the file changed meanwhile.
+    QList<int> fileLines = listFileItemLines(scriptPath);
+    if (fileLines.size() != c_->lstBatchLines.ListCount()) {
+        fileLines.clear();
+        for (int l = 0; l < c_->lstBatchLines.ListCount(); ++l) fileLines << l + 1;
+    }
 
     c_->running = true;
     struct Guard {
@@ -451,12 +551,16 @@ void BatchRunner::BatchNavigate(const QString& sFilename, const QString& sFormsF
     skip.setEnabled(true);
     zb_.setButtonVisible(skip, true);
     c_->lblTextCompare = QStringLiteral("0");
+    c_->line = 0;
+    c_->address.clear();
     zb_.BatchStarted();
 
     try {
         const int count = c_->lstBatchLines.ListCount();
         const QString header = QStringLiteral("[") + lowerSameLength(section) + u']';
+        bool skippingSite = false;  // after a failed site, until the next site line
         for (int l = 0; l < count; ++l) {
+            c_->line = fileLines[l];
             const QString line = c_->lstBatchLines.List(l);
             if (!section.isEmpty()) {
                 if (!inSection) {
@@ -470,7 +574,15 @@ void BatchRunner::BatchNavigate(const QString& sFilename, const QString& sFormsF
             c_->lstBatchItemDetails.Clear();
             c_->zTools1.SplitLineToListBox(line, QStringLiteral(";"), c_->lstBatchItemDetails,
                                            QString());
-            run.runFields();
+            if (skippingSite) {
+                if (!run.opensSite()) continue;
+                skippingSite = false;
+            }
+            try {
+                run.runFields();
+            } catch (const SiteFailure&) {
+                skippingSite = true;
+            }
         }
     } catch (const EndOfBatch&) {
     }

@@ -46,6 +46,27 @@ class ZELKIT_EXPORT BatchRunner {
     static bool LocalFilesAllowed();
     static void setLocalFilesAllowed(bool allowed);
 
+    // Additions to the runner, settings of this control's runner:
+    // How long one wait for a page may last, in seconds, whatever the pause scale (default 25,
+    // what the 25 one-second pauses of the wait take at scale 1). When it runs out the batch
+    // goes on as if the page had completed, and the zBrowser raises PageTimeout. A limit of 0 or
+    // less (or not a number) gives up on a page that has not completed at once.
+    double PageTimeoutSeconds() const;
+    void setPageTimeoutSeconds(double seconds);
+    // A site fails when its form is not found, when an error page ends the batch, or when the
+    // engine shows its own error page after opening it or submitting its form (a network
+    // failure: the reason names the host and the engine's error); the zBrowser raises
+    // SiteFailed. Without KeepGoing (the default) the batch then ends as it does for a missing
+    // form; with it the batch goes on with the next site line (the next line whose first field
+    // is an address), skipping the failed site's other lines.
+    bool KeepGoing() const;
+    void setKeepGoing(bool keepGoing);
+    // Where the batch is, for the host's event handlers: the script line running or last run
+    // (its line in the file, from 1; 0 before the first), and the site's address (the last
+    // address the batch opened, parameters inserted; "" before the first).
+    int CurrentLine() const;
+    QString CurrentAddress() const;
+
     // Whether a batch runs now.
     bool Running() const;
     // The comparison state of the last extraction: "0" none or no expected text, "1" the text

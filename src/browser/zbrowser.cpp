@@ -113,6 +113,10 @@ struct zBrowser::Private final : BatchBrowser {
                                bool isCaptcha) override {
         q.TextExtractedComplete(url, text, usesThirdLine, matches, isCaptcha);
     }
+    void PageTimeout(int line, QString address) override { q.PageTimeout(line, address); }
+    void SiteFailed(int line, QString address, QString reason) override {
+        q.SiteFailed(line, address, reason);
+    }
 };
 
 zBrowser::zBrowser(std::unique_ptr<platform::Browser> engine)

@@ -194,6 +194,12 @@ class ZELKIT_EXPORT zBrowser : public VisualControl {
     Event<> NavigatingFirstUrlOfBatch;
     Event<> SkipButtonClicked;
     Event<int16_t&, QString> ReadingCombo;  // intFormNumber, sControlName
+    // Additions of the batch runner (browser/batch_runner.h), raised only during a batch:
+    // a page wait ran out of time and the batch goes on as if the page had completed
+    // (script line, site address); a site failed: no form, an error page that ends the batch,
+    // the engine's own error page for a network failure (script line, address, reason).
+    Event<int, QString> PageTimeout;
+    Event<int, QString, QString> SiteFailed;
 
   protected:
     // The surface with the browser's view and the two hidden buttons (a QApplication must

@@ -269,7 +269,9 @@ void LiteBrowser::Private::mainDone(int gen, const QString& requested, const Tra
     if (gen != generation) return;
     std::shared_ptr<Dom> newDom;
     if (r.curlCode != 0) {
-        newDom = std::make_shared<Dom>(platform::browserErrorPage(requested, r.error), requested,
+        // curl's code leads the reason, so a host can tell the failure without the transfer.
+        const QString reason = QStringLiteral("curl error %1: %2").arg(r.curlCode).arg(r.error);
+        newDom = std::make_shared<Dom>(platform::browserErrorPage(requested, reason), requested,
                                        "utf-8");
     } else {
         QString charset;

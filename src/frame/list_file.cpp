@@ -47,6 +47,8 @@ class FieldReader {
   public:
     explicit FieldReader(const QString& text) : t_(text) {}
     bool atEnd() const { return i_ >= t_.size(); }
+    // Where the next field starts.
+    qsizetype position() const { return i_; }
 
     QString next() {
         while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t')) ++i_;
@@ -158,6 +160,42 @@ void LoadListFromFile(const QString& path, ListModel& list) {
             list.AddItem(field);
         }
     });
+}
+
+QList<int> listFileItemLines(const QString& path) {
+    QList<int> lines;
+    QByteArray bytes;
+    if (platform::readWholeFile(path, bytes) != 0) return lines;
+    const QString text = platform::decodeFile(bytes);
+    FieldReader reader(text);
+    // Line ends before `upTo`, counted forward once: LF, CR LF and a lone CR each end a line.
+    int line = 1;
+    qsizetype counted = 0;
+    auto lineAt = [&](qsizetype upTo) {
+        for (; counted < upTo; ++counted) {
+            const QChar c = text[counted];
+            if (c == '\n' ||
+                (c == '\r' && (counted + 1 >= text.size() || text[counted + 1] != '\n')))
+                ++line;
+        }
+        return line;
+    };
+    while (!reader.atEnd()) {
+        const int first = lineAt(reader.position());
+        const QString field = reader.next();
+        if (field.isEmpty()) continue;
+        if (!field.contains('\n')) {
+            lines << first;
+            continue;
+        }
+        // As LoadListFromFile: one item for each non-empty piece between line feeds.
+        int at = first;
+        for (const QString& piece : field.split('\n')) {
+            if (!piece.isEmpty()) lines << at;
+            ++at;
+        }
+    }
+    return lines;
 }
 
 void LoadComboFromFile(const QString& path, ListModel& list) {

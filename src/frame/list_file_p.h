@@ -27,6 +27,8 @@ QByteArray listFileBytes(const QStringList& items);
 // Appends the items of a list file (a missing file adds nothing). An item with
 // line feeds becomes one item per non-empty line. Pending events run while it reads.
 void LoadListFromFile(const QString& path, ListModel& list);
+// The line of the file (from 1) each item LoadListFromFile adds begins on, in the same order.
+QList<int> listFileItemLines(const QString& path);
 // As LoadListFromFile, without the "##" conversion and the line-feed split.
 void LoadComboFromFile(const QString& path, ListModel& list);
 

@@ -4,6 +4,9 @@ namespace zelkit::platform {
 
 namespace {
 
+// The reason's share of the page: room for curl's code and its longest messages.
+constexpr int kReasonLimit = 150;
+
 // One character as the page's markup holds it, escaped as a browser serialises text.
 QString escaped(const QString& text, qsizetype& i) {
     const QChar c = text[i];
@@ -48,7 +51,24 @@ QString browserErrorPage(const QString& url, const QString& reason) {
                "<html><head><title>Navigation failed</title></head><body>"
                "<h1>This page could not be loaded</h1><p>%1</p><p>%2</p>"
                "<p><a href=\"http://%3/\">%3</a></p></body></html>")
-        .arg(escapedWithin(url, 100), escapedWithin(reason, 80), host);
+        .arg(escapedWithin(url, 100), escapedWithin(reason, kReasonLimit), host);
+}
+
+std::optional<QString> browserErrorReason(const QString& markup) {
+    // The page is small and links to the error host; its reason is the second paragraph.
+    if (markup.size() >= 500 || !markup.contains(QLatin1String(kBrowserErrorHost))) return {};
+    const QString open = QStringLiteral("<p>"), close = QStringLiteral("</p>");
+    const qsizetype first = markup.indexOf(open);
+    const qsizetype second = first < 0 ? -1 : markup.indexOf(open, first + open.size());
+    const qsizetype end = second < 0 ? -1 : markup.indexOf(close, second);
+    if (end < 0) return {};
+    QString reason = markup.mid(second + open.size(), end - second - open.size());
+    reason.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    reason.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    reason.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    reason.replace(QLatin1String("&nbsp;"), QString(QChar(0xA0)));
+    reason.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return reason;
 }
 
 }  // namespace zelkit::platform

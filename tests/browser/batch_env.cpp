@@ -40,6 +40,12 @@ void BatchEnv::SetUp() {
     zb_->ReadingCombo.connect([this](int16_t& form, QString name) {
         log_ << QStringLiteral("ReadingCombo\t%1\t%2").arg(form).arg(name);
     });
+    zb_->PageTimeout.connect([this](int line, QString address) {
+        log_ << QStringLiteral("PageTimeout\t%1\t%2").arg(line).arg(address);
+    });
+    zb_->SiteFailed.connect([this](int line, QString address, QString reason) {
+        log_ << QStringLiteral("SiteFailed\t%1\t%2\t%3").arg(line).arg(address, reason);
+    });
 }
 
 void BatchEnv::TearDown() {

@@ -5,8 +5,10 @@
 #include <QUrl>
 
 #include <zelkit/frame/error.h>
+#include <zelkit/platform/clock.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_env.h"
+#include "support/ports.h"
 
 using zelkit::Error;
 
@@ -97,12 +99,17 @@ TEST_P(BatchRunnerTest, ErrorPagesReportAndEndTheBatch) {
         const char* path;
         QStringList events;  // between NavigatingFirstUrlOfBatch and BatchComplete
     };
+    // The site fails (reported with its line and address) where the batch ends.
+    const auto failed = [this](const char* path, const char* reason) {
+        return "SiteFailed\t1\t" + url(path) + "\t" + reason;
+    };
     const std::vector<Row> rows = {
         {"/unavailable", {"Msg\tPage Error", "Msg\tafter"}},
-        {"/maintenance", {"Msg\tPage Error"}},
-        {"/unavailable-maintenance", {"Msg\tPage Error", "Msg\tPage Error"}},
-        {"/missing", {"Msg\tPage Error"}},
-        {"/suspended", {}},
+        {"/maintenance", {"Msg\tPage Error", failed("/maintenance", "page error")}},
+        {"/unavailable-maintenance",
+         {"Msg\tPage Error", "Msg\tPage Error", failed("/unavailable-maintenance", "page error")}},
+        {"/missing", {"Msg\tPage Error", failed("/missing", "page error")}},
+        {"/suspended", {failed("/suspended", "suspended page")}},
         {"/page", {"Msg\tafter"}},
     };
     for (const Row& row : rows) {
@@ -147,22 +154,131 @@ TEST_P(BatchRunnerTest, AutoWorksOnThePageAlreadyLoaded) {
 
 TEST_P(BatchRunnerTest, AFormThatCannotBeFoundEndsTheBatch) {
     const QString address = url("/signup.html");
-    EXPECT_EQ(run({address + ";none.txt;/nosuchform/;autodetect", "msg;after"}),
-              (QStringList{"BatchStarted", "NavigatingFirstUrlOfBatch",
-                           "Msg\t" + address + " form not found", "BatchComplete"}));
+    EXPECT_EQ(
+        run({address + ";none.txt;/nosuchform/;autodetect", "msg;after"}),
+        (QStringList{"BatchStarted", "NavigatingFirstUrlOfBatch",
+                     "Msg\t" + address + " form not found",
+                     "SiteFailed\t1\t" + address + "\tform not found: no form holds \"nosuchform\"",
+                     "BatchComplete"}));
     EXPECT_TRUE(site_->requests("/register").empty());
 }
 
 TEST_P(BatchRunnerTest, APageThatNeverCompletesIsGivenUpAfterTwentyFivePauses) {
     clock_.clock().holdWhile({});  // the pauses run out while the page loads
     const qint64 start = clock_.clock().monotonicNs();
-    EXPECT_EQ(
-        run({url("/slow"), "msg;after"}),
-        (QStringList{"BatchStarted", "NavigatingFirstUrlOfBatch", "Msg\tafter", "BatchComplete"}));
+    EXPECT_EQ(run({url("/slow"), "msg;after"}),
+              (QStringList{"BatchStarted", "NavigatingFirstUrlOfBatch",
+                           "PageTimeout\t1\t" + url("/slow"), "Msg\tafter", "BatchComplete"}));
     const double seconds = double(clock_.clock().monotonicNs() - start) / 1e9;
     EXPECT_GT(seconds, 24.0);
     EXPECT_LT(seconds, 40.0);
     site_->release();
+}
+
+TEST_P(BatchRunnerTest, ThePageWaitLimitIsInSecondsWhateverThePauseScale) {
+    clock_.clock().holdWhile({});  // the limit runs out while the page loads
+    struct Row {
+        double scale, limit;
+    };
+    // 25 seconds is the default; at a pause scale of 0.01 the 25 pauses alone took 0.25 s.
+    const std::vector<Row> rows = {{1, 25}, {0.01, 25}, {0.001, 2}, {2, 3}};
+    struct Restore {
+        ~Restore() { zelkit::platform::setPauseScale(1.0); }
+    } restore;
+    zelkit::platform::Clock& clock = clock_.clock();
+    int64_t navigated = 0, gaveUp = 0;
+    zb_->NavigatingFirstUrlOfBatch.connect([&] { navigated = clock.monotonicNs(); });
+    zb_->PageTimeout.connect([&](int, QString) { gaveUp = clock.monotonicNs(); });
+    EXPECT_EQ(zb_->Batch().PageTimeoutSeconds(), 25.0);
+    for (const Row& row : rows) {
+        zelkit::platform::setPauseScale(row.scale);
+        zb_->Batch().setPageTimeoutSeconds(row.limit);
+        EXPECT_EQ(run({"msg;first", url("/slow") + "?n=1", "msg;after"}),
+                  (QStringList{"BatchStarted", "Msg\tfirst", "NavigatingFirstUrlOfBatch",
+                               "PageTimeout\t2\t" + url("/slow") + "?n=1", "Msg\tafter",
+                               "BatchComplete"}))
+            << row.scale;
+        const double waited = double(gaveUp - navigated) / 1e9;
+        EXPECT_GE(waited, row.limit) << row.scale;
+        EXPECT_LT(waited, row.limit + 0.25) << row.scale;  // the last pause is cut to the limit
+    }
+    site_->release();
+}
+
+TEST_P(BatchRunnerTest, AFailedSiteEndsTheBatchOrTheBatchGoesOnWithTheNextSite) {
+    const QString dead =
+        QStringLiteral("http://127.0.0.1:%1/signup.html").arg(zktest::closedPort());
+    const QString signup = url("/signup.html");
+    writeList("m.txt", {"<b>", "</b>"});
+    const QStringList script = {
+        "useragent8",
+        dead + ";none.txt;/regform/;autodetect",
+        "extract;m.txt;False;False",
+        "@@msg;after the dead site",
+        "",
+        signup + ";none.txt;/nosuchform/;autodetect",
+        "msg;after the formless site",
+        "// the next site",
+        url("/page") + "?n=2",
+        "msg;done",
+    };
+    // The engine's own words for the refused connection: curl's on the lite engine.
+    const QString refused = GetParam() == "lite"
+                                ? QStringLiteral("curl error 7: Couldn't connect to server")
+                                : QStringLiteral("*");
+    const auto deadFailed = "SiteFailed\t2\t" + dead + "\tnetwork failure at 127.0.0.1: " + refused;
+    const QString formFailed =
+        "SiteFailed\t6\t" + signup + "\tform not found: no form holds \"nosuchform\"";
+    struct Row {
+        bool keepGoing;
+        QStringList events;  // after NavigatingFirstUrlOfBatch
+    };
+    const std::vector<Row> rows = {
+        {false, {deadFailed, "BatchComplete"}},
+        {true,
+         {deadFailed, "Msg\t" + signup + " form not found", formFailed, "Msg\tdone",
+          "BatchComplete"}},
+    };
+    for (const Row& row : rows) {
+        zb_->Batch().setKeepGoing(row.keepGoing);
+        QStringList log = run(script);
+        // Other engines word the failure their own way.
+        for (QString& entry : log)
+            if (refused == "*" && entry.startsWith("SiteFailed\t2\t"))
+                entry = entry.left(entry.indexOf("127.0.0.1: ") + 11) + "*";
+        const QStringList expected =
+            QStringList{"BatchStarted", "NavigatingFirstUrlOfBatch"} + row.events;
+        EXPECT_EQ(log, expected) << row.keepGoing;
+        EXPECT_EQ(zb_->Batch().CurrentLine(), row.keepGoing ? 10 : 2);
+    }
+    EXPECT_EQ(site_->requests("/page").size(), 1u);
+    EXPECT_TRUE(site_->requests("/register").empty());
+}
+
+TEST_P(BatchRunnerTest, EventsKnowTheLineOfTheFileAndTheSite) {
+    struct Row {
+        const char* name;
+        QByteArray lineEnd;
+    };
+    const std::vector<Row> rows = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    QStringList where;
+    zb_->Msg.connect([&](QString m) {
+        where << QStringLiteral("%1 %2 %3")
+                     .arg(m)
+                     .arg(zb_->Batch().CurrentLine())
+                     .arg(zb_->Batch().CurrentAddress());
+    });
+    const QString page = url("/page") + "?n=1";
+    for (const Row& row : rows) {
+        const QByteArray e = row.lineEnd;
+        forms_.write("lines.batch", "msg;one" + e + e + "// a comment" + e + "msg;two,msg;three" +
+                                        e + e + e + page.toUtf8() + e + "msg;four" + e);
+        where.clear();
+        zb_->BatchNavigate(forms_.file("lines.batch"), forms_.path(), false, "", "", "");
+        EXPECT_EQ(where, (QStringList{"one 1 ", "two 4 ", "three 4 ", "four 8 " + page}))
+            << row.name;
+        EXPECT_EQ(zb_->Batch().CurrentLine(), 8) << row.name;
+    }
 }
 
 TEST_P(BatchRunnerTest, OneBatchAtATimeOnAControl) {

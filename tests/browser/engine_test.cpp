@@ -362,6 +362,18 @@ TEST(BrowserErrorPage, EscapedTextIsCutWithinItsLimit) {
     EXPECT_TRUE(browserErrorPage("http://a.test/x&y", "").contains("http://a.test/x&amp;y</p>"));
 }
 
+TEST(BrowserErrorPage, TheReasonReadsBackFromThePage) {
+    using zelkit::platform::browserErrorPage;
+    using zelkit::platform::browserErrorReason;
+    const std::vector<QString> reasons = {"curl error 7: Couldn't connect to server",
+                                          "a <b> & \"c\"\u00A0d", ""};
+    for (const QString& reason : reasons)
+        EXPECT_EQ(browserErrorReason(browserErrorPage("http://a.test/x&y", reason)), reason);
+    EXPECT_FALSE(browserErrorReason("<p>a</p><p>b</p>"));  // no link to the error host
+    const QString host = QString::fromLatin1(zelkit::platform::kBrowserErrorHost);
+    EXPECT_FALSE(browserErrorReason("<p>" + host + "</p>" + QString(600, 'x')));  // too long
+}
+
 TEST_P(EngineTest, ALoadThatNeverEndsIsCutByTheTimeLimit) {
     // Chromium's page process starts with the first page: the stalled page's own document then
     // arrives well within the limit, and only its image is cut.

@@ -1,15 +1,21 @@
 // zelkit batch and zelkit browse URL save-values, in-process, on the loopback sign-up site.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
+#include <atomic>
+#include <optional>
 
 #include <zelkit/browser/batch_runner.h>
 #include <zelkit/engines/browser.h>
 #include <zelkit/platform/clock.h>
 #include "cli_support.h"
+#include "support/gate.h"
 #include "support/page_load_clock.h"
+#include "support/ports.h"
 #include "support/signup_site.h"
 #include "support/temp_dir.h"
 
@@ -61,15 +67,17 @@ TEST_F(BatchCommand, PrintsEveryEventOfASignUp) {
         },
         {"--param1", "alice", "--param2", "bob", "--pause-scale", "2", "--silent"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out),
-              (std::vector<std::string>{
-                  "BatchStarted",
-                  "NavigatingFirstUrlOfBatch",
-                  "ReadingCombo\t1\tcountry",
-                  "TextExtractedComplete\t" + url("/register") + "\talice\tTrue\tTrue\tFalse",
-                  "Msg\twelcome alice and bob",
-                  "BatchComplete",
-              }));
+    // Each event with the script's line and the site's address.
+    const std::string signup = url("/signup.html");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                                "BatchStarted\t0\t",
+                                "NavigatingFirstUrlOfBatch\t2\t" + signup,
+                                "ReadingCombo\t2\t" + signup + "\t1\tcountry",
+                                "TextExtractedComplete\t3\t" + signup + "\t" + url("/register") +
+                                    "\talice\tTrue\tTrue\tFalse",
+                                "Msg\t5\t" + signup + "\twelcome alice and bob",
+                                "BatchComplete\t5\t" + signup,
+                            }));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(zelkit::platform::pauseScale(), 1.0);
     const auto gets = site_.requests("/signup.html");
@@ -83,24 +91,27 @@ TEST_F(BatchCommand, EnterAnswersTheCaptchaAndNoAnswerSkipsTheSite) {
                                 "auto;none.txt;0;autodetect", "msg;done"};
     auto r = batch(script, {"--captcha-message", "Solve it now"}, "\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "NavigatingFirstUrlOfBatch",
-                                                      "Msg\tdone", "BatchComplete"}));
+    const std::string page = url("/captcha.html");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                                "BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+                                "Msg\t3\t" + page + "\tdone", "BatchComplete\t3\t" + page}));
     EXPECT_EQ(r.err, "Solve it now\n");
     EXPECT_EQ(site_.requests("/answer").size(), 1u);
 
     r = batch(script, {"--captcha-message", "Solve it now"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "NavigatingFirstUrlOfBatch",
-                                                      "SkipButtonClicked", "BatchComplete"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                                "BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+                                "SkipButtonClicked\t1\t" + page, "BatchComplete\t1\t" + page}));
     EXPECT_EQ(site_.requests("/answer").size(), 1u);
 }
 
 TEST_F(BatchCommand, ARunnerErrorIsOneLineAndExitsOne) {
     auto r = batch({"msg;first", "msg"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted", "Msg\tfirst"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t", "Msg\t1\t\tfirst"}));
     EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
-    EXPECT_NE(r.err.find("zelkit batch: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("zelkit batch: line 2: (no site): ", 0), 0u) << r.err;
 
     forms_.write("empty.batch", "");
     r = zktest::runCli({"batch", forms_.file("empty.batch"), "--forms", forms_.path()});
@@ -116,12 +127,12 @@ TEST_F(BatchCommand, LocalFilesOpenOnlyWithAllowFiles) {
     const QString local = QUrl::fromLocalFile(page).toString();
     auto r = batch({local, "extract;m.txt;False;False"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t"}));
     EXPECT_NE(r.err.find("web addresses only"), std::string::npos) << r.err;
     r = batch({local, "extract;m.txt;False;False"}, {"--allow-files"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out)[2],
-              "TextExtractedComplete\t" + local.toStdString() + "\tWorld\tFalse\tFalse\tFalse");
+    EXPECT_EQ(lines(r.out)[2], "TextExtractedComplete\t2\t" + local.toStdString() + "\t" +
+                                   local.toStdString() + "\tWorld\tFalse\tFalse\tFalse");
     EXPECT_FALSE(zelkit::BatchRunner::LocalFilesAllowed());  // only for that command
 }
 
@@ -129,8 +140,8 @@ TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
     const QString script = writeList("sections.batch", {"[a]", "msg;in a", "[b]", "msg;in b"});
     auto r = zktest::runCli({"batch", script + "?B", "--forms", forms_.path()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out),
-              (std::vector<std::string>{"BatchStarted", "Msg\tin b", "BatchComplete"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t", "Msg\t4\t\tin b",
+                                                      "BatchComplete\t4\t"}));
 
     const std::vector<QStringList> usage = {
         {"batch"},
@@ -142,6 +153,9 @@ TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
         {"batch", script, "--forms", forms_.path(), "--pause-scale", "fast"},
         {"batch", script, "--forms", forms_.path(), "--wait"},
         {"batch", script, script, "--forms", forms_.path()},
+        {"batch", script, "--forms", forms_.path(), "--page-timeout", "0"},
+        {"batch", script, "--forms", forms_.path(), "--page-timeout", "soon"},
+        {"batch", script, "--forms", forms_.path(), "--sample-site", "--param1", "x"},
     };
     for (const QStringList& args : usage) {
         r = zktest::runCli(args);
@@ -151,8 +165,8 @@ TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
     // The browser window (the tests run a widget application offscreen).
     r = zktest::runCli({"batch", script + "?a", "--forms", forms_.path(), "--show"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out),
-              (std::vector<std::string>{"BatchStarted", "Msg\tin a", "BatchComplete"}));
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t", "Msg\t2\t\tin a",
+                                                      "BatchComplete\t3\t"}));
 
     r = zktest::runCli({"batch", "--help"});
     EXPECT_EQ(r.code, 0);
@@ -222,12 +236,11 @@ TEST(BatchExample, TheExampleScriptSignsUpOnTheExampleSite) {
                              dir, "--param1", site.base(), "--param2", "demo"});
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string reg = site.base().toStdString() + "/register";
-    EXPECT_EQ(r.out,
-              "BatchStarted\nNavigatingFirstUrlOfBatch\nReadingCombo\t1\tcountry\n"
-              "TextExtractedComplete\t" +
-                  reg +
-                  "\tdemo\tTrue\tTrue\tFalse\n"
-                  "Msg\tsigned up as demo\nBatchComplete\n");
+    const std::string page = site.base().toStdString() + "/signup.html?ref=batch";
+    EXPECT_EQ(r.out, "BatchStarted\t0\t\nNavigatingFirstUrlOfBatch\t5\t" + page +
+                         "\nReadingCombo\t5\t" + page + "\t1\tcountry\nTextExtractedComplete\t6\t" +
+                         page + "\t" + reg + "\tdemo\tTrue\tTrue\tFalse\nMsg\t9\t" + page +
+                         "\tsigned up as demo\nBatchComplete\t10\t" + page + "\n");
 
     // The captcha section holds until Enter, then submits.
     r = zktest::runCli(
@@ -236,8 +249,257 @@ TEST(BatchExample, TheExampleScriptSignsUpOnTheExampleSite) {
         "\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "Type the letters\n");
-    EXPECT_NE(r.out.find("Msg\tsigned up as demo after the captcha\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\tsigned up as demo after the captcha\n"), std::string::npos) << r.out;
     EXPECT_EQ(site.countries_.size(), 2u);
+}
+
+// A site that is slow, stalls, redirects, has no form or dies in the middle of a page:
+// /form.html (form 0 posts "user" to /answer), /answer (held until answer(), then welcomes the
+// user), /redirect (to /form.html), /plain.html (no form), /stalled (held until the site ends),
+// /cut (promises 5000 bytes, sends 100 and closes).
+class TroubleSite {
+  public:
+    TroubleSite() {
+        server_.Get("/form.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<html><body><form id=\"regform\" action=\"/answer\" method=\"post\">"
+                "<input name=\"user\"><input type=\"submit\" name=\"send\" "
+                "value=\"Go\"></form></body></html>",
+                "text/html");
+        });
+        server_.Post("/answer", [this](const httplib::Request& req, httplib::Response& res) {
+            hold(answer_);
+            std::string user;
+            for (const auto& [n, v] : zktest::parseUrlEncoded(req.body))
+                if (n == "user") user = v;
+            res.set_content("<html><body><p>Welcome <b>" + user + "</b>!</p></body></html>",
+                            "text/html");
+        });
+        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/form.html");
+        });
+        server_.Get("/plain.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body><p>No form here</p></body></html>", "text/html");
+        });
+        server_.Get("/stalled", [this](const httplib::Request&, httplib::Response& res) {
+            hold(end_);
+            res.set_content("<html><body>late</body></html>", "text/html");
+        });
+        server_.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(5000, "text/html",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write(std::string(100, 'x').data(), 100);
+                                         return false;  // the connection closes here
+                                     });
+        });
+    }
+    ~TroubleSite() {
+        answer_.open();
+        end_.open();
+    }
+    QString url(const QString& path = {}) const { return loopback_.url(path); }
+    // How many requests the site is holding back now.
+    int holding() const { return holding_; }
+    void answer() { answer_.open(); }
+
+  private:
+    void hold(zktest::Gate& gate) {
+        ++holding_;
+        gate.wait(std::chrono::seconds(20));
+        --holding_;
+    }
+    std::atomic<int> holding_ = 0;
+    zktest::Gate answer_, end_;
+    zktest::LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server;
+};
+
+TEST_F(BatchCommand, SlowDeadCutAndFormlessSitesAreReportedWithTheirLineAndAddress) {
+    writeList("user.txt", {"user,ann"});
+    writeList("welcome.txt", {"<b>", "</b>", "ann"});
+    const std::string dead =
+        QStringLiteral("http://127.0.0.1:%1/form.html").arg(zktest::closedPort()).toStdString();
+    struct Row {
+        const char* name;
+        QStringList script;  // "#PARAM1#" is the site
+        QStringList options;
+        double answerAfter;  // seconds of the runner's clock before /answer answers
+        int code;
+        std::vector<std::string> out;  // "@" stands for the site
+        std::vector<std::string> err;
+    };
+    const std::vector<Row> rows = {
+        {.name = "a slow answer is read at a small pause scale",
+         .script = {"#PARAM1#/form.html;user.txt;0;autodetect", "extract;welcome.txt;False;False"},
+         .options = {"--pause-scale", "0.01"},
+         .answerAfter = 0.8,
+         .code = 0,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t@/form.html",
+                 "TextExtractedComplete\t2\t@/form.html\t@/answer\tann\tTrue\tTrue\tFalse",
+                 "BatchComplete\t2\t@/form.html"},
+         .err = {}},
+        {.name = "a page slower than the page timeout is reported and the batch goes on",
+         .script = {"#PARAM1#/form.html;user.txt;0;autodetect", "extract;welcome.txt;False;False"},
+         .options = {"--pause-scale", "0.01", "--page-timeout", "0.5"},
+         .answerAfter = 0.8,
+         .code = 0,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t@/form.html",
+                 "PageTimeout\t1\t@/form.html\t0.5",
+                 "TextExtractedComplete\t2\t@/form.html\t@/form.html\t\tTrue\tFalse\tFalse",
+                 "BatchComplete\t2\t@/form.html"},
+         .err = {"zelkit batch: line 1: @/form.html: the page did not complete within 0.5 "
+                 "seconds; the batch goes on"}},
+        {.name = "a page that never comes",
+         .script = {"msg;start", "#PARAM1#/stalled", "msg;after"},
+         .options = {"--page-timeout", "3"},
+         .answerAfter = 0,
+         .code = 0,
+         .out = {"BatchStarted\t0\t", "Msg\t1\t\tstart", "NavigatingFirstUrlOfBatch\t2\t@/stalled",
+                 "PageTimeout\t2\t@/stalled\t3", "Msg\t3\t@/stalled\tafter",
+                 "BatchComplete\t3\t@/stalled"},
+         .err = {"zelkit batch: line 2: @/stalled: the page did not complete within 3 seconds; "
+                 "the batch goes on"}},
+        {.name = "a redirect is followed; events keep the script's address",
+         .script = {"#PARAM1#/redirect;user.txt;/regform/;autodetect",
+                    "extract;welcome.txt;False;False"},
+         .options = {},
+         .answerAfter = 0,
+         .code = 0,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t@/redirect",
+                 "TextExtractedComplete\t2\t@/redirect\t@/answer\tann\tTrue\tTrue\tFalse",
+                 "BatchComplete\t2\t@/redirect"},
+         .err = {}},
+        {.name = "a dead host is a network failure and ends the batch",
+         .script = {QString::fromStdString(dead) + ";user.txt;/regform/;autodetect", "msg;after"},
+         .options = {},
+         .answerAfter = 0,
+         .code = 1,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + dead,
+                 "SiteFailed\t1\t" + dead +
+                     "\tnetwork failure at 127.0.0.1: curl error 7: Couldn't connect to server",
+                 "BatchComplete\t1\t" + dead},
+         .err = {"zelkit batch: line 1: " + dead +
+                 ": network failure at 127.0.0.1: curl error 7: Couldn't connect to server"}},
+        {.name = "a page cut off in the middle is a network failure",
+         .script = {"#PARAM1#/cut;user.txt;0;autodetect"},
+         .options = {},
+         .answerAfter = 0,
+         .code = 1,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t@/cut",
+                 "SiteFailed\t1\t@/cut\tnetwork failure at 127.0.0.1: curl error 18: Transferred "
+                 "a partial file",
+                 "BatchComplete\t1\t@/cut"},
+         .err = {"zelkit batch: line 1: @/cut: network failure at 127.0.0.1: curl error 18: "
+                 "Transferred a partial file"}},
+        {.name = "a site without the form ends the batch",
+         .script = {"#PARAM1#/plain.html;user.txt;/regform/;autodetect", "msg;after"},
+         .options = {},
+         .answerAfter = 0,
+         .code = 1,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t@/plain.html",
+                 "Msg\t1\t@/plain.html\t@/plain.html form not found",
+                 "SiteFailed\t1\t@/plain.html\tform not found: no form holds \"regform\"",
+                 "BatchComplete\t1\t@/plain.html"},
+         .err = {"zelkit batch: line 1: @/plain.html: form not found: no form holds \"regform\""}},
+        {.name = "--keep-going reports each failed site and goes on with the next site line",
+         .script = {QString::fromStdString(dead) + ";user.txt;/regform/;autodetect",
+                    "msg;the dead site's own line",
+                    "#PARAM1#/plain.html;user.txt;/regform/;autodetect",
+                    "#PARAM1#/form.html;user.txt;0;autodetect", "extract;welcome.txt;False;False"},
+         .options = {"--keep-going"},
+         .answerAfter = 0,
+         .code = 1,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + dead,
+                 "SiteFailed\t1\t" + dead +
+                     "\tnetwork failure at 127.0.0.1: curl error 7: Couldn't connect to server",
+                 "Msg\t3\t@/plain.html\t@/plain.html form not found",
+                 "SiteFailed\t3\t@/plain.html\tform not found: no form holds \"regform\"",
+                 "TextExtractedComplete\t5\t@/form.html\t@/answer\tann\tTrue\tTrue\tFalse",
+                 "BatchComplete\t5\t@/form.html"},
+         .err = {"zelkit batch: line 1: " + dead +
+                     ": network failure at 127.0.0.1: curl error 7: Couldn't connect to server",
+                 "zelkit batch: line 3: @/plain.html: form not found: no form holds \"regform\""}},
+    };
+    zktest::PageLoadClock& clock = clock_.clock();
+    for (const Row& row : rows) {
+        TroubleSite site;
+        // Time runs while the site holds an answer back and stands still while a page loads.
+        clock.holdWhile(
+            [&site] { return site.holding() == 0 && zelkit::platform::anyBrowserBusy(); });
+        // The held answer comes once it has been held that long on the runner's clock.
+        std::optional<int64_t> heldSince;
+        QTimer late;
+        late.setInterval(0);
+        QObject::connect(&late, &QTimer::timeout, [&] {
+            if (site.holding() == 0 || row.answerAfter == 0) return;
+            const int64_t now = clock.monotonicNs();
+            if (!heldSince) heldSince = now;
+            if (now - *heldSince >= int64_t(row.answerAfter * 1e9)) site.answer();
+        });
+        late.start();
+        if (row.answerAfter == 0) site.answer();
+        const auto r = batch(row.script, QStringList{"--param1", site.url()} + row.options);
+        const std::string base = site.url().toStdString();
+        auto withSite = [&](std::vector<std::string> text) {
+            for (std::string& l : text)
+                for (size_t at = l.find('@'); at != std::string::npos; at = l.find('@', at))
+                    l.replace(at, 1, base);
+            return text;
+        };
+        EXPECT_EQ(r.code, row.code) << row.name << "\n" << r.err;
+        EXPECT_EQ(lines(r.out), withSite(row.out)) << row.name;
+        EXPECT_EQ(lines(r.err), withSite(row.err)) << row.name;
+    }
+    clock.holdWhile(&zelkit::platform::anyBrowserBusy);
+}
+
+// The words of a command as a POSIX shell reads them: blanks split, single quotes keep, a
+// backslash before a line end joins the lines.
+QStringList shellWords(QString text) {
+    text.replace("\\\n", " ");
+    QStringList words;
+    QString word;
+    bool quoted = false, inWord = false;
+    for (const QChar c : text) {
+        if (c == '\'') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && c.isSpace()) {
+            if (inWord) words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words << word;
+    return words;
+}
+
+TEST(BatchExample, TheReadmeCommandRunsAsPrinted) {
+    zktest::PageLoadClockScope clock;
+    clock.clock().holdWhile(&zelkit::platform::anyBrowserBusy);
+    const QString root = QString(ZK_FIXTURES) + "/../..";
+    QFile readme(root + "/examples/batch/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    // The indented command block that starts with "zelkit batch".
+    const qsizetype start = text.indexOf("    zelkit batch ");
+    ASSERT_GE(start, 0);
+    const qsizetype end = text.indexOf("\n\n", start);
+    QStringList words = shellWords(text.mid(start, end - start));
+    ASSERT_EQ(words.takeFirst(), "zelkit");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(root);
+    const auto r = zktest::runCli(words);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\tdemo\tTrue\tTrue\tFalse\nMsg\t9\thttp://127.0.0.1:"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\tsigned up as demo\nBatchComplete\t10\thttp://127.0.0.1:"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

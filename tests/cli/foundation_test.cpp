@@ -132,9 +132,16 @@ TEST(CliDemo, HarvestsThenSignsUpOnTheSampleSite) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\nComposed: "), std::string::npos);
     const std::string batch = r.out.substr(r.out.find("BatchStarted"));
+    // Each event with the script's line and the site's address.
+    const size_t at = batch.find("\t5\thttp://127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << batch;
+    const std::string address = batch.substr(at + 3, batch.find('\n', at) - at - 3);
+    EXPECT_TRUE(address.ends_with("/signup.html?ref=batch")) << address;
     EXPECT_EQ(batch.substr(0, batch.find("TextExtractedComplete")),
-              "BatchStarted\nNavigatingFirstUrlOfBatch\nReadingCombo\t1\tcountry\n");
-    EXPECT_NE(batch.find("\tdemo\tTrue\tTrue\tFalse\nMsg\tsigned up as demo\nBatchComplete\n"),
+              "BatchStarted\t0\t\nNavigatingFirstUrlOfBatch\t5\t" + address +
+                  "\nReadingCombo\t5\t" + address + "\t1\tcountry\n");
+    EXPECT_NE(batch.find("\tdemo\tTrue\tTrue\tFalse\nMsg\t9\t" + address +
+                         "\tsigned up as demo\nBatchComplete\t10\t" + address + "\n"),
               std::string::npos)
         << batch;
 }
