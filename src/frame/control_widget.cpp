@@ -1,0 +1,53 @@
+#include <zelkit/frame/control_widget.h>
+
+#include <QDebug>
+#include <algorithm>
+
+#include <zelkit/frame/twips.h>
+#include <zelkit/frame/visual_control.h>
+
+namespace zelkit {
+
+namespace {
+// What a growing axis may shrink to, in pixels: a few lines of a list or text.
+constexpr int kGrowingMinimum = 40;
+}  // namespace
+
+ControlWidget::ControlWidget(VisualControl& control, QWidget* parent)
+    : QWidget(parent), control_(&control) {
+    setObjectName(control.controlName());
+}
+
+ControlWidget::ControlWidget(std::unique_ptr<VisualControl> control, QWidget* parent)
+    : QWidget(parent), control_(control.get()), owned_(std::move(control)) {
+    setObjectName(control_->controlName());
+}
+
+ControlWidget::~ControlWidget() {
+    // This widget goes first: the control must not delete it once more.
+    if (owned_) owned_->releaseWidget();
+}
+
+void ControlWidget::adopt() {
+    control_->adoptWidget(this);
+}
+
+void ControlWidget::warnRefused(const char* property, const Error& e) const {
+    qWarning().noquote() << objectName() << "refused the value of" << property << "-" << e.what();
+}
+
+QSize ControlWidget::sizeHint() const {
+    return twipsToPixels(control_->designedSize());
+}
+
+QSize ControlWidget::minimumSizeHint() const {
+    QSize hint = sizeHint();
+    const QSizePolicy policy = sizePolicy();
+    if (policy.horizontalPolicy() & QSizePolicy::ExpandFlag)
+        hint.setWidth(std::min(hint.width(), kGrowingMinimum));
+    if (policy.verticalPolicy() & QSizePolicy::ExpandFlag)
+        hint.setHeight(std::min(hint.height(), kGrowingMinimum));
+    return hint;
+}
+
+}  // namespace zelkit
