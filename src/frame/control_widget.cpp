@@ -24,8 +24,11 @@ ControlWidget::ControlWidget(std::unique_ptr<VisualControl> control, QWidget* pa
 }
 
 ControlWidget::~ControlWidget() {
-    // This widget goes first: the control must not delete it once more.
-    if (owned_) owned_->releaseWidget();
+    if (!owned_) return;
+    // As when the control deletes its widget: the widget and its parts go first, while the
+    // control they show is whole; the control must not delete the widget once more.
+    owned_->releaseWidget();
+    while (!children().isEmpty()) delete children().constFirst();
 }
 
 void ControlWidget::adopt() {

@@ -131,7 +131,7 @@ void zSplitterWidget::init() {
 }
 
 zSplitter& zSplitterWidget::control() const {
-    return d.q;
+    return static_cast<zSplitter&>(ControlWidget::control());
 }
 
 bool zSplitterWidget::horizontal() const {
