@@ -5,7 +5,7 @@
 //   designer_window --once   spins once, prints the variant and quits (for scripts and CI)
 #include <QApplication>
 #include <QTextStream>
-#include <cstdio>
+#include <algorithm>
 
 #include <zelkit/spin/zspinner.h>
 #include <zelkit/widgets/zlistbox.h>

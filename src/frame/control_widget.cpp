@@ -33,6 +33,7 @@ ControlWidget::~ControlWidget() {
 
 void ControlWidget::adopt() {
     control_->adoptWidget(this);
+    control_->InitProperties();  // a new control, as a host starts one it places
 }
 
 void ControlWidget::warnRefused(const char* property, const Error& e) const {

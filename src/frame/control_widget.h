@@ -34,7 +34,8 @@ class ZELKIT_EXPORT ControlWidget : public QWidget {
     // The widget a control makes for itself; the control owns it.
     ControlWidget(VisualControl& control, QWidget* parent);
     // A widget that owns `control`: the derived class calls adopt() at the end of its
-    // constructor, which makes this the control's widget.
+    // constructor, which makes this the control's widget and runs the control's
+    // InitProperties (a new control).
     ControlWidget(std::unique_ptr<VisualControl> control, QWidget* parent);
     void adopt();
     // Runs a property setter for Designer, a .ui file or a Qt property write: a value the

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 #include <zelkit/widgets/zxpbuttonwidget.h>
 
 #include "designer/control_widgets.h"
+#include "support/wait.h"
 
 using namespace zelkit;
 
@@ -277,4 +279,29 @@ TEST(ControlWidgets, AValueTheControlRefusesLeavesThePropertyAsItWas) {
     auto* splitter = new zSplitterWidget(&form);
     EXPECT_TRUE(splitter->setProperty("splitPercent", 300));
     EXPECT_EQ(splitter->splitPercent(), 50);
+}
+
+TEST(ControlWidgets, ASplitterBarBetweenTwoListsIsDraggedThroughTheWindow) {
+    // As in the gallery: two list controls as the panes, the mouse going through the window.
+    QWidget window;
+    window.resize(500, 240);
+    auto* splitter = new zSplitterWidget(&window);
+    zSplitter& s = splitter->control();
+    auto* list = new zListboxWidget(splitter);
+    auto* results = new zContentListWidget(splitter);
+    s.setSplitterWidth(90);
+    s.setChild1(list);
+    s.setChild2(results);
+    s.setSize(pixelsToTwips(450), pixelsToTwips(200));
+    s.setSplitPercent(45);
+    window.show();
+    ASSERT_TRUE(zktest::waitUntilExposed(window));
+    const QRect bar = twipsToPixels(s.barGeometry().toRect());
+    const QPoint grab = splitter->mapTo(&window, bar.center());
+    EXPECT_EQ(window.childAt(grab)->objectName(), "SplitterBar") << "nothing covers the bar";
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, grab);
+    for (int x = 1; x <= 60; x += 10) QTest::mouseMove(window.windowHandle(), grab + QPoint(x, 0));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, grab + QPoint(60, 0));
+    EXPECT_GT(s.SplitPercent(), 55);
+    EXPECT_GT(list->width(), 220) << "the panes follow at the release";
 }
