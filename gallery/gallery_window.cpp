@@ -1,6 +1,7 @@
 #include "gallery_window.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/engines/browser.h>
+#include <zelkit/frame/colour.h>
 #include <zelkit/frame/twips.h>
 #include <zelkit/harvest/zcontentlist.h>
 #include <zelkit/spin/zspineditor.h>
@@ -155,7 +157,7 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     c->divider.InitProperties();
     c->divider.setHorizontal(false);
     c->divider.widget(this)->move(292, 44);
-    c->divider.setSize(105, pixelsToTwips(440));
+    c->divider.setSize(105, pixelsToTwips(428));
 
     // --- splitter with the check list box and the results list ----------------------------
     caption("zSplitter with zListbox and zContentList", this, 312, 40, 440);
@@ -163,6 +165,8 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     QWidget* split = c->splitter.widget(this);
     split->move(312, 62);
     c->splitter.setSplitterWidth(90);
+    // A bar in the window's own colour would be an invisible gap between the panes.
+    c->splitter.setSplitterColor(zelkit::colourValue(QColor(150, 162, 180)));
     c->listbox.InitProperties();
     QWidget* list = c->listbox.widget(split);
     for (const char* item : {"engines/web.txt", "engines/news.txt", "engines/blogs.txt",
@@ -194,10 +198,10 @@ GalleryWindow::GalleryWindow() : c(std::make_unique<Controls>()) {
     // The visible engine when Chromium can run here, else the headless one.
     const bool visible = zelkit::platform::webEngineUsable();
     caption(visible ? "zBrowser (webengine)" : "zBrowser (lite: headless, nothing to show)", this,
-            16, 538, 600);
+            16, 482, 600);
     c->browser = std::make_unique<zelkit::zBrowser>(
         zelkit::platform::createBrowser(visible ? "webengine" : "lite"));
-    c->browser->widget(this)->setGeometry(16, 560, 748, 184);
+    c->browser->widget(this)->setGeometry(16, 504, 748, 240);
     const QString page = c->pages.filePath("welcome.html");
     QFile f(page);
     if (f.open(QIODevice::WriteOnly)) {

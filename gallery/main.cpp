@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine_chatter.h"
 #include "gallery_window.h"
 
 int main(int argc, char** argv) {
@@ -42,11 +43,16 @@ int main(int argc, char** argv) {
     // A screenshot needs no display.
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen there is no OpenGL: the browser draws in software rather than trying and
+    // falling back.
+    if (screenshot && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
 
     // Chromium will not start as root with its sandbox on.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
+    gallery::quietenEngineChatter();
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     gallery::GalleryWindow window;

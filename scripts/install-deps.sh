@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git curl
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-webengine-dev libgl-dev
+  qt6-base-dev qt6-webengine-dev libgl-dev qt6-tools-dev qt6-tools-dev-tools
   libgumbo-dev libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev
   python3-pyftpdlib python3-mechanize fonts-dejavu-core
   clang-format clang libclang-rt-14-dev python3-openssl

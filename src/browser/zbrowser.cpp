@@ -1,4 +1,5 @@
 #include <zelkit/browser/zbrowser.h>
+#include <zelkit/browser/zbrowserwidget.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -604,7 +605,8 @@ void zBrowser::Resize() {
 }
 
 QWidget* zBrowser::createWidget(QWidget* parent) {
-    auto* surface = new QWidget(parent);
+    QWidget* surface = adoptingWidget<zBrowserWidget>();
+    if (!surface) surface = new zBrowserWidget(*this, parent);
     d->browser->view(surface);
     d->skipButton.widget(surface)->setVisible(d->skipVisible);
     d->captchaReadyButton.widget(surface)->setVisible(d->captchaReadyVisible);

@@ -1,6 +1,7 @@
 #include <zelkit/extract/zparser.h>
+#include <zelkit/extract/zparserwidget.h>
 
-#include <QLabel>
+#include <QPainter>
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/persisted_property_p.h>
@@ -47,16 +48,63 @@ void zParser::Refresh() {
 }
 
 QWidget* zParser::createWidget(QWidget* parent) {
-    auto* label = new QLabel("Parser", parent);
+    if (auto* w = adoptingWidget<zParserWidget>()) return w;
+    return new zParserWidget(*this, parent);
+}
+
+zParserWidget::zParserWidget(zParser& control, QWidget* parent) : ControlWidget(control, parent) {
+    init();
+}
+
+zParserWidget::zParserWidget(QWidget* parent) : ControlWidget(std::make_unique<zParser>(), parent) {
+    init();
+    adopt();
+}
+
+void zParserWidget::init() {
     QFont f("MS Sans Serif");
     f.setPointSizeF(8.25);
     f.setBold(true);
-    label->setFont(f);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setFocusPolicy(Qt::StrongFocus);
-    forwardSurfaceEvents(label, *this);
-    return label;
+    setFont(f);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // a marker: nothing to grow into
+    forwardSurfaceEvents(this, control());
+}
+
+zParser& zParserWidget::control() const {
+    return static_cast<zParser&>(ControlWidget::control());
+}
+
+QString zParserWidget::url() const {
+    return control().URL();
+}
+
+void zParserWidget::setUrl(const QString& value) {
+    control().setURL(value);
+}
+
+QString zParserWidget::htmlErrorText() const {
+    return control().HTMLErrorText();
+}
+
+void zParserWidget::setHtmlErrorText(const QString& value) {
+    control().setHTMLErrorText(value);
+}
+
+QString zParserWidget::htmlNoResultsText() const {
+    return control().HTMLNoResultsText();
+}
+
+void zParserWidget::setHtmlNoResultsText(const QString& value) {
+    control().setHTMLNoResultsText(value);
+}
+
+// A one-pixel box in the text colour around the centred caption.
+void zParserWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter, QStringLiteral("Parser"));
 }
 
 QString zParser::StrReplace(const QString& Text, const QString& SearchFor,

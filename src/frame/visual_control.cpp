@@ -21,7 +21,10 @@ class VisualControlTracker : public QObject {
 };
 
 struct VisualControl::Private {
-    QSize size;  // twips
+    QSize size;              // twips
+    QSize designed;          // twips; see designedSize()
+    bool following = false;  // true while the control follows a size that Qt gave
+    QWidget* adopting = nullptr;
     QPoint place;
     bool sized = true;  // false until the widget gives the size of a control without one
     bool visible = true;
@@ -39,8 +42,10 @@ bool VisualControlTracker::eventFilter(QObject* watched, QEvent* e) {
         const QSize px = d.widget->size();
         if (px != twipsToPixels(d.size)) {
             d.size = pixelsToTwips(px);
+            d.following = true;
             control_.Resize();
             control_.applySize();
+            d.following = false;
         }
     } else if (e->type() == QEvent::Move) {
         const QPoint px = d.widget->pos();
@@ -53,6 +58,7 @@ VisualControl::VisualControl(QString controlName, QSize designedTwips, bool enab
     : Component(std::move(controlName)), base_(std::make_unique<Private>(*this)) {
     base_->sized = designedTwips.isValid();
     base_->size = base_->sized ? designedTwips : QSize(0, 0);
+    base_->designed = base_->size;
     base_->enabled = enabled;
 }
 
@@ -119,6 +125,7 @@ QWidget* VisualControl::widget(QWidget* parent) {
         d.widget = w;
         if (!d.sized) {
             d.size = pixelsToTwips(w->size());
+            d.designed = d.size;
             d.sized = true;
         }
         w->setGeometry(QRect(twipsToPixels(d.place), twipsToPixels(d.size)));
@@ -130,6 +137,26 @@ QWidget* VisualControl::widget(QWidget* parent) {
         d.widget->setParent(parent);
     }
     return d.widget;
+}
+
+QSize VisualControl::designedSize() const {
+    return base_->designed;
+}
+
+QWidget* VisualControl::adopting() const {
+    return base_->adopting;
+}
+
+void VisualControl::adoptWidget(QWidget* w) {
+    base_->adopting = w;
+    widget(w->parentWidget());
+    base_->adopting = nullptr;
+}
+
+void VisualControl::releaseWidget() {
+    if (!base_->widget) return;
+    base_->widget->removeEventFilter(&base_->tracker);
+    base_->widget = nullptr;
 }
 
 QWidget* VisualControl::existingWidget() const {
@@ -145,6 +172,10 @@ void VisualControl::deleteWidget() {
 void VisualControl::keepSize(int widthTwips, int heightTwips) {
     base_->size = QSize(std::max(widthTwips, 0), std::max(heightTwips, 0));
     base_->sized = true;
+    if (!base_->following && base_->designed != base_->size) {
+        base_->designed = base_->size;
+        if (base_->widget) base_->widget->updateGeometry();  // layouts ask for the new hint
+    }
 }
 
 void VisualControl::keepEnabled(bool enabled) {

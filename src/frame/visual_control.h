@@ -38,6 +38,10 @@ class ZELKIT_EXPORT VisualControl : public Component {
     // new `parent`. The control deletes it with itself unless its Qt parent did so first.
     QWidget* widget(QWidget* parent = nullptr);
 
+    // The size the control was designed with or last given by the host or by itself (twips);
+    // sizes that Qt gives the widget leave it. Layouts take it as the widget's size hint.
+    QSize designedSize() const;
+
   protected:
     // `designedTwips`: the size of a new control; an empty QSize() takes the size the
     // widget is made with.
@@ -51,6 +55,12 @@ class ZELKIT_EXPORT VisualControl : public Component {
     virtual void applyEnabled();
     // The widget if it has been made, else nullptr.
     QWidget* existingWidget() const;
+    // In createWidget: the widget that is becoming this control's (a ControlWidget made by a
+    // host, which owns the control), else nullptr and createWidget makes one.
+    template <class W>
+    W* adoptingWidget() const {
+        return static_cast<W*>(adopting());
+    }
     // Deletes the widget now: for controls whose widget uses data that goes before the base.
     void deleteWidget();
     // Stores a size or Enabled without resizing or announcing (loading, layout rules).
@@ -61,6 +71,13 @@ class ZELKIT_EXPORT VisualControl : public Component {
 
   private:
     friend class VisualControlTracker;
+    friend class ControlWidget;
+    QWidget* adopting() const;
+    // Makes `w` this control's widget, as if createWidget had made it.
+    void adoptWidget(QWidget* w);
+    // Forgets the widget without deleting it (it is being deleted).
+    void releaseWidget();
+
     struct Private;
     std::unique_ptr<Private> base_;
 };

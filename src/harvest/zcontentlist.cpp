@@ -1,4 +1,5 @@
 #include <zelkit/harvest/zcontentlist.h>
+#include <zelkit/harvest/zcontentlistwidget.h>
 
 #include <QWidget>
 
@@ -269,7 +270,8 @@ void zContentList::ProcessData(const QString& sCodigoHtml) {
 }
 
 QWidget* zContentList::createWidget(QWidget* parent) {
-    auto* surface = new QWidget(parent);
+    QWidget* surface = adoptingWidget<zContentListWidget>();
+    if (!surface) surface = new zContentListWidget(*this, parent);
     d->results->view(surface);
     return surface;
 }

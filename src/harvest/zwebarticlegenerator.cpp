@@ -1,4 +1,5 @@
 #include <zelkit/harvest/zwebarticlegenerator.h>
+#include <zelkit/harvest/zwebarticlegeneratorwidget.h>
 
 #include <QWidget>
 
@@ -273,7 +274,8 @@ ResultsList& zWebArticleGenerator::results() {
 }
 
 QWidget* zWebArticleGenerator::createWidget(QWidget* parent) {
-    auto* surface = new QWidget(parent);
+    QWidget* surface = adoptingWidget<zWebArticleGeneratorWidget>();
+    if (!surface) surface = new zWebArticleGeneratorWidget(*this, parent);
     d->results->view(surface);
     return surface;
 }

@@ -1,4 +1,5 @@
 #include <zelkit/net/zftp.h>
+#include <zelkit/net/zftpwidget.h>
 
 #include <QLabel>
 #include <QPointer>
@@ -406,7 +407,8 @@ QRect zFTP::cmdCancelGeometry() const {
 }
 
 QWidget* zFTP::createWidget(QWidget* parent) {
-    auto* surface = new QWidget(parent);
+    QWidget* surface = adoptingWidget<zFTPWidget>();
+    if (!surface) surface = new zFTPWidget(*this, parent);
     surface->setAutoFillBackground(true);
     d->label = new QLabel(d->status.Text(), surface);
     d->label->setWordWrap(true);

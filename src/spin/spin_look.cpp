@@ -9,26 +9,26 @@
 
 namespace zelkit {
 
-QWidget* SpinLook::makeSurface(QWidget* parent, std::function<void()> onResize) {
-    surface_ = new SpinSurface(text_, std::move(onResize), parent);
-    surface_->view()->setReadOnly(text_.Locked());
-    surface_->setTextColour(foreColor);
+void SpinLook::fillSurface(QWidget* surface) {
+    surface_ = surface;
+    view_ = makeSpinView(text_, surface);
+    view_->setReadOnly(text_.Locked());
+    setSpinTextColour(*view_, foreColor);
     applyFont();
-    return surface_;
 }
 
 void SpinLook::layout() {
-    if (surface_) surface_->view()->setGeometry(surface_->rect());
+    if (surface_ && view_) view_->setGeometry(surface_->rect());
 }
 
 void SpinLook::setLocked(bool locked) {
     text_.setLocked(locked);
-    if (surface_) surface_->view()->setReadOnly(locked);
+    if (view_) view_->setReadOnly(locked);
 }
 
 void SpinLook::setForeColor(uint32_t colour) {
     foreColor = colour;
-    if (surface_) surface_->setTextColour(colour);
+    if (view_) setSpinTextColour(*view_, colour);
 }
 
 void SpinLook::setFont(const QFont& f) {
@@ -45,7 +45,7 @@ void SpinLook::setFontSize(float size) {
 }
 
 void SpinLook::applyFont() {
-    if (surface_) surface_->view()->setFont(font);
+    if (view_) view_->setFont(font);
 }
 
 void SpinLook::resetStored() {

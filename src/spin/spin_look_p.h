@@ -13,6 +13,7 @@ class QWidget;
 namespace zelkit {
 
 class TextModel;
+class TextView;
 
 // What the spinner and the spin editor share: the surface their one multi-line text box
 // fills, its font, text colour and locked state, and the properties that are only stored.
@@ -27,8 +28,8 @@ class SpinLook {
     uint32_t foreColor = kSystemWindowText;
     QFont font = spinDesignFont();
 
-    // The surface with the text box bound to the text; `onResize` runs on its every resize.
-    QWidget* makeSurface(QWidget* parent, std::function<void()> onResize);
+    // Puts the text box bound to the text on the control's surface (its widget).
+    void fillSurface(QWidget* surface);
     // Lays the text box over the whole surface.
     void layout();
     // Whether the user may not edit the text.
@@ -52,7 +53,8 @@ class SpinLook {
     void applyFont();
 
     TextModel& text_;
-    QPointer<SpinSurface> surface_;
+    QPointer<QWidget> surface_;
+    QPointer<TextView> view_;
 };
 
 }  // namespace zelkit

@@ -10,22 +10,18 @@
 
 namespace zelkit {
 
-SpinSurface::SpinSurface(TextModel& model, std::function<void()> onResize, QWidget* parent)
-    : QWidget(parent), view_(new TextView(model, this)), onResize_(std::move(onResize)) {
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+TextView* makeSpinView(TextModel& model, QWidget* surface) {
+    auto* view = new TextView(model, surface);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    return view;
 }
 
-void SpinSurface::setTextColour(uint32_t colour) {
-    QPalette p = view_->palette();
+void setSpinTextColour(TextView& view, uint32_t colour) {
+    QPalette p = view.palette();
     p.setColor(QPalette::Text, platformColour(colour));
-    view_->setPalette(p);
-}
-
-void SpinSurface::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (onResize_) onResize_();
+    view.setPalette(p);
 }
 
 QFont spinDesignFont() {

@@ -1,7 +1,9 @@
 #include <zelkit/spin/zspineditor.h>
+#include <zelkit/spin/zspineditorwidget.h>
 
 #include <algorithm>
 
+#include <zelkit/frame/colour.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/font_value.h>
 #include <zelkit/frame/persisted_property_p.h>
@@ -162,7 +164,10 @@ void zSpinEditor::setFontName(const QString& v) {
 }
 
 QWidget* zSpinEditor::createWidget(QWidget* parent) {
-    return d->look.makeSurface(parent, [this] { Resize(); });
+    auto* surface = adoptingWidget<zSpinEditorWidget>();
+    if (!surface) surface = new zSpinEditorWidget(*this, parent);
+    d->look.fillSurface(surface);
+    return surface;
 }
 
 void zSpinEditor::widgetReady() {
@@ -212,6 +217,59 @@ void zSpinEditor::WriteProperties(PropertyBag& bag) const {
     persisted::write(bag, "FontName", font.family(), QString());
     persisted::write(bag, "FontItalic", font.italic(), false);
     persisted::write(bag, "FontBold", font.bold(), false);
+}
+
+// The surface that the text box fills.
+zSpinEditorWidget::zSpinEditorWidget(zSpinEditor& control, QWidget* parent)
+    : ControlWidget(control, parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+zSpinEditorWidget::zSpinEditorWidget(QWidget* parent)
+    : ControlWidget(std::make_unique<zSpinEditor>(), parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    adopt();
+}
+
+zSpinEditor& zSpinEditorWidget::control() const {
+    return static_cast<zSpinEditor&>(ControlWidget::control());
+}
+
+QString zSpinEditorWidget::text() const {
+    return control().Text();
+}
+
+void zSpinEditorWidget::setText(const QString& value) {
+    control().setText(value);
+}
+
+bool zSpinEditorWidget::locked() const {
+    return control().Locked();
+}
+
+void zSpinEditorWidget::setLocked(bool value) {
+    control().setLocked(value);
+}
+
+QColor zSpinEditorWidget::backColor() const {
+    return platformColour(control().BackColor());
+}
+
+void zSpinEditorWidget::setBackColor(const QColor& value) {
+    control().setBackColor(colourValue(value));
+}
+
+void zSpinEditorWidget::resizeEvent(QResizeEvent* e) {
+    ControlWidget::resizeEvent(e);
+    control().Resize();
+}
+
+QFont zSpinEditorWidget::controlFont() const {
+    return control().Font();
+}
+
+void zSpinEditorWidget::setControlFont(const QFont& value) {
+    control().setFont(value);
 }
 
 }  // namespace zelkit

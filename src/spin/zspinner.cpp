@@ -1,5 +1,7 @@
 #include <zelkit/spin/zspinner.h>
+#include <zelkit/spin/zspinnerwidget.h>
 
+#include <zelkit/frame/colour.h>
 #include <zelkit/frame/list_model.h>
 #include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/text_model.h>
@@ -139,7 +141,10 @@ QFont zSpinner::Font() const {
 }
 
 QWidget* zSpinner::createWidget(QWidget* parent) {
-    return d->look.makeSurface(parent, [this] { Resize(); });
+    auto* surface = adoptingWidget<zSpinnerWidget>();
+    if (!surface) surface = new zSpinnerWidget(*this, parent);
+    d->look.fillSurface(surface);
+    return surface;
 }
 
 void zSpinner::widgetReady() {
@@ -172,6 +177,67 @@ void zSpinner::WriteProperties(PropertyBag& bag) const {
     persisted::write(bag, "SelectedText", d->selectedText, kZero);
     persisted::write(bag, "Text", d->txtSpinCode.Text(), QString());
     d->look.writeForeColor(bag);
+}
+
+// The surface that the text box fills.
+zSpinnerWidget::zSpinnerWidget(zSpinner& control, QWidget* parent)
+    : ControlWidget(control, parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+zSpinnerWidget::zSpinnerWidget(QWidget* parent)
+    : ControlWidget(std::make_unique<zSpinner>(), parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    adopt();
+}
+
+zSpinner& zSpinnerWidget::control() const {
+    return static_cast<zSpinner&>(ControlWidget::control());
+}
+
+QString zSpinnerWidget::text() const {
+    return control().Text();
+}
+
+void zSpinnerWidget::setText(const QString& value) {
+    control().setText(value);
+}
+
+bool zSpinnerWidget::locked() const {
+    return control().Locked();
+}
+
+void zSpinnerWidget::setLocked(bool value) {
+    control().setLocked(value);
+}
+
+QColor zSpinnerWidget::backColor() const {
+    return platformColour(control().BackColor());
+}
+
+void zSpinnerWidget::setBackColor(const QColor& value) {
+    control().setBackColor(colourValue(value));
+}
+
+void zSpinnerWidget::resizeEvent(QResizeEvent* e) {
+    ControlWidget::resizeEvent(e);
+    control().Resize();
+}
+
+double zSpinnerWidget::fontSize() const {
+    return control().FontSize();
+}
+
+void zSpinnerWidget::setFontSize(double value) {
+    setGuarded("fontSize", [&] { control().setFontSize(float(value)); });
+}
+
+QColor zSpinnerWidget::foreColor() const {
+    return platformColour(control().ForeColor());
+}
+
+void zSpinnerWidget::setForeColor(const QColor& value) {
+    control().setForeColor(colourValue(value));
 }
 
 }  // namespace zelkit

@@ -26,8 +26,12 @@ namespace {
 QString controlKind(const QWidget* w) {
     const QString kind = w->property("zelkitControl").toString();
     if (!kind.isEmpty()) return kind;
-    const QString cls = QString::fromLatin1(w->metaObject()->className());
-    return cls.startsWith("zelkit::") ? cls.mid(8) : QString();
+    // A control's widget class is named after it: zelkit::zLineWidget.
+    QString cls = QString::fromLatin1(w->metaObject()->className());
+    if (!cls.startsWith("zelkit::")) return QString();
+    cls = cls.mid(8);
+    if (cls.endsWith("Widget")) cls.chop(6);
+    return cls;
 }
 
 bool isLine(const QWidget* w) {

@@ -22,7 +22,7 @@ namespace zelkit {
 // QTabWidget, a zFrame). Left out: widgets whose dynamic property "Tag" is "NO",
 // widgets placed by a layout (a QMainWindow's docked status bar among them) and
 // the inner parts of the library's controls. A line (a widget whose property
-// "zelkitControl" is "zLine", or whose class is zelkit::zLine) is scaled by its
+// "zelkitControl" is "zLine", or whose class is zelkit::zLineWidget) is scaled by its
 // end points and keeps its font. Controls on hidden tab pages keep their true place in Qt,
 // so they need no correction.
 class ZELKIT_EXPORT zAutoResize : public Component {

@@ -1,4 +1,5 @@
 #include <zelkit/widgets/zframe.h>
+#include <zelkit/widgets/zframewidget.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -42,27 +43,6 @@ int twipsOf(const QVariant& v) {
 
 }  // namespace
 
-// The panel's surface: paints the background and the border lines, holds the
-// "+" / "-" label and hands its input to the control.
-class FrameWidget : public QWidget {
-  public:
-    FrameWidget(zFrame::Private& d, QWidget* parent);
-    QLabel* label = nullptr;
-
-  protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-  private:
-    zFrame::Private& d;
-    bool pressed_ = false;
-    bool labelPressed_ = false;
-};
-
 struct zFrame::Private {
     zFrame& q;
     int16_t backStyle = 1;
@@ -80,7 +60,7 @@ struct zFrame::Private {
     QString caption = "-";
     bool labelVisible = false;  // hidden in the design
     int labelLeft = 1590 - 300;
-    QPointer<FrameWidget> widget;
+    QPointer<zFrameWidget> widget;
 
     explicit Private(zFrame& owner) : q(owner) { colourLines(true); }
 
@@ -131,7 +111,80 @@ struct zFrame::Private {
     }
 };
 
-FrameWidget::FrameWidget(zFrame::Private& priv, QWidget* parent) : QWidget(parent), d(priv) {
+// The panel's surface: paints the background and the border lines, holds the
+// "+" / "-" label and hands its input to the control.
+zFrameWidget::zFrameWidget(zFrame& control, QWidget* parent)
+    : ControlWidget(control, parent), d(*control.d) {
+    init();
+}
+
+zFrameWidget::zFrameWidget(QWidget* parent)
+    : ControlWidget(std::make_unique<zFrame>(), parent), d(*control().d) {
+    init();
+    adopt();
+}
+
+zFrame& zFrameWidget::control() const {
+    return static_cast<zFrame&>(ControlWidget::control());
+}
+
+int zFrameWidget::backStyle() const {
+    return d.q.BackStyle();
+}
+
+void zFrameWidget::setBackStyle(int value) {
+    d.q.setBackStyle(int16_t(value));
+}
+
+QColor zFrameWidget::backColor() const {
+    return platformColour(d.q.BackColor());
+}
+
+void zFrameWidget::setBackColor(const QColor& value) {
+    d.q.setBackColor(colourValue(value));
+}
+
+int zFrameWidget::showBorder() const {
+    return d.q.ShowBorder();
+}
+
+void zFrameWidget::setShowBorder(int value) {
+    d.q.setShowBorder(int16_t(value));
+}
+
+bool zFrameWidget::raised() const {
+    return d.q.Raised() != 0;
+}
+
+void zFrameWidget::setRaised(bool value) {
+    d.q.setRaised(value ? 1 : 0);
+}
+
+bool zFrameWidget::showMenu() const {
+    return d.q.ShowMenu();
+}
+
+void zFrameWidget::setShowMenu(bool value) {
+    d.q.setShowMenu(value);
+}
+
+bool zFrameWidget::expanded() const {
+    return d.q.Expanded();
+}
+
+void zFrameWidget::setExpanded(bool value) {
+    d.q.setExpanded(value);
+}
+
+bool zFrameWidget::showLines() const {
+    return d.q.ShowLines();
+}
+
+void zFrameWidget::setShowLines(bool value) {
+    d.q.setShowLines(value);
+}
+
+void zFrameWidget::init() {
     setProperty("zelkitControl", QStringLiteral("zFrame"));
     setProperty("zelkitContainer", true);
     setMouseTracking(true);
@@ -144,14 +197,14 @@ FrameWidget::FrameWidget(zFrame::Private& priv, QWidget* parent) : QWidget(paren
     label->hide();
 }
 
-bool FrameWidget::event(QEvent* e) {
+bool zFrameWidget::event(QEvent* e) {
     // The host's controls go under the button; the background follows the host.
     if (e->type() == QEvent::ChildAdded && label) label->raise();
     if (e->type() == QEvent::ParentChange || e->type() == QEvent::PaletteChange) update();
     return QWidget::event(e);
 }
 
-bool FrameWidget::eventFilter(QObject* watched, QEvent* e) {
+bool zFrameWidget::eventFilter(QObject* watched, QEvent* e) {
     // Only mouse presses and releases are mouse events: the label also sees
     // paint, show and layout events, which must not be read as one.
     const bool press = e->type() == QEvent::MouseButtonPress;
@@ -171,7 +224,7 @@ bool FrameWidget::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
-void FrameWidget::paintEvent(QPaintEvent*) {
+void zFrameWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (d.backStyle != 0) {
         const QWidget* host = parentWidget();
@@ -189,21 +242,21 @@ void FrameWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-void FrameWidget::mousePressEvent(QMouseEvent* e) {
+void zFrameWidget::mousePressEvent(QMouseEvent* e) {
     pressed_ = true;
     raiseMouse(d.q.MouseDown, e, e->button());
 }
 
-void FrameWidget::mouseMoveEvent(QMouseEvent* e) {
-    QPointer<FrameWidget> self(this);
+void zFrameWidget::mouseMoveEvent(QMouseEvent* e) {
+    QPointer<zFrameWidget> self(this);
     raiseMouse(d.q.MouseMove, e, e->buttons());
     if (self && d.showBorder == 1) d.showLinesAs(true);
 }
 
-void FrameWidget::mouseReleaseEvent(QMouseEvent* e) {
+void zFrameWidget::mouseReleaseEvent(QMouseEvent* e) {
     const bool click = pressed_ && rect().contains(e->position().toPoint());
     pressed_ = false;
-    QPointer<FrameWidget> self(this);
+    QPointer<zFrameWidget> self(this);
     raiseMouse(d.q.MouseUp, e, e->button());
     if (self && click) d.q.Click();
 }
@@ -406,7 +459,8 @@ int zFrame::buttonLeft() const {
 }
 
 QWidget* zFrame::createWidget(QWidget* parent) {
-    d->widget = new FrameWidget(*d, parent);
+    d->widget = adoptingWidget<zFrameWidget>();
+    if (!d->widget) d->widget = new zFrameWidget(*this, parent);
     return d->widget;
 }
 

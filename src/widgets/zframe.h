@@ -93,7 +93,7 @@ class ZELKIT_EXPORT zFrame : public VisualControl {
     void widgetReady() override;
 
   private:
-    friend class FrameWidget;
+    friend class zFrameWidget;
     struct Private;
     std::unique_ptr<Private> d;
 };

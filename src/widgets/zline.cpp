@@ -1,4 +1,5 @@
 #include <zelkit/widgets/zline.h>
+#include <zelkit/widgets/zlinewidget.h>
 
 #include <QPainter>
 #include <QWidget>
@@ -15,34 +16,16 @@ namespace {
 constexpr int kOffset = 45;  // the lines' distance from the control's edge
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(192, 192, 192);
+constexpr int kHorizontalHeight = 105;  // twips: a horizontal line keeps this height
 
-// Draws both lines; the end point is left out, as a line shape does.
-class LineWidget : public QWidget {
-  public:
-    LineWidget(const zLine& line, QWidget* parent) : QWidget(parent), line_(line) {
-        setProperty("zelkitControl", QStringLiteral("zLine"));  // zAutoResize treats lines apart
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        drawLine(p, line_.Line2(), kWhite, 1);
-        drawLine(p, line_.Line1(), kGrey, 2);
-    }
-
-  private:
-    static void drawLine(QPainter& p, const QLine& twips, const QColor& colour, int width) {
-        // End points between pixels stay where they are: the pen is what rounds.
-        const QPointF a = QPointF(twips.p1()) / kTwipsPerPixel;
-        const QPointF b = QPointF(twips.p2()) / kTwipsPerPixel;
-        if (a == b) return;
-        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QLineF(a, b));  // flat caps stop the line at its end point
-    }
-
-    const zLine& line_;
-};
+void drawLine(QPainter& p, const QLine& twips, const QColor& colour, int width) {
+    // End points between pixels stay where they are: the pen is what rounds.
+    const QPointF a = QPointF(twips.p1()) / kTwipsPerPixel;
+    const QPointF b = QPointF(twips.p2()) / kTwipsPerPixel;
+    if (a == b) return;
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QLineF(a, b));  // flat caps stop the line at its end point
+}
 
 }  // namespace
 
@@ -70,6 +53,7 @@ void zLine::setHorizontal(bool horizontal) {
     }
     propertyChanged("Horizontal");
     Resize();
+    if (auto* w = static_cast<zLineWidget*>(existingWidget())) w->applyOrientation();
 }
 
 void zLine::InitProperties() {
@@ -87,7 +71,7 @@ void zLine::WriteProperties(PropertyBag& bag) const {
 void zLine::Resize() {
     if (d->horizontal) {
         d->line = QLine(0, kOffset, Width(), kOffset);
-        keepSize(Width(), 105);
+        keepSize(Width(), kHorizontalHeight);
     } else {
         d->line = QLine(kOffset, 0, kOffset, Height());
     }
@@ -104,7 +88,56 @@ QLine zLine::Line2() const {
 }
 
 QWidget* zLine::createWidget(QWidget* parent) {
-    return new LineWidget(*this, parent);
+    if (auto* w = adoptingWidget<zLineWidget>()) return w;
+    return new zLineWidget(*this, parent);
+}
+
+zLineWidget::zLineWidget(zLine& control, QWidget* parent) : ControlWidget(control, parent) {
+    init();
+}
+
+zLineWidget::zLineWidget(QWidget* parent) : ControlWidget(std::make_unique<zLine>(), parent) {
+    init();
+    adopt();
+}
+
+void zLineWidget::init() {
+    setProperty("zelkitControl", QStringLiteral("zLine"));  // zAutoResize treats lines apart
+    applyOrientation();
+}
+
+void zLineWidget::applyOrientation() {
+    if (control().Horizontal()) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+    updateGeometry();
+}
+
+zLine& zLineWidget::control() const {
+    return static_cast<zLine&>(ControlWidget::control());
+}
+
+bool zLineWidget::horizontal() const {
+    return control().Horizontal();
+}
+
+void zLineWidget::setHorizontal(bool value) {
+    control().setHorizontal(value);
+}
+
+QSize zLineWidget::sizeHint() const {
+    QSize hint = ControlWidget::sizeHint();
+    if (control().Horizontal()) hint.setHeight(twipsToPixels(kHorizontalHeight));
+    return hint;
+}
+
+void zLineWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    drawLine(p, control().Line2(), kWhite, 1);
+    drawLine(p, control().Line1(), kGrey, 2);
 }
 
 }  // namespace zelkit

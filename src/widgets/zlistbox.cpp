@@ -1,4 +1,5 @@
 #include <zelkit/widgets/zlistbox.h>
+#include <zelkit/widgets/zlistboxwidget.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -76,21 +77,6 @@ class CheckListView : public QListView {
   private:
     ListModel& m_;
     ListModelAdapter adapter_;
-};
-
-class Surface : public QWidget {
-  public:
-    Surface(std::function<void()> onResize, QWidget* parent)
-        : QWidget(parent), onResize_(std::move(onResize)) {}
-
-  protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
-        onResize_();
-    }
-
-  private:
-    std::function<void()> onResize_;
 };
 
 }  // namespace
@@ -329,7 +315,8 @@ bool zListbox::IsCurrentItemSelected() const {
 }
 
 QWidget* zListbox::createWidget(QWidget* parent) {
-    d->surface = new Surface([this] { Resize(); }, parent);
+    d->surface = adoptingWidget<zListboxWidget>();
+    if (!d->surface) d->surface = new zListboxWidget(*this, parent);
     d->list = new CheckListView(d->List1, d->surface);
     return d->surface;
 }
@@ -387,6 +374,70 @@ void zListbox::WriteProperties(PropertyBag& bag) const {
     persisted::write(bag, "List0", d->List1.List(0), QString());
     persisted::write(bag, "Text", d->List1.Text(), QString());
     persisted::write(bag, "ToolTipText", d->toolTipText, QString());
+}
+
+// The surface, with the list filling it.
+zListboxWidget::zListboxWidget(zListbox& control, QWidget* parent)
+    : ControlWidget(control, parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+zListboxWidget::zListboxWidget(QWidget* parent)
+    : ControlWidget(std::make_unique<zListbox>(), parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    adopt();
+}
+
+zListbox& zListboxWidget::control() const {
+    return static_cast<zListbox&>(ControlWidget::control());
+}
+
+QColor zListboxWidget::backColor() const {
+    return platformColour(control().BackColor());
+}
+
+void zListboxWidget::setBackColor(const QColor& value) {
+    control().setBackColor(colourValue(value));
+}
+
+QColor zListboxWidget::foreColor() const {
+    return platformColour(control().ForeColor());
+}
+
+void zListboxWidget::setForeColor(const QColor& value) {
+    control().setForeColor(colourValue(value));
+}
+
+QFont zListboxWidget::controlFont() const {
+    return control().Font();
+}
+
+void zListboxWidget::setControlFont(const QFont& value) {
+    control().setFont(value);
+}
+
+QString zListboxWidget::toolTipText() const {
+    return control().ToolTipText();
+}
+
+void zListboxWidget::setToolTipText(const QString& value) {
+    control().setToolTipText(value);
+}
+
+QStringList zListboxWidget::items() const {
+    QStringList all;
+    for (int i = 0; i < control().ListCount(); ++i) all << control().List(i);
+    return all;
+}
+
+void zListboxWidget::setItems(const QStringList& value) {
+    control().Clear();
+    for (const QString& item : value) control().AddItem(item);
+}
+
+void zListboxWidget::resizeEvent(QResizeEvent* e) {
+    ControlWidget::resizeEvent(e);
+    control().Resize();
 }
 
 }  // namespace zelkit

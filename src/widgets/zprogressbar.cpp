@@ -1,4 +1,5 @@
 #include <zelkit/widgets/zprogressbar.h>
+#include <zelkit/widgets/zprogressbarwidget.h>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -17,21 +18,6 @@ namespace {
 
 const QColor kBackground(224, 224, 224);
 const QColor kInk(105, 105, 105);
-
-// Shows the control's picture.
-class ProgressWidget : public QWidget {
-  public:
-    ProgressWidget(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, picture_);
-    }
-
-  private:
-    const QImage& picture_;
-};
 
 }  // namespace
 
@@ -158,8 +144,46 @@ const QImage& zProgressBar::picture() const {
 }
 
 QWidget* zProgressBar::createWidget(QWidget* parent) {
-    d->widget = new ProgressWidget(d->picture, parent);
+    d->widget = adoptingWidget<zProgressBarWidget>();
+    if (!d->widget) d->widget = new zProgressBarWidget(*this, parent);
     return d->widget;
+}
+
+// Shows the control's picture.
+zProgressBarWidget::zProgressBarWidget(zProgressBar& control, QWidget* parent)
+    : ControlWidget(control, parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+zProgressBarWidget::zProgressBarWidget(QWidget* parent)
+    : ControlWidget(std::make_unique<zProgressBar>(), parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    adopt();
+}
+
+zProgressBar& zProgressBarWidget::control() const {
+    return static_cast<zProgressBar&>(ControlWidget::control());
+}
+
+int zProgressBarWidget::value() const {
+    return control().Value();
+}
+
+void zProgressBarWidget::setValue(int value) {
+    setGuarded("value", [&] { control().setValue(value); });
+}
+
+int zProgressBarWidget::max() const {
+    return control().Max();
+}
+
+void zProgressBarWidget::setMax(int value) {
+    control().setMax(value);
+}
+
+void zProgressBarWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, control().picture());
 }
 
 }  // namespace zelkit

@@ -1,4 +1,5 @@
 #include <zelkit/widgets/zsplitter.h>
+#include <zelkit/widgets/zsplitterwidget.h>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,18 +27,6 @@ int checkedByte(int value) {
 
 }  // namespace
 
-// The splitter's surface: paints nothing itself, but every repaint sets the bar's colour.
-class SplitterWidget : public QWidget {
-  public:
-    SplitterWidget(zSplitter::Private& d, QWidget* parent);
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-
-  private:
-    zSplitter::Private& d;
-};
-
 // The draggable bar.
 class SplitterBarWidget : public QWidget {
   public:
@@ -63,7 +52,7 @@ struct zSplitter::Private {
 
     QRectF bar{0, 0, 135, 2130};               // twips
     uint32_t barColour = colour::kButtonFace;  // what the bar shows now
-    QPointer<SplitterWidget> widget;
+    QPointer<zSplitterWidget> widget;
     QPointer<SplitterBarWidget> barWidget;
 
     explicit Private(zSplitter& owner) : q(owner) {}
@@ -124,12 +113,60 @@ struct zSplitter::Private {
     }
 };
 
-SplitterWidget::SplitterWidget(zSplitter::Private& priv, QWidget* parent)
-    : QWidget(parent), d(priv) {
-    setProperty("zelkitControl", QStringLiteral("zSplitter"));
+// The splitter's surface: paints nothing itself, but every repaint sets the bar's colour.
+zSplitterWidget::zSplitterWidget(zSplitter& control, QWidget* parent)
+    : ControlWidget(control, parent), d(*control.d) {
+    init();
 }
 
-void SplitterWidget::paintEvent(QPaintEvent*) {
+zSplitterWidget::zSplitterWidget(QWidget* parent)
+    : ControlWidget(std::make_unique<zSplitter>(), parent), d(*control().d) {
+    init();
+    adopt();
+}
+
+void zSplitterWidget::init() {
+    setProperty("zelkitControl", QStringLiteral("zSplitter"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+zSplitter& zSplitterWidget::control() const {
+    return static_cast<zSplitter&>(ControlWidget::control());
+}
+
+bool zSplitterWidget::horizontal() const {
+    return d.q.Orientation() == zSplitter::splitHorizontal;
+}
+
+void zSplitterWidget::setHorizontal(bool value) {
+    d.q.setOrientation(value ? zSplitter::splitHorizontal : zSplitter::splitVertical);
+}
+
+int zSplitterWidget::splitPercent() const {
+    return d.q.SplitPercent();
+}
+
+void zSplitterWidget::setSplitPercent(int value) {
+    setGuarded("splitPercent", [&] { d.q.setSplitPercent(value); });
+}
+
+int zSplitterWidget::splitterWidth() const {
+    return d.q.SplitterWidth();
+}
+
+void zSplitterWidget::setSplitterWidth(int value) {
+    setGuarded("splitterWidth", [&] { d.q.setSplitterWidth(value); });
+}
+
+QColor zSplitterWidget::splitterColor() const {
+    return platformColour(d.q.SplitterColor());
+}
+
+void zSplitterWidget::setSplitterColor(const QColor& value) {
+    d.q.setSplitterColor(colourValue(value));
+}
+
+void zSplitterWidget::paintEvent(QPaintEvent*) {
     const uint32_t c = d.splitterColor;
     const uint32_t shown = (c == 0 || c == colour::kButtonFace) ? colour::kButtonFace : c;
     if (shown != d.barColour) d.colourBar(shown);
@@ -255,7 +292,8 @@ QRectF zSplitter::barGeometry() const {
 }
 
 QWidget* zSplitter::createWidget(QWidget* parent) {
-    d->widget = new SplitterWidget(*d, parent);
+    d->widget = adoptingWidget<zSplitterWidget>();
+    if (!d->widget) d->widget = new zSplitterWidget(*this, parent);
     d->barWidget = new SplitterBarWidget(*d, d->widget);
     d->placeBar();
     return d->widget;

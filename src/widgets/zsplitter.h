@@ -62,7 +62,7 @@ class ZELKIT_EXPORT zSplitter : public VisualControl {
     QWidget* createWidget(QWidget* parent) override;
 
   private:
-    friend class SplitterWidget;
+    friend class zSplitterWidget;
     friend class SplitterBarWidget;
     struct Private;
     std::unique_ptr<Private> d;

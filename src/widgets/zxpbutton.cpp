@@ -1,4 +1,5 @@
 #include <zelkit/widgets/zxpbutton.h>
+#include <zelkit/widgets/zxpbuttonwidget.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -87,30 +88,6 @@ QFont designerFont() {
 
 }  // namespace
 
-// The button's surface: shows the face as last drawn and hands its input to the control.
-class XpButtonWidget : public QWidget {
-  public:
-    XpButtonWidget(zXpButton::Private& d, QWidget* parent);
-    void moveFocus(bool next) { focusNextPrevChild(next); }
-
-  protected:
-    bool event(QEvent* e) override;
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-    void showEvent(QShowEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-  private:
-    zXpButton::Private& d;
-};
-
 struct zXpButton::Private {
     zXpButton& q;
     QString displayName;
@@ -130,7 +107,7 @@ struct zXpButton::Private {
     QImage face;
     QRegion region;
 
-    QPointer<XpButtonWidget> widget;
+    QPointer<zXpButtonWidget> widget;
     QTimer* hoverTimer = nullptr;  // child of the widget
     int shortcutId = 0;
     bool pressedHere = false;    // a press on the surface waits for its release
@@ -413,7 +390,7 @@ struct zXpButton::Private {
         if (code == 40 || code == 38) focusMove = -1;
         if (focusMove != 0 && widget) {
             // Like a keystroke sent to the window: the focus moves once this key is handled.
-            QPointer<XpButtonWidget> target = widget;
+            QPointer<zXpButtonWidget> target = widget;
             QTimer::singleShot(0, widget, [target, focusMove] {
                 if (target) target->moveFocus(focusMove > 0);
             });
@@ -437,15 +414,55 @@ struct zXpButton::Private {
     }
 };
 
-XpButtonWidget::XpButtonWidget(zXpButton::Private& priv, QWidget* parent)
-    : QWidget(parent), d(priv) {
+// The surface shows the face as last drawn and hands its input to the control.
+zXpButtonWidget::zXpButtonWidget(zXpButton& control, QWidget* parent)
+    : ControlWidget(control, parent), d(*control.d) {
+    init();
+}
+
+zXpButtonWidget::zXpButtonWidget(QWidget* parent)
+    : ControlWidget(std::make_unique<zXpButton>(), parent), d(*control().d) {
+    init();
+    adopt();
+}
+
+zXpButton& zXpButtonWidget::control() const {
+    return static_cast<zXpButton&>(ControlWidget::control());
+}
+
+QString zXpButtonWidget::caption() const {
+    return d.q.Caption();
+}
+
+void zXpButtonWidget::setCaption(const QString& value) {
+    d.q.setCaption(value);
+}
+
+QColor zXpButtonWidget::foreColor() const {
+    return platformColour(d.q.ForeColor());
+}
+
+void zXpButtonWidget::setForeColor(const QColor& value) {
+    d.q.setForeColor(colourValue(value));
+}
+
+QColor zXpButtonWidget::foreHover() const {
+    return platformColour(d.q.ForeHover());
+}
+
+void zXpButtonWidget::setForeHover(const QColor& value) {
+    d.q.setForeHover(colourValue(value));
+}
+
+void zXpButtonWidget::init() {
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);  // as a push button
     setProperty("zelkitControl", QStringLiteral("zXpButton"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-bool XpButtonWidget::event(QEvent* e) {
+bool zXpButtonWidget::event(QEvent* e) {
     if (e->type() == QEvent::Shortcut) {
         d.accessKeyPressed();
         return true;
@@ -455,51 +472,51 @@ bool XpButtonWidget::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void XpButtonWidget::paintEvent(QPaintEvent*) {
+void zXpButtonWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, d.face);
 }
 
-void XpButtonWidget::resizeEvent(QResizeEvent*) {
+void zXpButtonWidget::resizeEvent(QResizeEvent*) {
     d.q.Resize();
 }
 
-void XpButtonWidget::showEvent(QShowEvent*) {
+void zXpButtonWidget::showEvent(QShowEvent*) {
     d.redraw(0);
 }
 
-void XpButtonWidget::mousePressEvent(QMouseEvent* e) {
+void zXpButtonWidget::mousePressEvent(QMouseEvent* e) {
     d.pressedHere = true;
     d.suppressClick = false;
     d.mouseDown(mouseButtonCode(e->button()), shiftCode(e->modifiers()), float(e->position().x()),
                 float(e->position().y()));
 }
 
-void XpButtonWidget::mouseMoveEvent(QMouseEvent* e) {
+void zXpButtonWidget::mouseMoveEvent(QMouseEvent* e) {
     d.mouseMove(mouseButtonCode(e->buttons()), shiftCode(e->modifiers()), float(e->position().x()),
                 float(e->position().y()));
 }
 
-void XpButtonWidget::mouseReleaseEvent(QMouseEvent* e) {
+void zXpButtonWidget::mouseReleaseEvent(QMouseEvent* e) {
     const bool isClick =
         d.pressedHere && !d.suppressClick && rect().contains(e->position().toPoint());
     d.pressedHere = false;
     d.suppressClick = false;
-    QPointer<XpButtonWidget> self(this);
+    QPointer<zXpButtonWidget> self(this);
     d.mouseUp(mouseButtonCode(e->button()), shiftCode(e->modifiers()), float(e->position().x()),
               float(e->position().y()));
     if (self && isClick) d.click();
 }
 
-void XpButtonWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+void zXpButtonWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     // The second press of a double click: its release is no second click.
     d.pressedHere = true;
     d.suppressClick = true;
     if (e->button() == Qt::LeftButton) d.doubleClick();
 }
 
-void XpButtonWidget::keyPressEvent(QKeyEvent* e) {
-    QPointer<XpButtonWidget> self(this);
+void zXpButtonWidget::keyPressEvent(QKeyEvent* e) {
+    QPointer<zXpButtonWidget> self(this);
     d.keyDown(keyCode(e), shiftCode(e->modifiers()));
     if (self && !e->text().isEmpty()) {
         int16_t ascii = int16_t(e->text().at(0).unicode());
@@ -507,17 +524,17 @@ void XpButtonWidget::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-void XpButtonWidget::keyReleaseEvent(QKeyEvent* e) {
+void zXpButtonWidget::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;  // one key up at the end of a held key
     d.keyUp(keyCode(e), shiftCode(e->modifiers()));
 }
 
-void XpButtonWidget::focusInEvent(QFocusEvent*) {
+void zXpButtonWidget::focusInEvent(QFocusEvent*) {
     d.hasFocus = true;
     d.redraw(1);
 }
 
-void XpButtonWidget::focusOutEvent(QFocusEvent*) {
+void zXpButtonWidget::focusOutEvent(QFocusEvent*) {
     d.hasFocus = false;
     d.redraw(0);
 }
@@ -630,7 +647,8 @@ void zXpButton::Resize() {
 }
 
 QWidget* zXpButton::createWidget(QWidget* parent) {
-    d->widget = new XpButtonWidget(*d, parent);
+    d->widget = adoptingWidget<zXpButtonWidget>();
+    if (!d->widget) d->widget = new zXpButtonWidget(*this, parent);
     d->widget->setFont(d->font);
     d->hoverTimer = new QTimer(d->widget);
     d->hoverTimer->setInterval(1);

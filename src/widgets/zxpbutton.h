@@ -68,7 +68,7 @@ class ZELKIT_EXPORT zXpButton : public VisualControl {
     void applyEnabled() override;
 
   private:
-    friend class XpButtonWidget;
+    friend class zXpButtonWidget;
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <zelkit/zelkit_export.h>
+
+#include <QStringList>
+
+#include <zelkit/frame/control_widget.h>
+#include <zelkit/harvest/zwebarticlegenerator.h>
+
+namespace zelkit {
+
+// The widget of a zWebArticleGenerator: the results list, growing in a layout.
+class ZELKIT_EXPORT zWebArticleGeneratorWidget : public ControlWidget {
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+  public:
+    // A widget with a new zWebArticleGenerator of its own.
+    explicit zWebArticleGeneratorWidget(QWidget* parent = nullptr);
+
+    zWebArticleGenerator& control() const;
+    // The results; setting them replaces the list (each added as AddItem adds it).
+    QStringList items() const;
+    void setItems(const QStringList& value);
+
+  private:
+    friend class zWebArticleGenerator;
+    zWebArticleGeneratorWidget(zWebArticleGenerator& control, QWidget* parent);
+};
+
+}  // namespace zelkit

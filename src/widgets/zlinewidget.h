@@ -1,0 +1,34 @@
+#pragma once
+
+#include <zelkit/zelkit_export.h>
+
+#include <zelkit/frame/control_widget.h>
+#include <zelkit/widgets/zline.h>
+
+namespace zelkit {
+
+// The widget of a zLine: it keeps its thickness in a layout and grows along the line.
+class ZELKIT_EXPORT zLineWidget : public ControlWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal)
+  public:
+    // A widget with a new line of its own.
+    explicit zLineWidget(QWidget* parent = nullptr);
+
+    zLine& control() const;
+    bool horizontal() const;
+    void setHorizontal(bool value);
+    // The designed length; across, the thickness the line keeps (105 twips when horizontal).
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    friend class zLine;
+    zLineWidget(zLine& control, QWidget* parent);
+    void init();
+    void applyOrientation();
+};
+
+}  // namespace zelkit

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <zelkit/zelkit_export.h>
+
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+
+#include <zelkit/frame/control_widget.h>
+#include <zelkit/widgets/zlistbox.h>
+
+namespace zelkit {
+
+// The widget of a zListbox: a list that grows in a layout.
+class ZELKIT_EXPORT zListboxWidget : public ControlWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor)
+    Q_PROPERTY(QColor foreColor READ foreColor WRITE setForeColor)
+    Q_PROPERTY(QFont controlFont READ controlFont WRITE setControlFont)
+    Q_PROPERTY(QString toolTipText READ toolTipText WRITE setToolTipText)
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+  public:
+    // A widget with a new list of its own.
+    explicit zListboxWidget(QWidget* parent = nullptr);
+
+    zListbox& control() const;
+    QColor backColor() const;
+    void setBackColor(const QColor& value);
+    QColor foreColor() const;
+    void setForeColor(const QColor& value);
+    // The list's font (the control's Font).
+    QFont controlFont() const;
+    void setControlFont(const QFont& value);
+    QString toolTipText() const;
+    void setToolTipText(const QString& value);
+    // Every item's text; setting it replaces the items.
+    QStringList items() const;
+    void setItems(const QStringList& value);
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    friend class zListbox;
+    zListboxWidget(zListbox& control, QWidget* parent);
+};
+
+}  // namespace zelkit

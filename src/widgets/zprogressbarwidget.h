@@ -1,0 +1,34 @@
+#pragma once
+
+#include <zelkit/zelkit_export.h>
+
+#include <zelkit/frame/control_widget.h>
+#include <zelkit/widgets/zprogressbar.h>
+
+namespace zelkit {
+
+// The widget of a zProgressBar: it keeps its height in a layout, as a progress bar does.
+class ZELKIT_EXPORT zProgressBarWidget : public ControlWidget {
+    Q_OBJECT
+    Q_PROPERTY(int value READ value WRITE setValue)
+    Q_PROPERTY(int max READ max WRITE setMax)
+  public:
+    // A widget with a new bar of its own.
+    explicit zProgressBarWidget(QWidget* parent = nullptr);
+
+    zProgressBar& control() const;
+    int value() const;
+    // A value the bar refuses (see zProgressBar::setValue) is reported as a warning.
+    void setValue(int value);
+    int max() const;
+    void setMax(int value);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    friend class zProgressBar;
+    zProgressBarWidget(zProgressBar& control, QWidget* parent);
+};
+
+}  // namespace zelkit

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <zelkit/zelkit_export.h>
+
+#include <QColor>
+
+#include <zelkit/frame/control_widget.h>
+#include <zelkit/widgets/zsplitter.h>
+
+namespace zelkit {
+
+// The widget of a zSplitter: it grows in a layout; the host's two panes go on it
+// (zSplitter::setChild1 and setChild2).
+class ZELKIT_EXPORT zSplitterWidget : public ControlWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal)
+    Q_PROPERTY(int splitPercent READ splitPercent WRITE setSplitPercent)
+    Q_PROPERTY(int splitterWidth READ splitterWidth WRITE setSplitterWidth)
+    Q_PROPERTY(QColor splitterColor READ splitterColor WRITE setSplitterColor)
+  public:
+    // A widget with a new splitter of its own.
+    explicit zSplitterWidget(QWidget* parent = nullptr);
+
+    zSplitter& control() const;
+    // True: the panes stacked (splitHorizontal); false: side by side.
+    bool horizontal() const;
+    void setHorizontal(bool value);
+    // Values the splitter refuses are reported as warnings.
+    int splitPercent() const;
+    void setSplitPercent(int value);
+    int splitterWidth() const;
+    void setSplitterWidth(int value);
+    QColor splitterColor() const;
+    void setSplitterColor(const QColor& value);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    friend class zSplitter;
+    zSplitterWidget(zSplitter& control, QWidget* parent);
+    void init();
+
+    zSplitter::Private& d;
+};
+
+}  // namespace zelkit
