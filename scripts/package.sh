@@ -24,4 +24,15 @@ if ldd /usr/bin/zelkit-gallery | grep -q "not found"; then
   echo "package: zelkit-gallery misses a library" >&2
   exit 1
 fi
+# The Designer plugin sits where the system's Qt looks for it and finds its library.
+plugin=$(dpkg -L zelkit | grep '/designer/libzelkit_designer.so$' || true)
+if [ -n "$plugin" ]; then
+  case "$plugin" in "$(qmake6 -query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)"/designer/*) ;;
+    *) echo "package: the Designer plugin is not in Qt's plugin folder: $plugin" >&2; exit 1 ;;
+  esac
+  if ldd "$plugin" | grep -q "not found"; then
+    echo "package: the Designer plugin misses a library" >&2
+    exit 1
+  fi
+fi
 echo "package: installed, ran and removed"

@@ -45,7 +45,27 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the consumer does not build with pkg-config's flags")
 endif()
 
+# A window laid out in Designer builds with uic against the installed package and runs.
+if(EXISTS ${EXAMPLES}/designer_window)
+  foreach(step
+      "${CMAKE_COMMAND};-S;${EXAMPLES}/designer_window;-B;${WORK}/window;-DCMAKE_PREFIX_PATH=${prefix}"
+      "${CMAKE_COMMAND};--build;${WORK}/window")
+    execute_process(COMMAND ${step} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "failed: ${step}")
+    endif()
+  endforeach()
+endif()
+
 set(ENV{LD_LIBRARY_PATH} "${libpath}")
+set(ENV{QT_QPA_PLATFORM} offscreen)
+if(EXISTS ${WORK}/window/designer_window)
+  execute_process(COMMAND ${WORK}/window/designer_window --once RESULT_VARIABLE rc
+    OUTPUT_VARIABLE variant)
+  if(NOT rc EQUAL 0 OR NOT variant MATCHES "day|morning")
+    message(FATAL_ERROR "the Designer window built against ${prefix} failed: ${variant}")
+  endif()
+endif()
 foreach(consumer ${WORK}/build/consumer ${WORK}/consumer-pc)
   execute_process(COMMAND ${consumer} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
