@@ -12,12 +12,13 @@ namespace zelkit::cli {
 
 namespace {
 const QString kFetchUsage =
-    QString("usage: zelkit fetch URL [--proxy HOST:PORT] [--user-agent UA] [--accept A]\n"
-            "                    [--language L] [--charset C] [--content-opt X] [--out FILE]\n"
-            "Fetches the page with one GET and prints it (or writes it to FILE). Header values\n"
-            "that are not given take the fetcher's defaults; --proxy is used for http://\n"
-            "addresses. No page came when the answer took too long (curl error 28) or was\n"
-            "larger than 256 MiB once decoded (curl error 63).\n") +
+    QString(
+        "usage: zelkit fetch URL [--proxy HOST:PORT] [--user-agent UA] [--accept A]\n"
+        "                    [--language L] [--charset C] [--content-opt X] [--out FILE]\n"
+        "Fetches the page with one GET and prints it (or writes it to FILE). Header values\n"
+        "that are not given take the fetcher's defaults; --proxy is used for http://\n"
+        "addresses. No page came when the answer took too long (curl error 28) or was\n"
+        "larger than 256 MiB once decoded (curl error 63).\n") +
     kHttpFailureRule;
 
 // Hands the page over in encoded slices, so a large page is never held twice.

@@ -18,23 +18,27 @@ namespace zelkit::cli {
 
 namespace {
 
-const QString kGetUsage = QStringLiteral(
-    "usage: zelkit get URL [--pause-scale F]\n"
-    "Fetches the page (up to three attempts, with short pauses around each) and prints it.\n"
-    "--pause-scale multiplies those pauses by F, %1. An address that does not\n"
-    "parse exits 2 at once.\n").arg(QLatin1String(opt::kPauseScaleRange)) + kHttpFailureRule;
+const QString kGetUsage =
+    QStringLiteral(
+        "usage: zelkit get URL [--pause-scale F]\n"
+        "Fetches the page (up to three attempts, with short pauses around each) and prints it.\n"
+        "--pause-scale multiplies those pauses by F, %1. An address that does not\n"
+        "parse exits 2 at once.\n")
+        .arg(QLatin1String(opt::kPauseScaleRange)) +
+    kHttpFailureRule;
 
-const QString kDownloadUsage = QString(
-    "usage: zelkit download URL FILE [--continue] [-q|--quiet] [--progress]\n"
-    "Downloads the address into FILE. FILE is replaced only by a complete download, and an\n"
-    "interrupted one (Ctrl-C, SIGTERM) leaves no temporary file behind.\n"
-    "--continue  when FILE holds the start of the download, asks for the rest only: a server\n"
-    "            that sends it (206) has it appended to FILE; one that sends the whole file\n"
-    "            (200) has FILE replaced. A server with nothing past FILE's end (416) leaves\n"
-    "            it as it is and exits 0.\n"
-    "On a terminal the bytes done, the total when known, the rate and the time left are\n"
-    "shown on stderr; -q/--quiet hides them, --progress shows them anywhere.\n") +
-                               kHttpFailureRule;
+const QString kDownloadUsage =
+    QString(
+        "usage: zelkit download URL FILE [--continue] [-q|--quiet] [--progress]\n"
+        "Downloads the address into FILE. FILE is replaced only by a complete download, and an\n"
+        "interrupted one (Ctrl-C, SIGTERM) leaves no temporary file behind.\n"
+        "--continue  when FILE holds the start of the download, asks for the rest only: a server\n"
+        "            that sends it (206) has it appended to FILE; one that sends the whole file\n"
+        "            (200) has FILE replaced. A server with nothing past FILE's end (416) leaves\n"
+        "            it as it is and exits 0.\n"
+        "On a terminal the bytes done, the total when known, the rate and the time left are\n"
+        "shown on stderr; -q/--quiet hides them, --progress shows them anywhere.\n") +
+    kHttpFailureRule;
 
 const char* kListUsage =
     "usage: zelkit list dedupe|shuffle FILE\n"

@@ -12,7 +12,10 @@ const char* const kHttpFailureRule =
 
 QString networkFailure(const platform::TransferOutcome& o) {
     const QString where = o.host.isEmpty() ? o.url : o.host;
-    return QStringLiteral("zelkit: %1: curl error %2: %3").arg(where).arg(o.curlCode).arg(o.curlError);
+    return QStringLiteral("zelkit: %1: curl error %2: %3")
+        .arg(where)
+        .arg(o.curlCode)
+        .arg(o.curlError);
 }
 
 QString statusFailure(const platform::TransferOutcome& o) {

@@ -91,8 +91,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     if (!t->guard->take(n)) return 0;  // checked as the data arrives: nothing past it is kept
-    if (t->request->resumeFrom > 0 && t->file && !t->answerSeen && !chooseBodyTarget(*t))
-        return 0;
+    if (t->request->resumeFrom > 0 && t->file && !t->answerSeen && !chooseBodyTarget(*t)) return 0;
     if (t->appendFd >= 0) {
         if (!appendAll(t->appendFd, data, n)) {
             t->writeFailed = true;
