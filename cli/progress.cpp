@@ -19,7 +19,7 @@ double rate(qint64 done, int64_t elapsedNs) {
 
 // The time the rest takes at the rate so far, "" when it cannot be told.
 QString timeLeft(qint64 done, qint64 total, int64_t elapsedNs) {
-    if (total <= 0 || done <= 0 || elapsedNs <= 0 || done > total) return QString();
+    if (total <= 0 || done <= 0 || elapsedNs <= 0 || done >= total) return QString();
     const double seconds = double(total - done) * double(elapsedNs) / double(done) / 1e9;
     return ", " + duration(int64_t(seconds + 0.5)) + " left";
 }
