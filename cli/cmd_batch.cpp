@@ -18,7 +18,9 @@
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_cli.h"
+#include "batch_progress.h"
 #include "commands.h"
+#include "progress.h"
 
 namespace zelkit::cli {
 
@@ -28,7 +30,7 @@ const QString kBatchUsage =
     QStringLiteral(
         "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
         "                    [--captcha-message M] [--param1 X] [--param2 Y] [--pause-scale F]\n"
-        "                    [--show] [--allow-files]\n"
+        "                    [--show] [--allow-files] [-q|--quiet] [--progress]\n"
         "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
         "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
         "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
@@ -50,6 +52,9 @@ const QString kBatchUsage =
         "                     a graphical session\n"
         "  --allow-files      lets the script open local files (file: addresses); without it the\n"
         "                     script's addresses are web addresses only (http, https)\n"
+        "  -q, --quiet        no progress on stderr; --progress draws it even when stderr is no\n"
+        "                     terminal (on a terminal the site lines done of all, the failed\n"
+        "                     ones and the time left are shown)\n"
         "Exits 0 when the batch completed, 1 when it stopped with an error.\n")
         .arg(QLatin1String(opt::kPauseScaleRange));
 
@@ -183,12 +188,16 @@ int cmdBatch(const Args& a, Io& io) {
         window->show();
     }
 
+    ProgressLine progressLine(io.err, progressShown(a, io));
+    BatchProgress progress(scriptPath, section.mid(1), progressLine);
     bool completed = false, started = false;
-    auto print = [&io](const QStringList& fields) {
+    auto print = [&](const QStringList& fields) {
         QStringList line;
         for (const QString& f : fields) line << oneLine(f);
+        progressLine.clear();
         io.out << line.join(u'\t').toStdString() << '\n';
         io.out.flush();
+        progress.redraw();
     };
     browser.BatchStarted.connect([&] {
         started = true;
@@ -209,9 +218,16 @@ int cmdBatch(const Args& a, Io& io) {
         print({"BatchComplete"});
     });
 
-    browser.BatchNavigate(QFileInfo(scriptPath).absoluteFilePath() + section,
-                          forms.absoluteFilePath(), a.has("--silent"), a.value("--captcha-message"),
-                          a.value("--param1"), a.value("--param2"));
+    try {
+        browser.BatchNavigate(QFileInfo(scriptPath).absoluteFilePath() + section,
+                              forms.absoluteFilePath(), a.has("--silent"),
+                              a.value("--captcha-message"), a.value("--param1"),
+                              a.value("--param2"));
+    } catch (...) {
+        progress.finish(false);
+        throw;
+    }
+    progress.finish(completed);
     if (completed) return 0;
     printError(io, started ? QStringLiteral("the batch stopped before it completed")
                            : QStringLiteral("the script has no lines: ") + scriptPath);
@@ -231,7 +247,9 @@ const bool registered = addCommands({{
                 {"--param1", "X"},
                 {"--param2", "Y"},
                 {"--silent"},
-                {"--allow-files"}},
+                {"--allow-files"},
+                opt::quiet,
+                opt::progress},
     .run = cmdBatch,
 }});
 }  // namespace

@@ -93,11 +93,15 @@ void ProgressLine::showCount(int done, int total, int failures, const QString& n
     draw(countLine(done, total, failures, noun, elapsed), total > 0 && done >= total);
 }
 
-void ProgressLine::draw(const QString& text, bool complete) {
+void ProgressLine::draw(QString text, bool complete) {
     const int64_t now = platform::clock().monotonicNs();
-    if (open_ && (complete ? text == last_ : now - lastDrawNs_ < kRedrawNs)) return;
+    if (open_ && (complete ? text == last_ : now - lastDrawNs_ < kRedrawNs)) {
+        if (text != last_) pending_ = text;
+        return;
+    }
     lastDrawNs_ = now;
     last_ = text;
+    pending_.clear();
     // Blanks over what is left of a longer line before.
     const QString padded = text.leftJustified(lastWidth_);
     lastWidth_ = text.size();
@@ -105,8 +109,17 @@ void ProgressLine::draw(const QString& text, bool complete) {
     open_ = true;
 }
 
+void ProgressLine::clear() {
+    if (!open_) return;
+    err_ << '\r' << std::string(size_t(lastWidth_), ' ') << '\r' << std::flush;
+    open_ = false;
+    lastWidth_ = 0;
+    pending_.clear();
+}
+
 void ProgressLine::end() {
     if (!open_) return;
+    if (!pending_.isEmpty()) draw(pending_, true);  // the last state, not the last one drawn
     err_ << '\n' << std::flush;
     open_ = false;
     lastWidth_ = 0;

@@ -30,8 +30,8 @@ QString bytesLine(qint64 done, qint64 total, int64_t elapsedNs);
 QString countLine(int done, int total, int failures, const QString& noun, int64_t elapsedNs);
 
 // One progress line on stderr, redrawn in place: at most every tenth of a second of the
-// library's clock (platform::clock()), and always when the work is complete. Draws nothing
-// when not shown.
+// library's clock (platform::clock()), always when the work is complete, and with its last
+// state when it ends. Draws nothing when not shown.
 class ProgressLine {
   public:
     ProgressLine(std::ostream& err, bool shown);
@@ -44,17 +44,20 @@ class ProgressLine {
     // Ends a line drawn (a line break), so that a message can follow on a line of its own;
     // the next show starts a new line.
     void end();
+    // Blanks a line drawn and goes back to its start, so that other output can take its place;
+    // the next show draws at once.
+    void clear();
     bool shown() const { return shown_; }
 
   private:
-    void draw(const QString& text, bool complete);
+    void draw(QString text, bool complete);  // by value: it may be pending_
 
     std::ostream& err_;
     bool shown_;
     int64_t startNs_;
     int64_t lastDrawNs_ = INT64_MIN;
     qsizetype lastWidth_ = 0;
-    QString last_;
+    QString last_, pending_;  // drawn last; shown since but not drawn yet
     bool open_ = false;
 };
 

@@ -4,11 +4,15 @@
 
 #include <sstream>
 
+#include <zelkit/engines/browser.h>
+#include "batch_progress.h"
 #include "cli/cli_support.h"
 #include "progress.h"
 #include "support/clock_scope.h"
 #include "support/ftp_server.h"
 #include "support/loopback_server.h"
+#include "support/page_load_clock.h"
+#include "support/signup_site.h"
 #include "support/temp_dir.h"
 
 using zelkit::cli::ProgressLine;
@@ -139,6 +143,42 @@ TEST(ProgressCommands, HarvestCountsItsPages) {
     EXPECT_NE(r.err.find("\r0 of 3 pages"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\r3 of 3 pages"), std::string::npos) << r.err;
     EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
+}
+
+TEST(ProgressCommands, BatchCountsItsSiteLines) {
+    using zelkit::cli::isSiteLine;
+    for (const char* line : {"http://a/;v.txt;1;go", "@auto;v.txt", "@@http://a/", ";http://a/"})
+        EXPECT_TRUE(isSiteLine(line)) << line;
+    for (const char* line : {"msg;hi", "@msg;hi", "pause", "useragent3", "Extract;x.txt;True;True",
+                             "exit", "//http://a/", ""})
+        EXPECT_FALSE(isSiteLine(line)) << line;
+
+    zktest::PageLoadClockScope clock;
+    clock.clock().holdWhile(&zelkit::platform::anyBrowserBusy);
+    zktest::SignupSite site;
+    zktest::TempDir forms;
+    forms.write("signup.txt", "user,alice\r\n");
+    const QString form = site.url("/signup.html") + ";signup.txt;/regform/;autodetect\r\n";
+    auto run = [&](const QString& second) {
+        const QString script =
+            forms.write("s.batch", ("[other]\r\n" + form + "[run]\r\nmsg;hi\r\n" + form + second +
+                                    form + "[next]\r\nmsg;never\r\n")
+                                       .toUtf8());
+        return runCli({"batch", script + "?run", "--forms", forms.path(), "--silent",
+                       "--pause-scale", "0.01", "--progress"});
+    };
+    const auto done = run(form);
+    EXPECT_EQ(done.code, 0) << done.err;
+    EXPECT_TRUE(done.err.starts_with("\r0 of 3 site lines")) << done.err;
+    const std::string last = done.err.substr(done.err.rfind('\r'));
+    EXPECT_EQ(QString::fromStdString(last).trimmed(), "3 of 3 site lines") << done.err;
+    EXPECT_TRUE(last.ends_with("\n"));
+    EXPECT_EQ(done.out.find('\r'), std::string::npos) << "the events stay apart";
+
+    // The second site line opens a file, which the batch may not.
+    const auto stopped = run("file:///etc/hostname\r\n");
+    EXPECT_EQ(stopped.code, 1);
+    EXPECT_NE(stopped.err.find("\r1 of 3 site lines, 1 failed"), std::string::npos) << stopped.err;
 }
 
 }  // namespace
