@@ -293,7 +293,8 @@ TEST(CliInterrupt, ASignalRemovesTheTemporaryFileOfADownload) {
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the zelkit program first";
     zktest::Gate finished;  // outlives the server, whose handler waits at it
     zktest::LoopbackServer srv;
-    srv.server.Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+    srv.server.Get("/hang", [&](const httplib::Request& req, httplib::Response& res) {
+        const_cast<httplib::Request&>(req).ranges.clear();  // the whole file, with 200
         res.set_chunked_content_provider("application/octet-stream",
                                          [&](size_t, httplib::DataSink& sink) {
                                              sink.write("first", 5);
@@ -316,6 +317,20 @@ TEST(CliInterrupt, ASignalRemovesTheTemporaryFileOfADownload) {
         EXPECT_EQ(zelkit.exitCode(), 128 + sig);
         EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "the .part file was removed";
     }
+    // Resuming from a server that sends the whole file again: the partial file stays as it was.
+    zktest::TempDir dir;
+    dir.write("out.bin", "0123");
+    QProcess zelkit;
+    zelkit.start(program, {"download", srv.url("/hang"), dir.file("out.bin"), "--continue"});
+    ASSERT_TRUE(zelkit.waitForStarted());
+    ASSERT_TRUE(zktest::waitForChange(
+        dir.path(), [&] { return QDir(dir.path()).entryList({"*.part"}, QDir::Files).size() == 1; },
+        20'000));
+    ::kill(pid_t(zelkit.processId()), SIGINT);
+    ASSERT_TRUE(zelkit.waitForFinished(20'000));
+    EXPECT_EQ(zelkit.exitCode(), 128 + SIGINT);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
+    EXPECT_EQ(dir.read("out.bin"), "0123");
     finished.open();
 }
 

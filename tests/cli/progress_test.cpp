@@ -125,6 +125,15 @@ TEST(ProgressCommands, FtpKeepsItsStatusLinesAndDrawsTheBytesBetweenThem) {
     EXPECT_NE(r.err.find("4.9 KiB of 4.9 KiB, 100%"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\nDownload Success, disconnecting. (100%)\n"), std::string::npos)
         << r.err;
+
+    const auto put =
+        runCli({"ftp", "put", "--host", "127.0.0.1", "--port", QString::number(server.port()),
+                "--user", zktest::FtpServer::kUser, "--password-file", password, "--remote",
+                "/up.bin", "--local", local.file("big.bin"), "--progress"});
+    EXPECT_EQ(put.code, 0) << put.err;
+    EXPECT_NE(put.err.find("4.9 KiB of 4.9 KiB, 100%"), std::string::npos) << put.err;
+    EXPECT_NE(put.err.find("\nUpload Success, disconnecting. (100%)\n"), std::string::npos)
+        << put.err;
 }
 
 TEST(ProgressCommands, HarvestCountsItsPages) {

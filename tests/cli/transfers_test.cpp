@@ -142,6 +142,9 @@ TEST(CliTransfers, NetworkFailuresNameCurlsCodeItsMessageAndTheHost) {
         {{"download", dead, dir.file("out.bin")}, refused},
         {{"harvest", "--engine", engine, "--topic", "t"}, refused},
         {{"research", "dog", "hats", "--meta-base", dead.chopped(2)}, refused},
+        {{"research", "definitions", "hats", "--search-base", dead.chopped(2), "--rules", "<ol>",
+          "</ol>", "<li>", "</li>"},
+         refused},  // loaded in the lite engine
         {{"get", site.url("/dies")}, partial},
         {{"download", site.url("/dies"), dir.file("out.bin")}, partial},
     };
