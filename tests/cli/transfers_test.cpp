@@ -44,6 +44,24 @@ struct TransferSite {
                                          return false;
                                      });
         });
+        // 206 for bytes the request did not ask for.
+        http.server.Get("/wrong-range",
+                        [this](const httplib::Request& req, httplib::Response& res) {
+                            noteRange(req);
+                            ignoreRanges(req);
+                            res.status = 206;
+                            res.set_header("Content-Range", "bytes 0-9/10");
+                            res.set_content(kBody, "application/octet-stream");
+                        });
+        // The rest of the file, cut off after 7 bytes.
+        http.server.Get("/range-dies", [this](const httplib::Request& req, httplib::Response& res) {
+            noteRange(req);
+            res.set_content_provider(1000, "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write("partial", 7);
+                                         return false;
+                                     });
+        });
         // cpp-httplib answers a range request for a fixed body with 206.
         http.server.Get("/file", [this](const httplib::Request& req, httplib::Response& res) {
             noteRange(req);
@@ -212,6 +230,14 @@ TEST(CliTransfers, ContinueResumesWithARangeOrStartsOver) {
          .range = "bytes=10-",
          .code = 0,
          .after = "0123456789"},
+        // A range the request did not ask for is refused, the file kept.
+        {.path = "/wrong-range", .have = "0123", .range = "bytes=4-", .code = 1, .after = "0123"},
+        // What came before the answer died stays appended, for the next resume.
+        {.path = "/range-dies",
+         .have = "0123",
+         .range = "bytes=4-",
+         .code = 1,
+         .after = "0123partial"},
         // No file yet: a plain download.
         {.path = "/file", .have = "", .range = "", .code = 0, .after = "0123456789"},
     };
