@@ -27,7 +27,8 @@ const QString kHarvestUsage =
         "cleaned results are printed one a line (--json: one JSON array) or saved as a results\n"
         "file with --out. Page problems are printed on stderr; the exit code is 1 when the last\n"
         "page had one, or when a page could not be fetched (\"zelkit: HOST: curl error N:\n"
-        "MESSAGE\"). --pause-scale multiplies the pauses around each fetch by F, %1.\n"
+        "MESSAGE\"). --pause-scale multiplies the pauses around each fetch by F,\n"
+        "%1.\n"
         "On a terminal the pages done are shown on stderr; -q/--quiet hides them, --progress\n"
         "shows them anywhere.\n")
         .arg(QLatin1String(opt::kPauseScaleRange));

@@ -21,9 +21,9 @@ namespace {
 const QString kGetUsage =
     QStringLiteral(
         "usage: zelkit get URL [--pause-scale F]\n"
-        "Fetches the page (up to three attempts, with short pauses around each) and prints it.\n"
-        "--pause-scale multiplies those pauses by F, %1. An address that does not\n"
-        "parse exits 2 at once.\n")
+        "Fetches the page (up to three attempts, with short pauses around each) and\n"
+        "prints it. --pause-scale multiplies those pauses by F, %1.\n"
+        "An address that does not parse exits 2 at once.\n")
         .arg(QLatin1String(opt::kPauseScaleRange)) +
     kHttpFailureRule;
 
