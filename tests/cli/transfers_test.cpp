@@ -26,6 +26,9 @@ struct TransferSite {
         http.server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
         });
+        http.server.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("", "text/plain");
+        });
         for (const int status : {404, 500}) {
             http.server.Get("/" + std::to_string(status),
                             [status](const httplib::Request&, httplib::Response& res) {
@@ -128,6 +131,9 @@ TEST(CliTransfers, AStatusOf400OrMoreFailsFetchGetAndDownloadAlike) {
 
     // Below 400 the page is the result.
     EXPECT_EQ(runCli({"get", site.url("/page")}).out, "hello");
+    const auto empty = runCli({"get", site.url("/empty")});
+    EXPECT_EQ(empty.code, 0) << "an empty page is a page: " << empty.err;
+    EXPECT_EQ(empty.out, "");
     EXPECT_EQ(runCli({"fetch", site.url("/page")}).out, "hello");
     EXPECT_EQ(runCli({"download", site.url("/page"), dir.file("page.txt")}).code, 0);
     EXPECT_EQ(dir.read("page.txt"), "hello");
