@@ -18,7 +18,9 @@
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_cli.h"
+#include "batch_progress.h"
 #include "commands.h"
+#include "progress.h"
 #include "sample_search_site.h"
 
 namespace zelkit::cli {
@@ -30,7 +32,7 @@ const QString kBatchUsage =
         "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
         "                    [--captcha-message M] [--param1 X | --sample-site] [--param2 Y]\n"
         "                    [--pause-scale F] [--page-timeout S] [--keep-going] [--show]\n"
-        "                    [--allow-files]\n"
+        "                    [--allow-files] [-q|--quiet] [--progress]\n"
         "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
         "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
         "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
@@ -63,6 +65,9 @@ const QString kBatchUsage =
         "                     a graphical session\n"
         "  --allow-files      lets the script open local files (file: addresses); without it the\n"
         "                     script's addresses are web addresses only (http, https)\n"
+        "  -q, --quiet        no progress on stderr; --progress draws it even when stderr is no\n"
+        "                     terminal (on a terminal the site lines done of all, the failed\n"
+        "                     ones and the time left are shown)\n"
         "A site that fails is reported on stderr in one line: zelkit batch: line N: ADDRESS:\n"
         "REASON (a network failure names the host and the engine's error, with curl's code).\n"
         "Exits 0 when the batch completed and no site failed (a Skip ends it early), 1 when a\n"
@@ -206,12 +211,16 @@ int cmdBatch(const Args& a, Io& io) {
     if (a.has("--page-timeout")) runner.setPageTimeoutSeconds(a.value("--page-timeout").toDouble());
     runner.setKeepGoing(a.has("--keep-going"));
 
+    ProgressLine progressLine(io.err, progressShown(a, io));
+    BatchProgress progress(scriptPath, section.mid(1), progressLine);
     bool completed = false, started = false;
     int failures = 0;
     auto print = [&](const QString& name, const QStringList& fields = {}) {
         const BatchEvent event{name, runner.CurrentLine(), runner.CurrentAddress(), fields};
+        progressLine.clear();
         io.out << batchEventLine(event).toStdString() << '\n';
         io.out.flush();
+        progress.redraw();
     };
     // A note on stderr about the line running: "zelkit batch: line N: ADDRESS: TEXT".
     auto note = [&](int line, const QString& address, const QString& text) {
@@ -242,6 +251,7 @@ int cmdBatch(const Args& a, Io& io) {
     });
     browser.SiteFailed.connect([&](int line, QString address, QString reason) {
         ++failures;
+        progress.siteFailed();
         print("SiteFailed", {reason});
         note(line, address, reason);
     });
@@ -263,10 +273,12 @@ int cmdBatch(const Args& a, Io& io) {
                               forms.absoluteFilePath(), a.has("--silent"),
                               a.value("--captcha-message"), param1, a.value("--param2"));
     } catch (const std::exception& e) {
+        progress.finish(false);
         // An error leaves the batch at once: say where.
         note(runner.CurrentLine(), runner.CurrentAddress(), QString::fromUtf8(e.what()));
         return 1;
     }
+    progress.finish(completed);
     if (completed) return failures == 0 ? 0 : 1;
     printError(io, started ? QStringLiteral("the batch stopped before it completed")
                            : QStringLiteral("the script has no lines: ") + scriptPath);
@@ -289,7 +301,9 @@ const bool registered = addCommands({{
                 {"--allow-files"},
                 {.name = "--page-timeout", .value = "S", .refuse = refusePageTimeout},
                 {"--keep-going"},
-                {"--sample-site"}},
+                {"--sample-site"},
+                opt::quiet,
+                opt::progress},
     .run = cmdBatch,
 }});
 }  // namespace

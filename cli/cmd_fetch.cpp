@@ -6,17 +6,20 @@
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/staged_file_p.h>
 #include "commands.h"
+#include "transfer_report.h"
 
 namespace zelkit::cli {
 
 namespace {
-const char* kFetchUsage =
-    "usage: zelkit fetch URL [--proxy HOST:PORT] [--user-agent UA] [--accept A]\n"
-    "                    [--language L] [--charset C] [--content-opt X] [--out FILE]\n"
-    "Fetches the page with one GET and prints it (or writes it to FILE). Header values\n"
-    "that are not given take the fetcher's defaults; --proxy is used for http:// addresses.\n"
-    "Exits 1 with TIMEOUT or the ERROR text on stderr when no page came (ERROR 63 for a\n"
-    "page larger than 256 MiB once decoded).\n";
+const QString kFetchUsage =
+    QString(
+        "usage: zelkit fetch URL [--proxy HOST:PORT] [--user-agent UA] [--accept A]\n"
+        "                    [--language L] [--charset C] [--content-opt X] [--out FILE]\n"
+        "Fetches the page with one GET and prints it (or writes it to FILE). Header values\n"
+        "that are not given take the fetcher's defaults; --proxy is used for http://\n"
+        "addresses. No page came when the answer took too long (curl error 28) or was\n"
+        "larger than 256 MiB once decoded (curl error 63).\n") +
+    kHttpFailureRule;
 
 // Hands the page over in encoded slices, so a large page is never held twice.
 template <class Sink>
@@ -34,6 +37,7 @@ int cmdFetch(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     if (a.has("--proxy") && a.value("--proxy").isEmpty()) throw UsageError("--proxy is empty");
 
+    const TransferReport report;
     zHTTP http;
     http.InitProperties();
     http.setUseProxy(a.has("--proxy"));
@@ -41,10 +45,7 @@ int cmdFetch(const Args& a, Io& io) {
                  a.value("--accept"), a.value("--language"), a.value("--charset"),
                  a.value("--content-opt"));
     const QString outcome = http.RetrievedHTML().toString();
-    if (outcome == "TIMEOUT" || outcome.startsWith("ERROR ")) {
-        printError(io, outcome);
-        return 1;
-    }
+    if (const int failed = reportHttpFailure(report, io)) return failed;
     if (a.has("--out")) {
         const QString path = platform::normalizePath(a.value("--out"));
         platform::StagedFile file(path);

@@ -7,20 +7,25 @@
 #include <zelkit/net/zftp.h>
 #include <zelkit/platform/paths_p.h>
 #include "commands.h"
+#include "progress.h"
+#include "transfer_report.h"
 
 namespace zelkit::cli {
 
 namespace {
 const char* kFtpUsage =
     "usage: zelkit ftp get|put|delete --host H [--port N] [--user U] [--ascii] [--ftps]\n"
-    "                  --remote PATH [--local FILE] [--password-file FILE]\n"
+    "                  --remote PATH [--local FILE] [--password-file FILE] [-q] [--progress]\n"
     "Downloads, uploads or deletes one file. The password is read from the file given\n"
     "by --password-file (which must be readable by its owner only), else from the\n"
     "environment variable ZELKIT_FTP_PASSWORD; it is never taken from the command line.\n"
     "--ftps requires TLS (explicit FTPS) before logging in, with the server's certificate\n"
     "verified; without it the password crosses the network in the clear.\n"
     "Each status is printed on stderr as it is shown, the result text on stdout; exits 1\n"
-    "with the cause on stderr when the operation failed.\n";
+    "with the cause on stderr when the operation failed (\"zelkit: HOST: curl error N:\n"
+    "MESSAGE\"). On a terminal, get and put also show the bytes done, the total when known,\n"
+    "the rate and the time left on stderr; -q/--quiet hides them, --progress shows them\n"
+    "anywhere.\n";
 
 // The first line of the password file (a trailing line end is not part of the password).
 QString readPasswordFile(const QString& path) {
@@ -67,7 +72,10 @@ int cmdFtp(const Args& a, Io& io) {
     ftp.setftp_require_tls(a.has("--ftps"));
     ftp.setftp_remote_filename(a.value("--remote"));
     ftp.setftp_local_filename(a.value("--local"));
+    ProgressLine line(io.err, progressShown(a, io));
+    const TransferReport report(&line);
     ftp.lblStatus().Change.connect([&] {
+        line.end();
         printError(io, ftp.lblStatus().Text());
         io.err.flush();
     });
@@ -81,9 +89,9 @@ int cmdFtp(const Args& a, Io& io) {
     } else {
         ok = ftp.ftp_Delete_quick(result);
     }
+    line.end();
     printLine(io, result);
-    if (!ok && !ftp.LastTransferError().isEmpty())
-        printError(io, "zelkit ftp: " + ftp.LastTransferError());
+    if (!ok && report.lastFailed()) printError(io, networkFailure(*report.last()));
     return ok ? 0 : 1;
 }
 
@@ -99,6 +107,8 @@ const bool registered = addCommands({{
                 {"--password-file", "FILE"},
                 {"--ascii"},
                 {"--ftps"},
+                opt::quiet,
+                opt::progress,
                 {.name = "--password",
                  .refusal = "the password is never taken from the command line: use "
                             "--password-file FILE or the environment variable "

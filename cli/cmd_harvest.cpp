@@ -6,22 +6,32 @@
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
 #include "harvest_job.h"
+#include "pause_scale.h"
+#include "progress.h"
+#include "transfer_report.h"
 
 namespace zelkit::cli {
 
 namespace {
 
-const char* kHarvestUsage =
-    "usage: zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--page N] --url\n"
-    "       zelkit harvest --engine FILE --page-file HTML [--page-file HTML ...]\n"
-    "                      [--out RESULTS] [--json]\n"
-    "       zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--pages N]\n"
-    "                      [--out RESULTS] [--json]\n"
-    "With --url, prints the request URL the engine builds for the topic and page (0 is the\n"
-    "first page). With --page-file, harvests each saved result page in turn (- reads standard\n"
-    "input); otherwise fetches pages 0 to N-1 (default 1) and harvests them. The cleaned\n"
-    "results are printed one a line (--json: one JSON array) or saved as a results file with\n"
-    "--out. Page problems are printed on stderr; the exit code is 1 when the last page had one.\n";
+const QString kHarvestUsage =
+    QStringLiteral(
+        "usage: zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--page N] --url\n"
+        "       zelkit harvest --engine FILE --page-file HTML [--page-file HTML ...]\n"
+        "                      [--out RESULTS] [--json]\n"
+        "       zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--pages N]\n"
+        "                      [--out RESULTS] [--json] [--pause-scale F] [-q] [--progress]\n"
+        "With --url, prints the request URL the engine builds for the topic and page (0 is the\n"
+        "first page). With --page-file, harvests each saved result page in turn (- reads\n"
+        "standard input); otherwise fetches pages 0 to N-1 (default 1) and harvests them. The\n"
+        "cleaned results are printed one a line (--json: one JSON array) or saved as a results\n"
+        "file with --out. Page problems are printed on stderr; the exit code is 1 when the last\n"
+        "page had one, or when a page could not be fetched (\"zelkit: HOST: curl error N:\n"
+        "MESSAGE\"). --pause-scale multiplies the pauses around each fetch by F,\n"
+        "%1.\n"
+        "On a terminal the pages done are shown on stderr; -q/--quiet hides them, --progress\n"
+        "shows them anywhere.\n")
+        .arg(QLatin1String(opt::kPauseScaleRange));
 
 const char* kResultsUsage =
     "usage: zelkit results sort FILE [--in-place]\n"
@@ -30,14 +40,6 @@ const char* kResultsUsage =
     "sort prints the items in natural order; pick prints one random item; compose prints a\n"
     "short text of two random sentences, the first beginning with S. With --in-place the file\n"
     "is rewritten: sorted, or without the items that were used.\n";
-
-void drawProgress(Io& io, StderrLine& line, int done, int total) {
-    const int width = 30;
-    const int filled = total > 0 ? done * width / total : width;
-    io.err << "\r[" << std::string(filled, '#') << std::string(width - filled, '-') << "] " << done
-           << "/" << total << " pages" << std::flush;
-    line.open = true;
-}
 
 int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
     const int n = a.intValue(flag, fallback);
@@ -65,27 +67,33 @@ void printResults(zContentList& list, const Args& a, Io& io) {
 
 }  // namespace
 
-void reportParserErrors(zContentList& list, Io& io, StderrLine& line) {
+void reportParserErrors(zContentList& list, Io& io, ProgressLine& line) {
     list.ContentParserError.connect(
         [&io, &line](QString& element, const QString& value, bool, const QString&) {
-            if (line.open) io.err << '\n';
-            line.open = false;
+            line.end();
             printError(io, "ContentParserError " + element + ": " + value);
         });
 }
 
-bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, StderrLine& line) {
+bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, ProgressLine& line) {
     zTools tools;
-    drawProgress(io, line, 0, rq.pages);
+    const TransferReport report;
+    int unfetched = 0;
+    line.showCount(0, rq.pages, 0, "pages");
     for (int page = 0; page < rq.pages; ++page) {
         const QString url =
             list.ConstructUrlToDownload(rq.topic, rq.keyword, rq.site, int16_t(page)).toString();
-        list.ProcessData(tools.GetHTML(url));
-        drawProgress(io, line, page + 1, rq.pages);
+        const QString html = tools.GetHTML(url);
+        if (report.lastFailed()) {
+            ++unfetched;
+            line.end();
+            printError(io, networkFailure(*report.last()));
+        }
+        list.ProcessData(html);
+        line.showCount(page + 1, rq.pages, unfetched, "pages");
     }
-    io.err << '\n';
-    line.open = false;
-    return list.ContentParserErrorFound();
+    line.end();
+    return unfetched > 0 || list.ContentParserErrorFound();
 }
 
 namespace {
@@ -112,7 +120,8 @@ int cmdHarvest(const Args& a, Io& io) {
     }
     if (a.has("--page")) throw UsageError("--page goes with --url; use --pages to fetch");
 
-    StderrLine line;
+    const PauseScaleScope scale(a);
+    ProgressLine line(io.err, progressShown(a, io));
     reportParserErrors(list, io, line);
     bool lastFailed = false;
     if (!pageFiles.isEmpty()) {
@@ -194,7 +203,10 @@ const bool registered = addCommands({
                     {"--page", "N"},
                     {"--pages", "N"},
                     {"--page-file", "HTML"},
-                    {"--url"}},
+                    {"--url"},
+                    opt::pauseScale,
+                    opt::quiet,
+                    opt::progress},
         .run = cmdHarvest,
     },
     {

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "harvest_demo.h"
 #include "harvest_job.h"
+#include "progress.h"
 #include "sample_search_site.h"
 
 namespace zelkit::cli {
@@ -33,7 +34,7 @@ int runHarvestDemo(Io& io) {
 
     zContentList list;
     list.LoadEngine(local);
-    StderrLine line;
+    ProgressLine line(io.err, stderrIsTerminal(io));
     reportParserErrors(list, io, line);
     const HarvestRequest rq{"herb garden", {}, {}, 3};
     io.err << "zelkit demo: "

@@ -8,6 +8,8 @@
 #include <zelkit/harvest/zwebarticlegenerator.h>
 #include <zelkit/platform/clock.h>
 #include "commands.h"
+#include "progress.h"
+#include "transfer_report.h"
 
 namespace zelkit::cli {
 
@@ -19,6 +21,7 @@ const QString kResearchUsage =
         "                       [--from-term] [--rules AREA_START AREA_END RULE_START RULE_END]\n"
         "                       [--engine lite|webengine] [--search-base URL] [--meta-base URL]\n"
         "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
+        "                       [-q|--quiet] [--progress]\n"
         "METHOD is one of:\n"
         "  definitions  the web search, first page, loaded in the browser (needs --rules)\n"
         "  second-page  the web search, second page, loaded in the browser (needs --rules)\n"
@@ -32,7 +35,10 @@ const QString kResearchUsage =
         "are scheme and host (http://127.0.0.1:8080); --pause-scale multiplies every pause by F,\n"
         "%1.\n"
         "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
-        "The exit code is 1 when the page had no result area.\n")
+        "The exit code is 1 when the page had no result area, or when a page could not be\n"
+        "fetched (\"zelkit: HOST: curl error N: MESSAGE\" on stderr, for the lite engine and the\n"
+        "fetched methods). On a terminal the pages loaded are shown on stderr; -q/--quiet hides\n"
+        "them, --progress shows them anywhere.\n")
         .arg(QLatin1String(opt::kPauseScaleRange));
 
 enum class Method { Definitions, SecondPage, Dog, DogSecond, Translated };
@@ -108,9 +114,22 @@ int cmdResearch(const Args& a, Io& io) {
     Restore restoreScale(platform::pauseScale(), [](double f) { platform::setPauseScale(f); });
     platform::setPauseScale(scale);
 
+    ProgressLine line(io.err, progressShown(a, io));
+    int pages = 0, unfetched = 0;
+    const TransferReport report(nullptr, [&](const platform::TransferOutcome& o) {
+        ++pages;
+        if (o.curlCode != 0) {
+            ++unfetched;
+            line.end();
+            printError(io, networkFailure(o));
+        }
+        line.showCount(pages, 0, unfetched, "pages");
+    });
+
     zWebArticleGenerator generator(platform::createBrowser(a.engine()));
     bool noArea = false;
-    generator.AreaNotFound.connect([&io, &noArea](QString& text) {
+    generator.AreaNotFound.connect([&io, &noArea, &line](QString& text) {
+        line.end();
         printError(io, text);
         if (text.startsWith("Inicio de Area") || text.startsWith("Fin de Area")) noArea = true;
     });
@@ -137,8 +156,9 @@ int cmdResearch(const Args& a, Io& io) {
                                                 a.value("--to-language"));
             break;
     }
+    line.end();
     for (const QString& item : generator.results().lstResults().items()) printLine(io, item);
-    return noArea ? 1 : 0;
+    return noArea || unfetched > 0 ? 1 : 0;
 }
 
 const bool registered = addCommands({{
@@ -149,6 +169,8 @@ const bool registered = addCommands({{
     .options =
         {opt::engine,
          opt::pauseScale,
+         opt::quiet,
+         opt::progress,
          opt::site,
          {"--additional", "A"},
          {"--to-language", "L"},

@@ -1,26 +1,44 @@
 // The zTools commands: get, download, list, text and mac.
 #include <sys/stat.h>
 
+#include <QFileInfo>
 #include <ostream>
 
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model.h>
+#include <zelkit/platform/http_client_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
+#include "pause_scale.h"
+#include "progress.h"
+#include "transfer_report.h"
 
 namespace zelkit::cli {
 
 namespace {
 
-const char* kGetUsage =
-    "usage: zelkit get URL\n"
-    "Fetches the page (up to three attempts) and prints it. Exits 1 when every attempt failed.\n";
+const QString kGetUsage =
+    QStringLiteral(
+        "usage: zelkit get URL [--pause-scale F]\n"
+        "Fetches the page (up to three attempts, with short pauses around each) and\n"
+        "prints it. --pause-scale multiplies those pauses by F, %1.\n"
+        "An address that does not parse exits 2 at once.\n")
+        .arg(QLatin1String(opt::kPauseScaleRange)) +
+    kHttpFailureRule;
 
-const char* kDownloadUsage =
-    "usage: zelkit download URL FILE\n"
-    "Downloads the address into FILE. FILE is replaced only by a complete download;\n"
-    "exits 1 when it was not.\n";
+const QString kDownloadUsage =
+    QString(
+        "usage: zelkit download URL FILE [--continue] [-q|--quiet] [--progress]\n"
+        "Downloads the address into FILE. FILE is replaced only by a complete download, and an\n"
+        "interrupted one (Ctrl-C, SIGTERM) leaves no temporary file behind.\n"
+        "--continue  when FILE holds the start of the download, asks for the rest only: a server\n"
+        "            that sends it (206) has it appended to FILE; one that sends the whole file\n"
+        "            (200) has FILE replaced. A server with nothing past FILE's end (416) leaves\n"
+        "            it as it is and exits 0.\n"
+        "On a terminal the bytes done, the total when known, the rate and the time left are\n"
+        "shown on stderr; -q/--quiet hides them, --progress shows them anywhere.\n") +
+    kHttpFailureRule;
 
 const char* kListUsage =
     "usage: zelkit list dedupe|shuffle FILE\n"
@@ -60,24 +78,67 @@ void printText(Io& io, QString text) {
     io.out << text.toStdString();
 }
 
+// Fails at once, without a request, for an address the transfer would refuse anyway.
+int refuseAddress(const QString& url, Io& io) {
+    const auto [code, message] = platform::addressProblem(url);
+    if (code == 0) return 0;
+    printError(io, QStringLiteral("zelkit: %1: curl error %2: %3").arg(url).arg(code).arg(message));
+    return 2;
+}
+
 int cmdGet(const Args& a, Io& io) {
     a.expectPositional(1, 1);
+    const QString url = a.positional()[0];
+    if (const int refused = refuseAddress(url, io)) return refused;
+    const PauseScaleScope scale(a);
+    const TransferReport report;
     zTools tools;
-    const QString page = tools.GetHTML(a.positional()[0]);
-    if (page.isEmpty()) {
-        printError(io, "no page: all three attempts failed");
-        return 1;
-    }
+    const QString page = tools.GetHTML(url);
+    if (const int failed = reportHttpFailure(report, io)) return failed;
     io.out << page.toStdString();
     return 0;
 }
 
+// The rest of a download FILE holds the start of, asked for with a range request.
+platform::HttpResponse resumeDownload(const QString& url, const QString& file, qint64 have) {
+    platform::HttpRequest rq;
+    rq.url = url;
+    // zTools.DownloadPage's headers.
+    rq.headers = {{"User-Agent", "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1)"},
+                  {"Cache-Control", "no-cache"},
+                  {"Pragma", "no-cache"}};
+    rq.outputPath = platform::normalizePath(file);
+    rq.resumeFrom = have;
+    rq.connectTimeoutMs = 15'000;
+    rq.stallTimeoutMs = 60'000;
+    return platform::httpRequest(rq);
+}
+
 int cmdDownload(const Args& a, Io& io) {
     a.expectPositional(2, 2);
+    const QString& url = a.positional()[0];
     const QString& file = a.positional()[1];
+    ProgressLine line(io.err, progressShown(a, io));
+    const TransferReport report(&line);
+    const QFileInfo partial(platform::normalizePath(file));
+    if (a.has("--continue") && partial.isFile() && !partial.isSymLink() && partial.size() > 0) {
+        const platform::HttpResponse r = resumeDownload(url, file, partial.size());
+        line.end();
+        if (r.ok() && r.status == 416) {
+            printError(io, QStringLiteral("zelkit: %1: nothing past the %2 bytes of %3 to fetch")
+                               .arg(report.last()->url)
+                               .arg(partial.size())
+                               .arg(file));
+            return 0;
+        }
+        if (const int failed = reportHttpFailure(report, io)) return failed;
+        return r.fileWritten ? 0 : 1;
+    }
     const auto before = fileIdentity(file);
     zTools tools;
-    tools.DownloadPage(a.positional()[0], file);
+    tools.DownloadPage(url, file);
+    line.end();
+    if (const int failed = reportHttpFailure(report, io)) return failed;
     const auto after = fileIdentity(file);
     if (after.second == 0 || after == before) {
         printError(io, "download failed: " + file + " was not written");
@@ -135,12 +196,14 @@ const bool registered = addCommands({
         .name = "get",
         .summary = "fetch a page with retries and print it",
         .usage = kGetUsage,
+        .options = {opt::pauseScale},
         .run = cmdGet,
     },
     {
         .name = "download",
         .summary = "download an address to a file",
         .usage = kDownloadUsage,
+        .options = {opt::quiet, opt::progress, {"--continue"}},
         .run = cmdDownload,
     },
     {

@@ -16,18 +16,16 @@ struct HarvestRequest {
     int pages = 1;
 };
 
-// Whether stderr ends in the middle of a progress bar line.
-struct StderrLine {
-    bool open = false;
-};
+class ProgressLine;
 
 // Prints each ContentParserError of the control on stderr from now on, as
 // "ContentParserError <sElement>: <sValue>", on a line of its own.
-void reportParserErrors(zContentList& list, Io& io, StderrLine& line);
+void reportParserErrors(zContentList& list, Io& io, ProgressLine& line);
 
 // Builds the URL of pages 0 to pages - 1 with the loaded engine, fetches each
-// with zTools.GetHTML and harvests it with ProcessData, drawing a progress bar
-// on stderr. Returns whether the last page stopped on a problem.
-bool harvestPages(zContentList& list, const HarvestRequest& request, Io& io, StderrLine& line);
+// with zTools.GetHTML and harvests it with ProcessData, counting the pages on the
+// progress line. A page that could not be fetched is reported with its cause.
+// Returns whether a page could not be fetched or the last page stopped on a problem.
+bool harvestPages(zContentList& list, const HarvestRequest& request, Io& io, ProgressLine& line);
 
 }  // namespace zelkit::cli

@@ -88,11 +88,21 @@ const Option* Args::find(const QString& name) const {
     return nullptr;
 }
 
+const Option* Args::findShort(const QString& word) const {
+    for (const Option& o : options_)
+        if (o.shortName && word == QLatin1String(o.shortName)) return &o;
+    return nullptr;
+}
+
 QStringList Args::parserWords(const QStringList& words) {
     QStringList argv{QStringLiteral("zelkit")};
     for (qsizetype i = 0; i < words.size(); ++i) {
         const Option* o = find(nameOf(words[i]));
         if (o && o->refusal) throw UsageError(o->refusal);
+        if (const Option* s = findShort(words[i])) {
+            argv << QString(s->name);
+            continue;
+        }
         if (!o || o->words == 1 || words[i] != QLatin1String(o->name)) {
             argv << marked(words[i]);
             continue;

@@ -27,6 +27,8 @@ struct Option {
     QString (*refuse)(const QString& name, const QString& value) = nullptr;
     // Never taken, wherever it stands on the command line: why.
     const char* refusal = nullptr;
+    // A single-dash spelling of a switch ("-q"), or nullptr.
+    const char* shortName = nullptr;
 };
 
 // The options several commands share: each is defined, and its value checked, here only.
@@ -49,12 +51,16 @@ inline constexpr Option pauseScale{
 inline constexpr Option show{"--show"};
 inline constexpr Option out{.name = "--out", .value = "FILE", .refuse = refuseNoFileName};
 inline constexpr Option site{"--site", "S"};
+// Progress on stderr, drawn only on a terminal: --progress draws it anyway, -q/--quiet never.
+inline constexpr Option quiet{.name = "--quiet", .shortName = "-q"};
+inline constexpr Option progress{"--progress"};
 // The extension of a project's index file.
 inline constexpr Option indexExt{.name = "--ext", .value = "EXT", .refuse = refuseEmpty};
 }  // namespace opt
 
 // The words after a command's name, parsed for the options it takes (--help always).
-// Words that begin with a single dash ("-", "-5") are words, not options.
+// Words that begin with a single dash ("-", "-5") are words, not options, but for the
+// single-dash spellings of the command's switches ("-q").
 class Args {
   public:
     // Raises UsageError for an unknown option or one without its value.
@@ -78,6 +84,8 @@ class Args {
 
   private:
     const Option* find(const QString& name) const;
+    // The option spelt `word` with a single dash ("-q"), or nullptr.
+    const Option* findShort(const QString& word) const;
     // The words as the parser reads them: options of several words taken out, the words that
     // only look like options marked.
     QStringList parserWords(const QStringList& words);

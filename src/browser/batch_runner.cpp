@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <zelkit/browser/batch_browser_p.h>
+#include <zelkit/browser/batch_line_watch_p.h>
 #include <zelkit/browser/form_values_file.h>
 #include <zelkit/engines/browser.h>
 #include <zelkit/extract/zparser.h>
@@ -571,6 +572,7 @@ void BatchRunner::BatchNavigate(const QString& sFilename, const QString& sFormsF
             } else if (line.startsWith(u'[')) {
                 continue;
             }
+            reportBatchLine(l, line);
             c_->lstBatchItemDetails.Clear();
             c_->zTools1.SplitLineToListBox(line, QStringLiteral(";"), c_->lstBatchItemDetails,
                                            QString());

@@ -8,6 +8,7 @@
 
 #include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/http_client_p.h>
+#include <zelkit/platform/transfer_watch_p.h>
 
 namespace zelkit::lite {
 
@@ -20,6 +21,14 @@ struct Running {
     TransferResult result;
     TransferSet::Done done;
     std::optional<platform::TransferGuard> guard;
+    QString url;  // as asked for
+
+    // Tells a watch how it ended, then the owner.
+    void complete() {
+        platform::reportTransferEnd(result.effectiveUrl.isEmpty() ? url : result.effectiveUrl,
+                                    result.curlCode, result.error, result.status);
+        done(result);
+    }
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -128,7 +137,7 @@ struct TransferSet::Private {
             finished.push_back(std::move(it->second));
             running.erase(it);
         }
-        for (auto& r : finished) r->done(r->result);
+        for (auto& r : finished) r->complete();
     }
 
     // Completes a transfer refused before it started (unless it was cancelled meanwhile).
@@ -138,7 +147,7 @@ struct TransferSet::Private {
         std::unique_ptr<Running> r = std::move(it->second);
         running.erase(it);
         release(r.get());
-        r->done(r->result);
+        r->complete();
     }
 
     static int onSocket(CURL*, curl_socket_t s, int what, void* user, void*) {
@@ -184,6 +193,7 @@ int TransferSet::start(const TransferRequest& request, Done done) {
     auto r = std::make_unique<Running>();
     r->id = ++d->lastId;
     r->done = std::move(done);
+    r->url = request.url;
     CURL* h = curl_easy_init();
     r->easy = h;
     const QByteArray url = platform::encodeUrl(request.url);

@@ -6,6 +6,7 @@
 #include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/staged_file_p.h>
+#include <zelkit/platform/transfer_watch_p.h>
 
 namespace zelkit::platform {
 
@@ -34,8 +35,16 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user) {
     return d->guard.take(n) && d->file->write(data, n) ? n : 0;  // 0 stops libcurl
 }
 
-int onDownloadProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+int onDownloadProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    if (TransferWatch* watch = transferWatch()) watch->progress(qint64(now), qint64(total));
     return static_cast<Download*>(user)->guard.onProgress(qint64(now)) ? 0 : 1;
+}
+
+// The bytes of an upload, for a watch; `user` points at the size to send (0: unknown).
+int onUploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t now) {
+    if (TransferWatch* watch = transferWatch())
+        watch->progress(qint64(now), *static_cast<const qint64*>(user));
+    return 0;
 }
 
 size_t readFromFile(char* buffer, size_t size, size_t count, void* user) {
@@ -64,15 +73,25 @@ struct FtpSession::Private {
     // The login's download limits (-1: the library's).
     qint64 maxFileBytes = -1, minBytesPerSecond = -1, rateWindowMs = -1;
 
+    // The server as a watch names it ("ftp://host:port").
+    QString where;
+
     bool finish(CURLcode c) {
         code = int(c);
         message.clear();
+        reportTransferEnd(where, code, c == CURLE_OK ? QString() : lastError(), 0);
         return c == CURLE_OK;
     }
     bool finish(int c, const QString& text) {
         code = c;
         message = text;
+        reportTransferEnd(where, code, text, 0);
         return false;
+    }
+    QString lastError() const {
+        if (code == 0) return QString();
+        if (!message.isEmpty()) return message;
+        return QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
     }
 
     // Puts the handle back into its plain state before each operation.
@@ -118,6 +137,7 @@ bool FtpSession::isOpen() const {
 }
 
 bool FtpSession::connect(const FtpLogin& login) {
+    d->where = "ftp://" + login.host + u':' + QString::number(login.port == 0 ? 21 : login.port);
     if (!d->easy) return d->finish(CURLE_FAILED_INIT);
     if (hasCommandBreak(login.user) || hasCommandBreak(login.password) ||
         hasCommandBreak(login.host))
@@ -191,7 +211,7 @@ bool FtpSession::download(const QString& remotePath, const QString& localPath, b
     dl.guard.apply(h);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &dl);
-    if (dl.guard.watchesRate()) {
+    if (dl.guard.watchesRate() || transferWatch()) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onDownloadProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, &dl);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -223,6 +243,12 @@ bool FtpSession::upload(const QString& localPath, const QString& remotePath, boo
     curl_easy_setopt(h, CURLOPT_READDATA, &file);
     // No size is announced: in ASCII mode the bytes sent differ from the file's size.
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+    const qint64 total = ascii ? 0 : file.size();
+    if (transferWatch()) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onUploadProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &total);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode c = curl_easy_perform(h);
     d->resetTransfer();
     return d->finish(c);
@@ -253,9 +279,7 @@ int FtpSession::lastCode() const {
 }
 
 QString FtpSession::lastError() const {
-    if (d->code == 0) return QString();
-    if (!d->message.isEmpty()) return d->message;
-    return QString::fromUtf8(curl_easy_strerror(CURLcode(d->code)));
+    return d->lastError();
 }
 
 }  // namespace zelkit::platform

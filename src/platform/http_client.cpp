@@ -1,10 +1,16 @@
 #include <zelkit/platform/http_client_p.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QUrl>
 #include <memory>
 
 #include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/staged_file_p.h>
+#include <zelkit/platform/transfer_watch_p.h>
 
 namespace zelkit::platform {
 
@@ -19,18 +25,79 @@ struct ListDeleter {
 
 // State shared with libcurl's callbacks during one transfer.
 struct Transfer {
+    CURL* easy = nullptr;
     const HttpRequest* request = nullptr;
     HttpResponse* response = nullptr;
     StagedFile* file = nullptr;
     bool writeFailed = false;
     std::optional<TransferGuard> guard;
+    // A resumed download: whether the answer was looked at yet, and the file appended to.
+    bool answerSeen = false;
+    int appendFd = -1;
+    bool wrongRange = false;
 };
+
+// The first byte of a "Content-Range: bytes FIRST-LAST/SIZE" header, -1 when there is none.
+qint64 rangeStart(const HttpResponse& r) {
+    for (const auto& [name, value] : r.headers) {
+        if (name.compare("Content-Range", Qt::CaseInsensitive) != 0) continue;
+        QByteArray v = value.trimmed();
+        if (!v.toLower().startsWith("bytes ")) return -1;
+        v = v.mid(6).trimmed();
+        bool ok = false;
+        const qint64 first = v.left(v.indexOf('-')).toLongLong(&ok);
+        return ok ? first : -1;
+    }
+    return -1;
+}
+
+// On the first byte of a resumed download's body: appends when the server sent the rest of
+// the file (206 from the offset asked for), else leaves the body to the staged file. The file
+// is opened without following a link and must still have the size the request was made for.
+bool chooseBodyTarget(Transfer& t) {
+    t.answerSeen = true;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 206) return true;
+    if (rangeStart(*t.response) != t.request->resumeFrom) {
+        t.wrongRange = true;
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(t.request->outputPath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != t.request->resumeFrom) {
+        if (fd >= 0) ::close(fd);
+        t.wrongRange = true;
+        return false;
+    }
+    t.appendFd = fd;
+    return true;
+}
+
+bool appendAll(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        data += w;
+        n -= size_t(w);
+    }
+    return true;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     if (!t->guard->take(n)) return 0;  // checked as the data arrives: nothing past it is kept
-    if (t->file) {
+    if (t->request->resumeFrom > 0 && t->file && !t->answerSeen && !chooseBodyTarget(*t)) return 0;
+    if (t->appendFd >= 0) {
+        if (!appendAll(t->appendFd, data, n)) {
+            t->writeFailed = true;
+            return 0;
+        }
+    } else if (t->file) {
         if (!t->file->write(data, n)) {
             t->writeFailed = true;
             return 0;  // makes libcurl stop with a write error
@@ -59,6 +126,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
     if (!t->guard->onProgress(qint64(dlNow))) return 1;
+    if (TransferWatch* watch = transferWatch()) watch->progress(qint64(dlNow), qint64(dlTotal));
     if (!t->request->onProgress) return 0;
     return t->request->onProgress(qint64(dlNow), qint64(dlTotal)) ? 0 : 1;
 }
@@ -115,7 +183,9 @@ QByteArray encodeUrl(const QString& url) {
     return out;
 }
 
-HttpResponse httpRequest(const HttpRequest& request) {
+namespace {
+
+HttpResponse send(const HttpRequest& request) {
     initCurl();
     HttpResponse response;
 
@@ -208,7 +278,18 @@ HttpResponse httpRequest(const HttpRequest& request) {
         }
     }
 
+    const bool resuming = file && request.resumeFrom > 0;
+    if (resuming) {
+        const QByteArray range = "Range: bytes=" + QByteArray::number(request.resumeFrom) + "-";
+        if (const CURLcode c = append(headerList, range); c != CURLE_OK) {
+            fail(response, c);
+            return response;
+        }
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+    }
+
     Transfer transfer;
+    transfer.easy = h;
     transfer.request = &request;
     transfer.response = &response;
     transfer.file = file.get();
@@ -220,7 +301,7 @@ HttpResponse httpRequest(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    if (request.onProgress || transfer.guard->watchesRate()) {
+    if (request.onProgress || transfer.guard->watchesRate() || transferWatch()) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -242,7 +323,20 @@ HttpResponse httpRequest(const HttpRequest& request) {
             response.body = QByteArray();  // part of a page is no page
     }
 
-    if (file) {
+    if (transfer.appendFd >= 0) {
+        ::close(transfer.appendFd);
+        file->discard();
+        response.resumed = true;
+        response.fileWritten = code == CURLE_OK;
+        if (code == CURLE_OK && transfer.writeFailed) fail(response, CURLE_WRITE_ERROR);
+    } else if (transfer.wrongRange) {
+        file->discard();
+        fail(response, CURLE_RANGE_ERROR);
+    } else if (resuming && code == CURLE_OK && status == 206) {
+        file->discard();  // nothing was left to send: the file is whole as it is
+        response.resumed = true;
+        response.fileWritten = true;
+    } else if (file) {
         if (code == CURLE_OK && status < 400 && file->commit()) {
             response.fileWritten = true;
         } else {
@@ -250,6 +344,35 @@ HttpResponse httpRequest(const HttpRequest& request) {
             if (code == CURLE_OK && status < 400) fail(response, CURLE_WRITE_ERROR);
         }
     }
+    return response;
+}
+
+}  // namespace
+
+std::pair<int, QString> addressProblem(const QString& url) {
+    initCurl();
+    auto problem = [](CURLcode c) {
+        return std::pair<int, QString>(int(c), QString::fromUtf8(curl_easy_strerror(c)));
+    };
+    CURLU* u = curl_url();
+    if (!u) return problem(CURLE_OUT_OF_MEMORY);
+    const QByteArray encoded = encodeUrl(url.trimmed());
+    char* scheme = nullptr;
+    const bool parsed = curl_url_set(u, CURLUPART_URL, encoded.constData(),
+                                     CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+                        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
+    const QByteArray name = QByteArray(scheme ? scheme : "").toLower();
+    curl_free(scheme);
+    curl_url_cleanup(u);
+    if (!parsed) return problem(CURLE_URL_MALFORMAT);
+    if (name != "http" && name != "https") return problem(CURLE_UNSUPPORTED_PROTOCOL);
+    return {0, QString()};
+}
+
+HttpResponse httpRequest(const HttpRequest& request) {
+    HttpResponse response = send(request);
+    reportTransferEnd(response.effectiveUrl.isEmpty() ? request.url : response.effectiveUrl,
+                      response.curlCode, response.curlError, response.status);
     return response;
 }
 

@@ -52,6 +52,11 @@ struct HttpRequest {
     // Called during the transfer with the bytes received so far and the expected total (0 when
     // unknown); returning false aborts it (curl error 42).
     std::function<bool(qint64 received, qint64 total)> onProgress;
+    // With outputPath naming a file of this many bytes (0: none): asks for the rest of it only
+    // (a Range request). A 206 answer that starts there is appended to the file as it comes
+    // (a failure keeps the bytes appended, so the file can be resumed again); any other answer
+    // replaces the file as a plain download does.
+    qint64 resumeFrom = 0;
 };
 
 // What came back. curlCode 0 means the exchange completed (whatever the status).
@@ -69,9 +74,16 @@ struct HttpResponse {
     QString effectiveUrl;
     // True when outputPath was set and the file now holds the complete body.
     bool fileWritten = false;
+    // True when the body was appended to the file named by outputPath (resumeFrom).
+    bool resumed = false;
 
     bool ok() const { return curlCode == 0; }
 };
+
+// Why httpRequest() would refuse the address before sending anything, as libcurl's error number
+// and message: 3 for an address that does not parse, 1 for a scheme other than http and https
+// (an address without one is read as http). {0, ""} when it is taken.
+std::pair<int, QString> addressProblem(const QString& url);
 
 // Sends the request and waits for the answer. Only http:// and https:// are accepted; TLS
 // certificates and host names are verified.

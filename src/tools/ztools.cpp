@@ -36,14 +36,19 @@ const std::vector<std::pair<QByteArray, QByteArray>> kPageHeaders = {
     {"Accept-Charset", "ISO-8859-1,utf-8;q=0.7,*;q=0.7"},
 };
 
-int scaledMs(int ms) {
-    return int(std::lround(ms * platform::pauseScale()));
-}
-
 // The short blocking wait around each page request: 278 ms asked for in all (three 10 ms
-// sleeps and 248 of 1 ms), with no events running.
+// sleeps and 248 of 1 ms), with no events running. Scaled, each sleep takes what the ones
+// before left over below a whole millisecond, so the loop as a whole scales (rounding each
+// 1 ms sleep alone would keep it at 248 ms for any scale from 0.5 to 1.5).
 void blockingSleepLoop() {
-    for (int k = 0; k <= 250; ++k) platform::clock().sleepMs(scaledMs(k % 100 == 0 ? 10 : 1));
+    const double scale = platform::pauseScale();
+    double owedMs = 0;
+    for (int k = 0; k <= 250; ++k) {
+        owedMs += (k % 100 == 0 ? 10 : 1) * scale;
+        const int ms = int(owedMs);
+        if (ms > 0) platform::clock().sleepMs(ms);
+        owedMs -= ms;
+    }
 }
 
 // The page text: a byte-order mark wins, then the charset the server named; otherwise UTF-8

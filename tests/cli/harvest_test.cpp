@@ -123,7 +123,7 @@ TEST(CliHarvest, FetchesPagesFromTheEngineUrl) {
     EXPECT_EQ(r.out, "Item on page 0.\nShared item.\nItem on page 11.\nItem on page 21.\n");
     EXPECT_EQ(queries,
               QStringList({"\"herbs\" start=0", "\"herbs\" start=11", "\"herbs\" start=21"}));
-    EXPECT_NE(r.err.find("3/3 pages"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << "no progress when stderr is no terminal";
 }
 
 TEST(CliHarvest, AnUnreachableSiteIsAPageProblem) {

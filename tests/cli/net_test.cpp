@@ -96,7 +96,9 @@ TEST(CliFetch, ProxyAndFailures) {
     const auto e = runCli({"fetch", QString("http://127.0.0.1:%1/").arg(refused)});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.out, "");
-    EXPECT_EQ(e.err, "ERROR 7 - Couldn't connect to server\n");
+    EXPECT_EQ(e.err, QString("zelkit: 127.0.0.1:%1: curl error 7: Couldn't connect to server\n")
+                         .arg(refused)
+                         .toStdString());
 
     EXPECT_EQ(runCli({"fetch"}).code, 2);
     EXPECT_EQ(runCli({"fetch", "http://a/", "--bogus"}).code, 2);
@@ -199,7 +201,10 @@ TEST_F(CliFtp, FtpsIsRequiredWhenAsked) {
                                          << "/x"
                                          << "--password-file" << passwordFile << "--ftps");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("zelkit ftp: 64 - Requested SSL level failed"), std::string::npos)
+    EXPECT_NE(r.err.find(QString("zelkit: 127.0.0.1:%1: curl error 64: Requested SSL level failed")
+                             .arg(server.port())
+                             .toStdString()),
+              std::string::npos)
         << r.err;
     EXPECT_FALSE(server.log().contains("<- USER")) << "nothing was sent in the clear";
 }
@@ -217,8 +222,10 @@ TEST(CliFtpLimits, ADownloadBeyondTheSizeLimitFailsWithItsCause) {
                                QString::number(server.port()), "--user", zktest::FtpServer::kUser,
                                "--remote", remote, "--local", local.file("got.bin")});
         EXPECT_EQ(r.code, 1) << remote;
-        EXPECT_NE(r.err.find("zelkit ftp: 63 - Maximum file size exceeded: the body is larger "
-                             "than the limit of 1048576 bytes"),
+        EXPECT_NE(r.err.find(QString("zelkit: 127.0.0.1:%1: curl error 63: Maximum file size "
+                                     "exceeded: the body is larger than the limit of 1048576 bytes")
+                                 .arg(server.port())
+                                 .toStdString()),
                   std::string::npos)
             << r.err;
         EXPECT_TRUE(QDir(local.path()).isEmpty()) << "no file and no .part file";
@@ -232,9 +239,10 @@ TEST(CliHttpLimits, PagesAndDownloadsBeyondTheSizeLimitFail) {
     const auto fetch = runCli({"fetch", srv.url("/endless")});
     EXPECT_EQ(fetch.code, 1);
     EXPECT_EQ(fetch.out, "");
-    EXPECT_EQ(fetch.err,
-              "ERROR 63 - Maximum file size exceeded: the body is larger than the limit of "
-              "1048576 bytes\n");
+    EXPECT_EQ(fetch.err, QString("zelkit: 127.0.0.1:%1: curl error 63: Maximum file size exceeded: "
+                                 "the body is larger than the limit of 1048576 bytes\n")
+                             .arg(srv.port())
+                             .toStdString());
     const auto get = runCli({"get", srv.url("/endless")});
     EXPECT_EQ(get.code, 1);
     EXPECT_EQ(get.out, "");
@@ -285,7 +293,8 @@ TEST(CliInterrupt, ASignalRemovesTheTemporaryFileOfADownload) {
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the zelkit program first";
     zktest::Gate finished;  // outlives the server, whose handler waits at it
     zktest::LoopbackServer srv;
-    srv.server.Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+    srv.server.Get("/hang", [&](const httplib::Request& req, httplib::Response& res) {
+        const_cast<httplib::Request&>(req).ranges.clear();  // the whole file, with 200
         res.set_chunked_content_provider("application/octet-stream",
                                          [&](size_t, httplib::DataSink& sink) {
                                              sink.write("first", 5);
@@ -308,6 +317,20 @@ TEST(CliInterrupt, ASignalRemovesTheTemporaryFileOfADownload) {
         EXPECT_EQ(zelkit.exitCode(), 128 + sig);
         EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "the .part file was removed";
     }
+    // Resuming from a server that sends the whole file again: the partial file stays as it was.
+    zktest::TempDir dir;
+    dir.write("out.bin", "0123");
+    QProcess zelkit;
+    zelkit.start(program, {"download", srv.url("/hang"), dir.file("out.bin"), "--continue"});
+    ASSERT_TRUE(zelkit.waitForStarted());
+    ASSERT_TRUE(zktest::waitForChange(
+        dir.path(), [&] { return QDir(dir.path()).entryList({"*.part"}, QDir::Files).size() == 1; },
+        20'000));
+    ::kill(pid_t(zelkit.processId()), SIGINT);
+    ASSERT_TRUE(zelkit.waitForFinished(20'000));
+    EXPECT_EQ(zelkit.exitCode(), 128 + SIGINT);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
+    EXPECT_EQ(dir.read("out.bin"), "0123");
     finished.open();
 }
 

@@ -219,6 +219,21 @@ TEST(zTools, GetHtmlSendsTheFourHeadersAndBlocksAroundTheRequest) {
     EXPECT_EQ(sent, expected);
 }
 
+TEST(zTools, GetHtmlPausesScaleWithThePauseSetting) {
+    zktest::ManualClockScope scope;
+    const double previous = zelkit::platform::pauseScale();
+    zTools t;
+    for (const double scale : {1.0, 0.5, 0.01, 2.0}) {
+        zelkit::platform::setPauseScale(scale);
+        const int64_t start = scope.clock().monotonicNs();
+        EXPECT_EQ(t.GetHTML("http://127.0.0.1:1/"), "");  // refused: three attempts
+        const double ms = double(scope.clock().monotonicNs() - start) / 1e6;
+        // Six sleep loops of 278 ms, each short of less than a millisecond.
+        EXPECT_NEAR(ms, 6 * 278 * scale, 8) << scale;
+    }
+    zelkit::platform::setPauseScale(previous);
+}
+
 TEST(zTools, GetHtmlDecodesByCharsetThenByContent) {
     zktest::ManualClockScope scope;
     LoopbackServer srv;
