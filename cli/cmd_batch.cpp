@@ -4,21 +4,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include <zelkit/browser/batch_runner.h>
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_model.h>
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/paths_p.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_cli.h"
+#include "batch_event_json.h"
+#include "batch_shard.h"
 #include "commands.h"
+#include "json_lines.h"
 
 namespace zelkit::cli {
 
@@ -28,7 +36,7 @@ const QString kBatchUsage =
     QStringLiteral(
         "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
         "                    [--captcha-message M] [--param1 X] [--param2 Y] [--pause-scale F]\n"
-        "                    [--show] [--allow-files]\n"
+        "                    [--show] [--allow-files] [--json] [--shard K/N]\n"
         "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
         "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
         "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
@@ -50,8 +58,22 @@ const QString kBatchUsage =
         "                     a graphical session\n"
         "  --allow-files      lets the script open local files (file: addresses); without it the\n"
         "                     script's addresses are web addresses only (http, https)\n"
+        "SCRIPT - reads the script from standard input.\n"
+        "  --json             prints each event as one JSON object a line instead:\n"
+        "                     {\"event\", \"address\" (the page the browser is on; not on\n"
+        "                     BatchStarted, NavigatingFirstUrlOfBatch, BatchComplete)} and the\n"
+        "                     event's fields: Msg \"text\"; ReadingCombo \"form\" (a number),\n"
+        "                     \"name\"; TextExtractedComplete \"url\", \"text\", "
+        "\"usesThirdLine\",\n"
+        "                     \"matches\", \"isCaptcha\" (true or false)\n"
+        "%2"
+        "                     Here the work items are the site lines (lines that open an\n"
+        "                     address), each with the lines after it up to the next one; section\n"
+        "                     headers, the lines before the first site line and the exit and\n"
+        "                     useragent commands stay in every share. An exit on a condition\n"
+        "                     ends only its own share's run.\n"
         "Exits 0 when the batch completed, 1 when it stopped with an error.\n")
-        .arg(QLatin1String(opt::kPauseScaleRange));
+        .arg(QLatin1String(opt::kPauseScaleRange), QLatin1String(kShardHelp));
 
 // A field of an event line: one line, tab-separated fields kept apart.
 QString oneLine(QString text) {
@@ -153,7 +175,8 @@ int cmdBatch(const Args& a, Io& io) {
     const qsizetype question = scriptArg.indexOf(u'?');
     const QString scriptPath = question < 0 ? scriptArg : scriptArg.left(question);
     const QString section = question < 0 ? QString() : scriptArg.mid(question);
-    requireReadable(scriptPath);
+    const InputFile input(scriptPath, io);
+    const Shard shard = shardOf(a);
     if (!a.has("--forms")) throw UsageError("--forms DIR is needed");
     const QFileInfo forms(a.value("--forms"));
     if (!forms.isDir()) throw UsageError("--forms " + a.value("--forms") + " is not a folder");
@@ -184,10 +207,21 @@ int cmdBatch(const Args& a, Io& io) {
     }
 
     bool completed = false, started = false;
-    auto print = [&io](const QStringList& fields) {
-        QStringList line;
-        for (const QString& f : fields) line << oneLine(f);
-        io.out << line.join(u'\t').toStdString() << '\n';
+    const bool json = a.has(opt::json.name);
+    // An event: its tab-separated line, or its JSON record with the fields named. The events of
+    // the batch as a whole name no page, so every share of a job gives the same record for them.
+    auto print = [&](const QStringList& fields, const QJsonObject& named = {}) {
+        if (json) {
+            const bool ofBatch = fields[0] == QLatin1String("BatchStarted") ||
+                                 fields[0] == QLatin1String("NavigatingFirstUrlOfBatch") ||
+                                 fields[0] == QLatin1String("BatchComplete");
+            const QString address = ofBatch ? QString() : browser.LocationURL();
+            printJsonLine(io, batchEventRecord(fields[0], 0, address, named));
+        } else {
+            QStringList line;
+            for (const QString& f : fields) line << oneLine(f);
+            io.out << line.join(u'\t').toStdString() << '\n';
+        }
         io.out.flush();
     };
     browser.BatchStarted.connect([&] {
@@ -195,13 +229,18 @@ int cmdBatch(const Args& a, Io& io) {
         print({"BatchStarted"});
     });
     browser.NavigatingFirstUrlOfBatch.connect([&] { print({"NavigatingFirstUrlOfBatch"}); });
-    browser.Msg.connect([&](QString m) { print({"Msg", m}); });
+    browser.Msg.connect([&](QString m) { print({"Msg", m}, {{"text", m}}); });
     browser.ReadingCombo.connect([&](int16_t& form, QString name) {
-        print({"ReadingCombo", QString::number(form), name});
+        print({"ReadingCombo", QString::number(form), name}, {{"form", form}, {"name", name}});
     });
     browser.TextExtractedComplete.connect([&](QString url, QString text, bool third, bool matches,
                                               bool captcha) {
-        print({"TextExtractedComplete", url, text, yesNo(third), yesNo(matches), yesNo(captcha)});
+        print({"TextExtractedComplete", url, text, yesNo(third), yesNo(matches), yesNo(captcha)},
+              {{"url", url},
+               {"text", text},
+               {"usesThirdLine", third},
+               {"matches", matches},
+               {"isCaptcha", captcha}});
     });
     browser.SkipButtonClicked.connect([&] { print({"SkipButtonClicked"}); });
     browser.BatchComplete.connect([&] {
@@ -209,9 +248,20 @@ int cmdBatch(const Args& a, Io& io) {
         print({"BatchComplete"});
     });
 
-    browser.BatchNavigate(QFileInfo(scriptPath).absoluteFilePath() + section,
-                          forms.absoluteFilePath(), a.has("--silent"), a.value("--captcha-message"),
-                          a.value("--param1"), a.value("--param2"));
+    // A share runs a copy of the script with the other shares' site lines made comments.
+    QString script = input.path();
+    QTemporaryDir shardFolder;
+    if (shard.count > 1) {
+        ListModel lines;
+        LoadListFromFile(platform::normalizePath(script), lines);
+        script = shardFolder.filePath(QStringLiteral("share.batch"));
+        const QStringList kept = shardScriptLines(lines.items(), section.mid(1), shard);
+        if (!shardFolder.isValid() || platform::writeWholeFile(script, listFileBytes(kept)) != 0)
+            throw std::runtime_error("cannot write this share's script");
+    }
+    browser.BatchNavigate(QFileInfo(script).absoluteFilePath() + section, forms.absoluteFilePath(),
+                          a.has("--silent"), a.value("--captcha-message"), a.value("--param1"),
+                          a.value("--param2"));
     if (completed) return 0;
     printError(io, started ? QStringLiteral("the batch stopped before it completed")
                            : QStringLiteral("the script has no lines: ") + scriptPath);
@@ -226,6 +276,8 @@ const bool registered = addCommands({{
     .options = {opt::engine,
                 opt::pauseScale,
                 opt::show,
+                opt::json,
+                shardOption,
                 {"--forms", "DIR"},
                 {"--captcha-message", "M"},
                 {"--param1", "X"},

@@ -1,35 +1,57 @@
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <ostream>
 
 #include <zelkit/harvest/zcontentlist.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
 #include "harvest_job.h"
+#include "json_lines.h"
+#include "results_merge.h"
+#include "shard.h"
 
 namespace zelkit::cli {
 
 namespace {
 
-const char* kHarvestUsage =
-    "usage: zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--page N] --url\n"
-    "       zelkit harvest --engine FILE --page-file HTML [--page-file HTML ...]\n"
-    "                      [--out RESULTS] [--json]\n"
-    "       zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--pages N]\n"
-    "                      [--out RESULTS] [--json]\n"
-    "With --url, prints the request URL the engine builds for the topic and page (0 is the\n"
-    "first page). With --page-file, harvests each saved result page in turn (- reads standard\n"
-    "input); otherwise fetches pages 0 to N-1 (default 1) and harvests them. The cleaned\n"
-    "results are printed one a line (--json: one JSON array) or saved as a results file with\n"
-    "--out. Page problems are printed on stderr; the exit code is 1 when the last page had one.\n";
+const QString kHarvestUsage =
+    QStringLiteral(
+        "usage: zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--page N] --url\n"
+        "       zelkit harvest --engine FILE --page-file HTML [--page-file HTML ...]\n"
+        "                      [--out RESULTS] [--json]\n"
+        "       zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--pages N]\n"
+        "                      [--out RESULTS] [--json]\n"
+        "       zelkit harvest --engine FILE --topics FILE [--shard K/N] [--keyword K] [--site S]\n"
+        "                      [--pages N] [--out RESULTS] [--json]\n"
+        "With --url, prints the request URL the engine builds for the topic and page (0 is the\n"
+        "first page). With --page-file, harvests each saved result page in turn (- reads\n"
+        "standard input); otherwise fetches pages 0 to N-1 (default 1) and harvests them, for\n"
+        "the topic or for each topic of --topics FILE (one a line, - reads standard input).\n"
+        "The cleaned results are printed one a line or saved as a results file with --out.\n"
+        "Page problems are printed on stderr; the exit code is 1 when the last page (of any\n"
+        "topic) had one.\n"
+        "  --json   prints one JSON object a snippet: {\"topic\", \"page\" (from 0), \"address\"\n"
+        "           (the address fetched), \"snippet\"}; for saved pages {\"file\", \"page\"\n"
+        "           (the file's place, from 0), \"snippet\"}. A snippet appears once, with the\n"
+        "           first page that gave it (with --topics: the first of its topic; each topic\n"
+        "           is harvested on its own, so a snippet two topics find is given for each\n"
+        "           and `zelkit results merge` keeps one).\n"
+        "%1"
+        "           Here the work items are the topics of --topics.\n")
+        .arg(QLatin1String(kShardHelp));
 
 const char* kResultsUsage =
-    "usage: zelkit results sort FILE [--in-place]\n"
-    "       zelkit results pick FILE [--in-place]\n"
-    "       zelkit results compose --start-with S FILE [--in-place]\n"
+    "usage: zelkit results sort FILE [--in-place] [--json]\n"
+    "       zelkit results pick FILE [--in-place] [--json]\n"
+    "       zelkit results compose --start-with S FILE [--in-place] [--json]\n"
+    "       zelkit results merge FILE...\n"
     "sort prints the items in natural order; pick prints one random item; compose prints a\n"
     "short text of two random sentences, the first beginning with S. With --in-place the file\n"
-    "is rewritten: sorted, or without the items that were used.\n";
+    "is rewritten: sorted, or without the items that were used. FILE - reads standard input\n"
+    "(and takes no --in-place). A results file is a list file: one item a line, each comma\n"
+    "of an item written as \"##\", so a hand-written \"Smith, John\" is two items.\n"
+    "  --json  prints one JSON object an item: {\"item\"}\n"
+    "merge prints the lines of the files (- is standard input) in their order, each line\n"
+    "once: the first time it appears. It joins the outputs of shares of one job (--shard),\n"
+    "plain lines and JSON Lines alike, in one pass.\n";
 
 void drawProgress(Io& io, StderrLine& line, int done, int total) {
     const int width = 30;
@@ -47,19 +69,18 @@ int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
     return int16_t(n);
 }
 
-void printResults(zContentList& list, const Args& a, Io& io) {
+// The JSON records of a run, one a snippet, as the pages give them.
+using Records = std::vector<QJsonObject>;
+
+void printResults(zContentList& list, const Args& a, const Records& records, Io& io) {
     if (a.has("--out")) {
         list.SaveResults(a.value("--out"));
         return;
     }
-    const QStringList& items = list.results().lstResults().items();
     if (a.has("--json")) {
-        io.out << QJsonDocument(QJsonArray::fromStringList(items))
-                      .toJson(QJsonDocument::Compact)
-                      .toStdString()
-               << '\n';
+        for (const QJsonObject& r : records) printJsonLine(io, r);
     } else {
-        for (const QString& item : items) printLine(io, item);
+        for (const QString& item : list.results().lstResults().items()) printLine(io, item);
     }
 }
 
@@ -74,13 +95,17 @@ void reportParserErrors(zContentList& list, Io& io, StderrLine& line) {
         });
 }
 
-bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, StderrLine& line) {
+bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, StderrLine& line,
+                  const PageHarvested& onPage) {
     zTools tools;
+    const ListModel& results = list.results().lstResults();
     drawProgress(io, line, 0, rq.pages);
     for (int page = 0; page < rq.pages; ++page) {
         const QString url =
             list.ConstructUrlToDownload(rq.topic, rq.keyword, rq.site, int16_t(page)).toString();
+        const int before = results.ListCount();
         list.ProcessData(tools.GetHTML(url));
+        if (onPage) onPage(page, url, results.items().mid(before));
         drawProgress(io, line, page + 1, rq.pages);
     }
     io.err << '\n';
@@ -103,6 +128,8 @@ int cmdHarvest(const Args& a, Io& io) {
         if (!pageFiles.isEmpty() || a.has("--pages") || a.has("--out") || a.has("--json")) {
             throw UsageError("--url builds a URL only; it takes no pages, --out or --json");
         }
+        if (a.has(topicsOption.name) || a.has(shardOption.name))
+            throw UsageError("--url builds one URL; it takes no --topics or --shard");
         if (!a.has("--topic")) throw UsageError("--topic is required");
         const int16_t page = pageNumber(a, "--page", 0, 0);
         printLine(io, list.ConstructUrlToDownload(a.value("--topic"), a.value("--keyword"),
@@ -112,32 +139,73 @@ int cmdHarvest(const Args& a, Io& io) {
     }
     if (a.has("--page")) throw UsageError("--page goes with --url; use --pages to fetch");
 
+    if (a.has(shardOption.name) && !a.has(topicsOption.name))
+        throw UsageError("--shard shares out the topics of --topics");
     StderrLine line;
     reportParserErrors(list, io, line);
     bool lastFailed = false;
+    Records records;
+    const ListModel& results = list.results().lstResults();
     if (!pageFiles.isEmpty()) {
-        if (a.has("--topic") || a.has("--pages")) {
-            throw UsageError("--page-file harvests saved pages; it takes no --topic or --pages");
+        if (a.has("--topic") || a.has("--pages") || a.has(topicsOption.name)) {
+            throw UsageError(
+                "--page-file harvests saved pages; it takes no --topic, --topics or --pages");
         }
         QStringList pages;
         for (const QString& f : pageFiles) pages << readInput(f, io);  // all readable first
-        for (const QString& html : pages) list.ProcessData(html);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const int before = results.ListCount();
+            list.ProcessData(pages[i]);
+            for (const QString& snippet : results.items().mid(before))
+                records.push_back({{"file", pageFiles[i]}, {"page", int(i)}, {"snippet", snippet}});
+        }
         lastFailed = list.ContentParserErrorFound();
     } else {
-        if (!a.has("--topic")) throw UsageError("--topic or --page-file is required");
-        HarvestRequest rq{a.value("--topic"), a.value("--keyword"), a.value("--site"),
-                          pageNumber(a, "--pages", 1, 1)};
-        lastFailed = harvestPages(list, rq, io, line);
+        if (a.has("--topic") == a.has(topicsOption.name))
+            throw UsageError("--topic, --topics or --page-file is required (one of them)");
+        const int pages = pageNumber(a, "--pages", 1, 1);
+        QStringList topics{a.value("--topic")};
+        if (a.has(topicsOption.name)) {
+            const Shard shard = shardOf(a);
+            const QStringList all = readTopics(a.value(topicsOption.name), io);
+            topics.clear();
+            for (qsizetype i = 0; i < all.size(); ++i)
+                if (shard.takes(i)) topics << all[i];
+        }
+        // Each topic of --topics is harvested on its own, so a topic gives the same snippets
+        // in whichever share it runs; repeats across topics are left to `results merge`.
+        QStringList all;
+        for (const QString& topic : topics) {
+            if (a.has(topicsOption.name)) list.results().Clear();
+            const HarvestRequest rq{topic, a.value("--keyword"), a.value("--site"), pages};
+            const bool failed =
+                harvestPages(list, rq, io, line,
+                             [&](int page, const QString& address, const QStringList& snippets) {
+                                 for (const QString& snippet : snippets)
+                                     records.push_back({{"topic", topic},
+                                                        {"page", page},
+                                                        {"address", address},
+                                                        {"snippet", snippet}});
+                             });
+            lastFailed = lastFailed || failed;
+            all += results.items();
+        }
+        if (a.has(topicsOption.name)) list.results().lstResults().setItems(all);
     }
-    printResults(list, a, io);
+    printResults(list, a, records, io);
     return lastFailed ? 1 : 0;
 }
 
 int cmdResults(const Args& a, Io& io) {
+    if (a.positional().value(0) == QLatin1String("merge")) {
+        if (a.has("--in-place") || a.has("--start-with") || a.has("--json"))
+            throw UsageError("merge prints the lines as they are; it takes no other option");
+        return mergeLines(a.positional().mid(1), io);
+    }
     a.expectPositional(2, 2);
     const QString action = a.positional()[0], file = a.positional()[1];
     if (action != "sort" && action != "pick" && action != "compose") {
-        throw UsageError("unknown action " + action + " (sort, pick or compose)");
+        throw UsageError("unknown action " + action + " (sort, pick, compose or merge)");
     }
     if (action == "compose" && !a.has("--start-with")) {
         throw UsageError("compose needs --start-with");
@@ -145,23 +213,33 @@ int cmdResults(const Args& a, Io& io) {
     if (action != "compose" && a.has("--start-with")) {
         throw UsageError("--start-with goes with compose");
     }
-    requireReadable(file);
+    const InputFile input(file, io);
+    if (input.isStandardInput() && a.has("--in-place"))
+        throw UsageError("--in-place rewrites a file; standard input is none");
+    const bool json = a.has("--json");
+    auto print = [&](const QString& item) {
+        if (json) {
+            printJsonItems(io, {item});
+        } else {
+            printLine(io, item);
+        }
+    };
 
     zContentList list;
-    list.LoadResults(file);
+    list.LoadResults(input.path());
     const ListModel& items = list.results().lstResults();
     int code = 0;
     if (action == "sort") {
         list.Ordenar();
         if (!a.has("--in-place")) {
-            for (const QString& item : items.items()) printLine(io, item);
+            for (const QString& item : items.items()) print(item);
         }
     } else if (action == "pick") {
         if (items.ListCount() == 0) {
             printError(io, "zelkit results: " + file + " holds no items");
             return 1;
         }
-        printLine(io, list.PickRandomItem());
+        print(list.PickRandomItem());
     } else {
         const QString text = list.PickRandomContent(a.value("--start-with"));
         if (text.isEmpty()) {
@@ -171,7 +249,7 @@ int cmdResults(const Args& a, Io& io) {
                                .arg(a.value("--start-with")));
             code = 1;
         } else {
-            printLine(io, text);
+            print(text);
         }
     }
     // A failed compose used nothing: the file stays as it was.
@@ -194,14 +272,16 @@ const bool registered = addCommands({
                     {"--page", "N"},
                     {"--pages", "N"},
                     {"--page-file", "HTML"},
-                    {"--url"}},
+                    {"--url"},
+                    topicsOption,
+                    shardOption},
         .run = cmdHarvest,
     },
     {
         .name = "results",
         .summary = "sort a results file or pick random items and texts from it",
         .usage = kResultsUsage,
-        .options = {{"--start-with", "S"}, {"--in-place"}},
+        .options = {opt::json, {"--start-with", "S"}, {"--in-place"}},
         .run = cmdResults,
     },
 });

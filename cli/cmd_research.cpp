@@ -8,6 +8,8 @@
 #include <zelkit/harvest/zwebarticlegenerator.h>
 #include <zelkit/platform/clock.h>
 #include "commands.h"
+#include "json_lines.h"
+#include "shard.h"
 
 namespace zelkit::cli {
 
@@ -15,7 +17,8 @@ namespace {
 
 const QString kResearchUsage =
     QStringLiteral(
-        "usage: zelkit research METHOD TERM [--additional A] [--site S] [--to-language L]\n"
+        "usage: zelkit research METHOD TERM|--topics FILE [--shard K/N] [--json]\n"
+        "                       [--additional A] [--site S] [--to-language L]\n"
         "                       [--from-term] [--rules AREA_START AREA_END RULE_START RULE_END]\n"
         "                       [--engine lite|webengine] [--search-base URL] [--meta-base URL]\n"
         "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
@@ -31,9 +34,14 @@ const QString kResearchUsage =
         "--from-term cuts each description from the term to the next full stop. The addresses\n"
         "are scheme and host (http://127.0.0.1:8080); --pause-scale multiplies every pause by F,\n"
         "%1.\n"
+        "--topics FILE researches each term of FILE (one a line, - reads standard input) in\n"
+        "turn, as TERM would.\n"
         "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
-        "The exit code is 1 when the page had no result area.\n")
-        .arg(QLatin1String(opt::kPauseScaleRange));
+        "The exit code is 1 when a page had no result area.\n"
+        "  --json   prints one JSON object a description: {\"method\", \"term\", \"item\"}\n"
+        "%2"
+        "           Here the work items are the terms of --topics.\n")
+        .arg(QLatin1String(opt::kPauseScaleRange), QLatin1String(kShardHelp));
 
 enum class Method { Definitions, SecondPage, Dog, DogSecond, Translated };
 
@@ -77,12 +85,17 @@ ResearchSettings settingsFrom(const Args& a) {
     return s;
 }
 
+bool researchTerm(zWebArticleGenerator& generator, Method method, const QString& term,
+                  const Args& a, Io& io);
+
 int cmdResearch(const Args& a, Io& io) {
     const QStringList rules = a.values("--rules");
-    a.expectPositional(2, 2);
+    const bool fromFile = a.has(topicsOption.name);
+    a.expectPositional(fromFile ? 1 : 2, fromFile ? 1 : 2);
     const Method method = methodNamed(a.positional()[0]);
-    const QString term = a.positional()[1];
-    if (term.isEmpty()) throw UsageError("TERM must not be empty");
+    if (!fromFile && a.positional()[1].isEmpty()) throw UsageError("TERM must not be empty");
+    if (a.has(shardOption.name) && !fromFile)
+        throw UsageError("--shard shares out the terms of --topics");
     if (usesRules(method) && rules.isEmpty()) {
         throw UsageError(a.positional()[0] + " needs --rules (the page's markers)");
     }
@@ -108,7 +121,34 @@ int cmdResearch(const Args& a, Io& io) {
     Restore restoreScale(platform::pauseScale(), [](double f) { platform::setPauseScale(f); });
     platform::setPauseScale(scale);
 
-    zWebArticleGenerator generator(platform::createBrowser(a.engine()));
+    QStringList terms{a.positional().value(1)};
+    if (fromFile) {
+        const Shard shard = shardOf(a);
+        const QStringList all = readTopics(a.value(topicsOption.name), io);
+        terms.clear();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (shard.takes(i)) terms << all[i];
+    }
+    bool noArea = false;
+    for (const QString& term : terms) {
+        // A generator a term: each starts from an empty results list.
+        zWebArticleGenerator generator(platform::createBrowser(a.engine()));
+        noArea = researchTerm(generator, method, term, a, io) || noArea;
+        for (const QString& item : generator.results().lstResults().items()) {
+            if (a.has(opt::json.name)) {
+                printJsonLine(io, {{"method", a.positional()[0]}, {"term", term}, {"item", item}});
+            } else {
+                printLine(io, item);
+            }
+        }
+    }
+    return noArea ? 1 : 0;
+}
+
+// Runs the method for one term on the generator; true when the page had no result area.
+bool researchTerm(zWebArticleGenerator& generator, Method method, const QString& term,
+                  const Args& a, Io& io) {
+    const QStringList rules = a.values("--rules");
     bool noArea = false;
     generator.AreaNotFound.connect([&io, &noArea](QString& text) {
         printError(io, text);
@@ -137,8 +177,7 @@ int cmdResearch(const Args& a, Io& io) {
                                                 a.value("--to-language"));
             break;
     }
-    for (const QString& item : generator.results().lstResults().items()) printLine(io, item);
-    return noArea ? 1 : 0;
+    return noArea;
 }
 
 const bool registered = addCommands({{
@@ -146,18 +185,20 @@ const bool registered = addCommands({{
     .summary = "research a term on search engines and print the descriptions",
     .usage = kResearchUsage,
     .app = AppNeed::WidgetsForWebEngine,
-    .options =
-        {opt::engine,
-         opt::pauseScale,
-         opt::site,
-         {"--additional", "A"},
-         {"--to-language", "L"},
-         {"--search-base", "URL"},
-         {"--meta-base", "URL"},
-         {"--proxy-base", "URL"},
-         {"--download-folder", "DIR"},
-         {"--from-term"},
-         {.name = "--rules", .value = "AREA_START AREA_END RULE_START RULE_END", .words = 4}},
+    .options = {opt::engine,
+                opt::pauseScale,
+                opt::site,
+                {"--additional", "A"},
+                {"--to-language", "L"},
+                {"--search-base", "URL"},
+                {"--meta-base", "URL"},
+                {"--proxy-base", "URL"},
+                {"--download-folder", "DIR"},
+                {"--from-term"},
+                {.name = "--rules", .value = "AREA_START AREA_END RULE_START RULE_END", .words = 4},
+                opt::json,
+                topicsOption,
+                shardOption},
     .run = cmdResearch,
 }});
 }  // namespace

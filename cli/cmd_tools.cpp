@@ -1,6 +1,7 @@
 // The zTools commands: get, download, list, text and mac.
 #include <sys/stat.h>
 
+#include <QTemporaryDir>
 #include <ostream>
 
 #include <zelkit/frame/list_file_p.h>
@@ -8,6 +9,7 @@
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
+#include "json_lines.h"
 
 namespace zelkit::cli {
 
@@ -18,15 +20,21 @@ const char* kGetUsage =
     "Fetches the page (up to three attempts) and prints it. Exits 1 when every attempt failed.\n";
 
 const char* kDownloadUsage =
-    "usage: zelkit download URL FILE\n"
+    "usage: zelkit download URL FILE|-\n"
     "Downloads the address into FILE. FILE is replaced only by a complete download;\n"
-    "exits 1 when it was not.\n";
+    "exits 1 when it was not. FILE - writes the download to standard output once it is\n"
+    "complete.\n";
 
 const char* kListUsage =
-    "usage: zelkit list dedupe|shuffle FILE\n"
-    "Loads the list file and prints its items one a line:\n"
+    "usage: zelkit list dedupe|shuffle FILE|- [--lines] [--json]\n"
+    "Loads the list file (- reads standard input) and prints its items one a line:\n"
     "  dedupe   without later repeats (case and surrounding blanks ignored), order kept\n"
-    "  shuffle  in a random order (at most 32767 items)\n";
+    "  shuffle  in a random order (at most 32767 items)\n"
+    "A list file holds one item a line with each comma of an item written as \"##\": a\n"
+    "comma in the file separates items, so a hand-written \"Smith, John\" is two items.\n"
+    "  --lines  reads plain lines instead: each non-empty line is one item, commas and\n"
+    "           \"##\" are data\n"
+    "  --json   prints one JSON object an item: {\"item\"}\n";
 
 const char* kTextUsage =
     "usage: zelkit text words|capitalize|domains [--ext EXT]  < TEXT\n"
@@ -74,15 +82,20 @@ int cmdGet(const Args& a, Io& io) {
 
 int cmdDownload(const Args& a, Io& io) {
     a.expectPositional(2, 2);
-    const QString& file = a.positional()[1];
+    // "-": the download goes to a temporary file, then to standard output once complete.
+    const bool toOutput = a.positional()[1] == QLatin1String("-");
+    QTemporaryDir scratch;
+    if (toOutput && !scratch.isValid()) throw UsageError("cannot make a temporary folder");
+    const QString file = toOutput ? scratch.filePath("download") : a.positional()[1];
     const auto before = fileIdentity(file);
     zTools tools;
     tools.DownloadPage(a.positional()[0], file);
     const auto after = fileIdentity(file);
     if (after.second == 0 || after == before) {
-        printError(io, "download failed: " + file + " was not written");
+        printError(io, "download failed: " + a.positional()[1] + " was not written");
         return 1;
     }
+    if (toOutput && !copyFileToOutput(file, io)) throw UsageError("cannot read the download");
     return 0;
 }
 
@@ -90,16 +103,27 @@ int cmdList(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString op = a.positional()[0];
     if (op != "dedupe" && op != "shuffle") throw UsageError("unknown list operation " + op);
-    requireReadable(a.positional()[1]);
     ListModel list;
-    LoadListFromFile(platform::normalizePath(a.positional()[1]), list);
+    if (a.has("--lines")) {
+        for (QString line : readInput(a.positional()[1], io).split(u'\n')) {
+            if (line.endsWith(u'\r')) line.chop(1);
+            if (!line.isEmpty()) list.AddItem(line);
+        }
+    } else {
+        const InputFile input(a.positional()[1], io);
+        LoadListFromFile(platform::normalizePath(input.path()), list);
+    }
     zTools tools;
     if (op == "dedupe") {
         tools.RemoveDuplicates(list);
     } else {
         tools.RandomizeList(list);
     }
-    for (const QString& item : list.items()) printLine(io, item);
+    if (a.has(opt::json.name)) {
+        printJsonItems(io, list.items());
+    } else {
+        for (const QString& item : list.items()) printLine(io, item);
+    }
     return 0;
 }
 
@@ -147,6 +171,7 @@ const bool registered = addCommands({
         .name = "list",
         .summary = "remove repeats from a list file or shuffle it",
         .usage = kListUsage,
+        .options = {opt::json, {"--lines"}},
         .run = cmdList,
     },
     {

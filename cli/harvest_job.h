@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "cli.h"
 
@@ -25,9 +27,14 @@ struct StderrLine {
 // "ContentParserError <sElement>: <sValue>", on a line of its own.
 void reportParserErrors(zContentList& list, Io& io, StderrLine& line);
 
+// What one page added to the results: its number (from 0), its address and the new snippets.
+using PageHarvested =
+    std::function<void(int page, const QString& address, const QStringList& snippets)>;
+
 // Builds the URL of pages 0 to pages - 1 with the loaded engine, fetches each
 // with zTools.GetHTML and harvests it with ProcessData, drawing a progress bar
 // on stderr. Returns whether the last page stopped on a problem.
-bool harvestPages(zContentList& list, const HarvestRequest& request, Io& io, StderrLine& line);
+bool harvestPages(zContentList& list, const HarvestRequest& request, Io& io, StderrLine& line,
+                  const PageHarvested& onPage = {});
 
 }  // namespace zelkit::cli

@@ -91,6 +91,11 @@ const Option* Args::find(const QString& name) const {
 QStringList Args::parserWords(const QStringList& words) {
     QStringList argv{QStringLiteral("zelkit")};
     for (qsizetype i = 0; i < words.size(); ++i) {
+        // "--" ends the options: every word after it is a word, whatever it looks like.
+        if (words[i] == QLatin1String("--")) {
+            for (const QString& w : words.mid(i + 1)) argv << kMark + w;
+            break;
+        }
         const Option* o = find(nameOf(words[i]));
         if (o && o->refusal) throw UsageError(o->refusal);
         if (!o || o->words == 1 || words[i] != QLatin1String(o->name)) {

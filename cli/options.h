@@ -54,7 +54,8 @@ inline constexpr Option indexExt{.name = "--ext", .value = "EXT", .refuse = refu
 }  // namespace opt
 
 // The words after a command's name, parsed for the options it takes (--help always).
-// Words that begin with a single dash ("-", "-5") are words, not options.
+// Words that begin with a single dash ("-", "-5") are words, not options; so is every word
+// after "--", which ends the options.
 class Args {
   public:
     // Raises UsageError for an unknown option or one without its value.

@@ -1,0 +1,118 @@
+// What scripts rely on: JSON Lines, "-" for standard input and output, "--", --version, and the
+// list commands' two ways of reading a file.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include "cli/cli_support.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+
+using zktest::runCli;
+
+namespace {
+
+// The JSON records of JSON Lines output; a line that is no JSON object fails the test.
+std::vector<QJsonObject> records(const std::string& out) {
+    std::vector<QJsonObject> all;
+    for (const QString& line : QString::fromStdString(out).split('\n', Qt::SkipEmptyParts)) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
+        EXPECT_TRUE(doc.isObject()) << line.toStdString();
+        all.push_back(doc.object());
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST(CliScripting, VersionDashDashAndABareCommandLine) {
+    const auto v = runCli({"--version"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_TRUE(QRegularExpression("^zelkit \\d+\\.\\d+\\.\\d+\n$")
+                    .match(QString::fromStdString(v.out))
+                    .hasMatch())
+        << v.out;
+    EXPECT_EQ(runCli({"--version", "x"}).code, 2);
+
+    // After "--" a word that looks like an option is a word: here a file name.
+    auto r = runCli({"spin", "--", "-"}, "{a}");
+    EXPECT_EQ(r.out, "a\n");
+    r = runCli({"spin", "--", "--count"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "zelkit spin: cannot read --count: no such file\n");
+
+    r = runCli({});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("usage: zelkit COMMAND", 0), 0u);
+}
+
+TEST(CliScripting, ListFilesAndPlainLines) {
+    zktest::TempDir dir;
+    // A list file written by hand: a UTF-8 line, a Windows-1252 line, a comma and its repeat.
+    const QString file =
+        dir.write("names.txt", "Zo\xc3\xab\r\ncaf\xe9\r\nSmith, John\r\nzo\xc3\xab\r\n");
+    struct Row {
+        const char* name;
+        QStringList args;
+        std::string input, out;
+    };
+    const Row rows[] = {
+        {"the list file splits at the comma",
+         {"list", "dedupe", file},
+         "",
+         "Zo\xc3\xab\ncaf\xc3\xa9\nSmith\nJohn\n"},
+        {"--lines keeps the comma",
+         {"list", "dedupe", "--lines", file},
+         "",
+         "Zo\xc3\xab\ncaf\xc3\xa9\nSmith, John\n"},
+        {"standard input and JSON Lines",
+         {"list", "dedupe", "--lines", "--json", "-"},
+         "a, b\nA, B\n\nc##d\n",
+         "{\"item\":\"a, b\"}\n{\"item\":\"c##d\"}\n"},
+        {"a list file from standard input", {"list", "dedupe", "-"}, "p##q,r\r\n", "p,q\nr\n"},
+        {"results from standard input",
+         {"results", "sort", "-", "--json"},
+         "b\r\na\r\n",
+         "{\"item\":\"a\"}\n{\"item\":\"b\"}\n"},
+        {"results pick as JSON",
+         {"results", "pick", "-", "--json"},
+         "only\r\n",
+         "{\"item\":\"only\"}\n"},
+    };
+    for (const Row& row : rows) {
+        const auto r = runCli(row.args, row.input);
+        EXPECT_EQ(r.code, 0) << row.name << ": " << r.err;
+        EXPECT_EQ(r.out, row.out) << row.name;
+    }
+    const auto r = runCli({"results", "sort", "-", "--in-place"}, "a\r\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "zelkit results: --in-place rewrites a file; standard input is none\n");
+}
+
+TEST(CliScripting, DownloadToStandardOutput) {
+    zktest::LoopbackServer site;
+    site.server.Get("/file.bin", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string("bytes\0and\xff more", 15), "application/octet-stream");
+    });
+    auto r = runCli({"download", site.url("/file.bin"), "-"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("bytes\0and\xff more", 15));
+    r = runCli({"download", site.url("/missing"), "-"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(CliScripting, JsonLinesOfExtract) {
+    const auto r = runCli({"extract", "--area-start", "<ul>", "--area-end", "</ul>", "--rule-start",
+                           "<li>", "--rule-end", "</li>", "--json"},
+                          "<ul><li>\"a\"\n</li><li>b</li></ul>");
+    const auto all = records(r.out);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], (QJsonObject{{"item", "\"a\"\n"}}));
+    EXPECT_EQ(all[1], (QJsonObject{{"item", "b"}}));
+}
