@@ -37,15 +37,18 @@ const char* kListUsage =
     "  --json   prints one JSON object an item: {\"item\"}\n";
 
 const char* kTextUsage =
-    "usage: zelkit text words|capitalize|domains [--ext EXT]  < TEXT\n"
+    "usage: zelkit text words|capitalize|domains [--ext EXT] [--json]  < TEXT\n"
     "Reads standard input:\n"
-    "  words       prints the number of words\n"
+    "  words       prints the number of words (--json: {\"words\"})\n"
     "  capitalize  prints the text with each word's first letter upper-case, the rest lower\n"
-    "  domains     prints each line without spaces, lower-cased, followed by EXT (required)\n";
+    "              (--json: {\"text\"})\n"
+    "  domains     prints each line without spaces, lower-cased, followed by EXT (required)\n"
+    "              (--json: one {\"item\"} a domain)\n";
 
 const char* kMacUsage =
-    "usage: zelkit mac\n"
-    "Prints the hardware address of the first network adapter (00-00-00-00-00-00 when none).\n";
+    "usage: zelkit mac [--json]\n"
+    "Prints the hardware address of the first network adapter (00-00-00-00-00-00 when none;\n"
+    "--json: {\"address\"}).\n";
 
 // The file's identity (device and inode), or 0 when it does not exist: a download that
 // replaced the file gives it a new one.
@@ -131,16 +134,32 @@ int cmdText(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     const QString op = a.positional()[0];
     zTools tools;
+    const bool json = a.has(opt::json.name);
     if (op == "words") {
         QString text = readLines(io);
-        io.out << tools.CountWords(text) << '\n';
+        const auto words = tools.CountWords(text);
+        if (json) {
+            printJsonLine(io, {{"words", qint64(words)}});
+        } else {
+            io.out << words << '\n';
+        }
     } else if (op == "capitalize") {
-        printText(io, tools.FirstCharWordCapital(readLines(io)).toString());
+        const QString text = tools.FirstCharWordCapital(readLines(io)).toString();
+        if (json) {
+            printJsonLine(io, {{"text", text}});
+        } else {
+            printText(io, text);
+        }
     } else if (op == "domains") {
         if (!a.has("--ext")) throw UsageError("domains needs --ext EXT");
         QVariant who = readLines(io);
         QVariant ext = a.value("--ext");
-        printText(io, tools.WordsToDomains(who, ext));
+        const QString domains = tools.WordsToDomains(who, ext);
+        if (json) {
+            printJsonItems(io, domains.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+        } else {
+            printText(io, domains);
+        }
     } else {
         throw UsageError("unknown text operation " + op);
     }
@@ -150,7 +169,11 @@ int cmdText(const Args& a, Io& io) {
 int cmdMac(const Args& a, Io& io) {
     a.expectPositional(0, 0);
     zTools tools;
-    printLine(io, tools.GetMACAddress());
+    if (a.has(opt::json.name)) {
+        printJsonLine(io, {{"address", tools.GetMACAddress()}});
+    } else {
+        printLine(io, tools.GetMACAddress());
+    }
     return 0;
 }
 
@@ -179,13 +202,14 @@ const bool registered = addCommands({
         .summary = "count words, capitalise words or turn lines into domains",
         .usage = kTextUsage,
         // The ending of the domains, not the shared --ext of a project's index file.
-        .options = {{"--ext", "EXT"}},
+        .options = {opt::json, {"--ext", "EXT"}},
         .run = cmdText,
     },
     {
         .name = "mac",
         .summary = "print the network adapter's hardware address",
         .usage = kMacUsage,
+        .options = {opt::json},
         .run = cmdMac,
     },
 });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -115,4 +116,40 @@ TEST(CliScripting, JsonLinesOfExtract) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], (QJsonObject{{"item", "\"a\"\n"}}));
     EXPECT_EQ(all[1], (QJsonObject{{"item", "b"}}));
+}
+
+TEST(CliScripting, JsonLinesOfTheLookupCommands) {
+    zktest::TempDir dir;
+    const QString cfg = dir.file("s.cfg");
+    ASSERT_EQ(runCli({"settings", "set", cfg, "a", "1"}).code, 0);
+    const QString ini = dir.write("a.ini", "[A]\r\nx=1\r\n[B]\r\n");
+    QDir(dir.path()).mkpath("tree/sub");
+    dir.write("tree/f.txt", "");
+    const QString tree = dir.file("tree");
+    struct Row {
+        QStringList args;
+        std::string input;
+        std::vector<QJsonObject> records;
+    };
+    const Row rows[] = {
+        {{"settings", "get", cfg, "A", "--json"},
+         "",
+         {{{"file", cfg}, {"name", "A"}, {"value", "1"}}}},
+        {{"settings", "list", cfg, "--json"}, "", {{{"file", cfg}, {"entry", "///A///1"}}}},
+        {{"ini", "get", ini, "x", "--json"}, "", {{{"file", ini}, {"name", "x"}, {"value", "1"}}}},
+        {{"ini", "section", ini, "[A]", "[B]", "--json"}, "", {{{"file", ini}, {"line", "x=1"}}}},
+        {{"tag", "read", "-", "n", "--json"}, "<n>v</n>", {{{"name", "n"}, {"value", "v"}}}},
+        {{"ls", tree, "--json"}, "", {{{"folder", tree}, {"path", dir.file("tree/f.txt")}}}},
+        {{"folders", tree, "--json"}, "", {{{"folder", tree}, {"name", "sub"}}}},
+        {{"text", "words", "--json"}, "one two\n", {{{"words", 2}}}},
+        {{"text", "domains", "--ext", ".com", "--json"},
+         "Red Shoes\nhats\n",
+         {{{"item", "redshoes.com"}}, {{"item", "hats.com"}}}},
+    };
+    for (const Row& row : rows) {
+        const auto r = runCli(row.args, row.input);
+        EXPECT_EQ(r.code, 0) << row.args.join(' ').toStdString() << ": " << r.err;
+        EXPECT_EQ(records(r.out), row.records) << row.args.join(' ').toStdString() << ": " << r.out;
+    }
+    EXPECT_EQ(runCli({"settings", "set", cfg, "a", "2", "--json"}).code, 2);
 }
