@@ -1,3 +1,4 @@
+#include <QTemporaryDir>
 #include <ostream>
 
 #include <zelkit/browser/zbrowser.h>
@@ -20,7 +21,7 @@ const char* kBrowseUsage =
     "  fields               prints every form field as a name,value line (line breaks in\n"
     "                       values written as \\n)\n"
     "  save-values FILE     saves the page's form values file (name,value lines) to FILE,\n"
-    "                       readable by its owner only\n"
+    "                       readable by its owner only (- prints it on standard output)\n"
     "  --json               prints JSON Lines, each with the page's \"address\" (URL): links\n"
     "                       one {\"address\", \"link\"} a link, forms {\"address\", \"text\",\n"
     "                       \"form\"}, fields one {\"address\", \"name\", \"value\"} a field\n"
@@ -86,7 +87,12 @@ int cmdBrowse(const Args& a, Io& io) {
             }
         }
     } else if (action == "save-values") {
-        return saveFormValuesTo(browser, a.positional()[2], io);
+        if (a.positional()[2] != QLatin1String("-"))
+            return saveFormValuesTo(browser, a.positional()[2], io);
+        QTemporaryDir scratch;
+        const QString file = scratch.filePath(QStringLiteral("values.txt"));
+        if (!scratch.isValid() || saveFormValuesTo(browser, file, io) != 0) return 1;
+        return copyFileToOutput(file, io) ? 0 : 1;
     } else if (action == "forms") {
         const int form = browser.GetFormNumber(a.positional()[2]);
         if (json) {

@@ -15,6 +15,7 @@ const char* kFetchUsage =
     "                    [--language L] [--charset C] [--content-opt X] [--out FILE]\n"
     "Fetches the page with one GET and prints it (or writes it to FILE). Header values\n"
     "that are not given take the fetcher's defaults; --proxy is used for http:// addresses.\n"
+    "--out - is standard output.\n"
     "Exits 1 with TIMEOUT or the ERROR text on stderr when no page came (ERROR 63 for a\n"
     "page larger than 256 MiB once decoded).\n";
 
@@ -45,7 +46,7 @@ int cmdFetch(const Args& a, Io& io) {
         printError(io, outcome);
         return 1;
     }
-    if (a.has("--out")) {
+    if (a.has("--out") && a.value("--out") != QLatin1String("-")) {
         const QString path = platform::normalizePath(a.value("--out"));
         platform::StagedFile file(path);
         bool ok = file.open();

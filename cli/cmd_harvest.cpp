@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include <zelkit/frame/list_file_p.h>
 #include <zelkit/harvest/zcontentlist.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
@@ -25,7 +26,9 @@ const QString kHarvestUsage =
         "first page). With --page-file, harvests each saved result page in turn (- reads\n"
         "standard input); otherwise fetches pages 0 to N-1 (default 1) and harvests them, for\n"
         "the topic or for each topic of --topics FILE (one a line, - reads standard input).\n"
-        "The cleaned results are printed one a line or saved as a results file with --out.\n"
+        "The cleaned results are printed one a line or saved as a results file with --out\n"
+        "(--out - writes the results file to standard output; --engine - reads the engine\n"
+        "from standard input).\n"
         "Page problems are printed on stderr; the exit code is 1 when the last page (of any\n"
         "topic) had one.\n"
         "  --json   prints one JSON object a snippet: {\"topic\", \"page\" (from 0), \"address\"\n"
@@ -73,6 +76,10 @@ int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
 using Records = std::vector<QJsonObject>;
 
 void printResults(zContentList& list, const Args& a, const Records& records, Io& io) {
+    if (a.value("--out") == QLatin1String("-")) {  // the results file, on standard output
+        io.out << listFileBytes(list.results().lstResults().items()).toStdString();
+        return;
+    }
     if (a.has("--out")) {
         list.SaveResults(a.value("--out"));
         return;
@@ -118,11 +125,13 @@ int cmdHarvest(const Args& a, Io& io) {
     const QStringList pageFiles = a.values("--page-file");
     a.expectPositional(0, 0);
     if (!a.has("--engine")) throw UsageError("--engine is required");
-    const QString engine = a.value("--engine");
-    requireReadable(engine);
+    if (a.value("--engine") == QLatin1String("-") &&
+        (pageFiles.contains(QStringLiteral("-")) || a.value(topicsOption.name) == "-"))
+        throw UsageError("standard input can be read once: give the engine as a file");
+    const InputFile engine(a.value("--engine"), io);
 
     zContentList list;
-    list.LoadEngine(engine);
+    list.LoadEngine(engine.path());
 
     if (a.has("--url")) {
         if (!pageFiles.isEmpty() || a.has("--pages") || a.has("--out") || a.has("--json")) {

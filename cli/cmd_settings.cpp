@@ -42,8 +42,8 @@ int cmdSettings(const Args& a, Io& io) {
     config.InitProperties();
     if (p[0] == "get") {
         a.expectPositional(3, 3);
-        requireReadable(p[1]);
-        config.LoadConfigFile(p[1]);
+        const InputFile input(p[1], io);
+        config.LoadConfigFile(input.path());
         printValue(a, io, p[1], p[2], config.ReadSetting(p[2]));
         return 0;
     }
@@ -64,8 +64,8 @@ int cmdSettings(const Args& a, Io& io) {
     }
     if (p[0] == "list") {
         a.expectPositional(2, 2);
-        requireReadable(p[1]);
-        config.LoadConfigFile(p[1]);
+        const InputFile input(p[1], io);
+        config.LoadConfigFile(input.path());
         printLines(a, io, p[1], "entry", config.entries().items());
         return 0;
     }
@@ -78,15 +78,15 @@ int cmdIni(const Args& a, Io& io) {
     zIniReader ini;
     if (p[0] == "get") {
         a.expectPositional(3, 3);
-        requireReadable(p[1]);
-        ini.OpenIniFile(p[1]);
+        const InputFile input(p[1], io);
+        ini.OpenIniFile(input.path());
         printValue(a, io, p[1], p[2], ini.GetPropertyValue(p[2]));
         return 0;
     }
     if (p[0] == "section") {
         a.expectPositional(4, 4);
-        requireReadable(p[1]);
-        ini.OpenIniFile(p[1]);
+        const InputFile input(p[1], io);
+        ini.OpenIniFile(input.path());
         ListModel lines;
         ini.ExtractSectionToListBox(p[2], p[3], lines);
         printLines(a, io, p[1], "line", lines.items());
@@ -109,9 +109,10 @@ const bool registered = addCommands({
     {
         .name = "settings",
         .summary = "read and write settings files",
-        .usage = "usage: zelkit settings get FILE NAME [--json]\n"
+        .usage = "usage: zelkit settings get FILE|- NAME [--json]\n"
                  "       zelkit settings set FILE NAME VALUE\n"
-                 "       zelkit settings list FILE [--json]\n"
+                 "       zelkit settings list FILE|- [--json]\n"
+                 "FILE - reads standard input.\n"
                  "  --json  prints JSON Lines: get {\"file\", \"name\", \"value\"}, list one\n"
                  "          {\"file\", \"entry\"} an entry (as stored: ///NAME///value)\n",
         .options = {opt::json},
@@ -120,8 +121,9 @@ const bool registered = addCommands({
     {
         .name = "ini",
         .summary = "read values and sections of INI files",
-        .usage = "usage: zelkit ini get FILE NAME [--json]\n"
-                 "       zelkit ini section FILE BEGIN END [--json]\n"
+        .usage = "usage: zelkit ini get FILE|- NAME [--json]\n"
+                 "       zelkit ini section FILE|- BEGIN END [--json]\n"
+                 "FILE - reads standard input.\n"
                  "  --json  prints JSON Lines: get {\"file\", \"name\", \"value\"}, section one\n"
                  "          {\"file\", \"line\"} a line\n",
         .options = {opt::json},

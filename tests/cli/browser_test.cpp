@@ -63,7 +63,7 @@ TEST_F(BrowseCommand, PrintsTheFormNumberAndTheFields) {
         << r.out;
 }
 
-TEST_F(BrowseCommand, JsonLinesCarryThePageAddress) {
+TEST_F(BrowseCommand, JsonLinesCarryThePageAddressAndDashIsStandardOutput) {
     const std::string page = site_->url("/form.html").toStdString();
     auto r = browse({site_->url("/form.html"), "forms", "Contact us here", "--json"});
     EXPECT_EQ(r.out, "{\"address\":\"" + page + "\",\"form\":1,\"text\":\"Contact us here\"}\n");
@@ -81,6 +81,10 @@ TEST_F(BrowseCommand, JsonLinesCarryThePageAddress) {
               0u)
         << r.out;
     EXPECT_EQ(browse({site_->url("/form.html"), "source", "--json"}).code, 2);
+    // The form values file on standard output.
+    r = browse({site_->url("/form.html"), "save-values", "-"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("token,abc\r\n"), std::string::npos) << r.out;
 }
 
 TEST_F(BrowseCommand, WrongCommandLinesAndFailedPages) {

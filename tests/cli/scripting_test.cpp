@@ -153,3 +153,42 @@ TEST(CliScripting, JsonLinesOfTheLookupCommands) {
     }
     EXPECT_EQ(runCli({"settings", "set", cfg, "a", "2", "--json"}).code, 2);
 }
+
+TEST(CliScripting, DashIsStandardInputOrOutput) {
+    zktest::TempDir dir;
+    const QString page =
+        dir.write("p.html", "<html><body><p>Results</p><p>" + QByteArray(120, '.') +
+                                "</p><ol><li>A, b!</li><li>C!</li></ol></body></html>");
+    const std::string engine =
+        "///BASICURL////s?q=#KEYWORD#\r\n///PAGEMUSTCONTAIN///Results\r\n///INICIOAREA///<ol>\r\n"
+        "///FINAREA///</ol>\r\n///INICIOREGLA///<li>\r\n///FINREGLA///</li>\r\n";
+    struct Row {
+        QStringList args;
+        std::string input, out;
+    };
+    const Row rows[] = {
+        {{"settings", "get", "-", "a"}, "///A///1\r\n", "1\n"},
+        {{"settings", "list", "-"}, "///A///1\r\n", "///A///1\n"},
+        {{"ini", "get", "-", "x"}, "x=1\r\n", "1\n"},
+        {{"ini", "section", "-", "[A]", "[B]"}, "[A]\r\nx=1\r\n[B]\r\n", "x=1\n"},
+        // The engine from standard input; the results file (commas as "##") to standard output.
+        {{"harvest", "--engine", "-", "--page-file", page, "--out", "-"},
+         engine,
+         "A## b.\r\nC.\r\n"},
+    };
+    for (const Row& row : rows) {
+        const auto r = runCli(row.args, row.input);
+        EXPECT_EQ(r.code, 0) << row.args.join(' ').toStdString() << ": " << r.err;
+        EXPECT_EQ(r.out, row.out) << row.args.join(' ').toStdString();
+    }
+    const auto twice = runCli({"harvest", "--engine", "-", "--page-file", "-"}, engine);
+    EXPECT_EQ(twice.code, 2);
+    EXPECT_EQ(twice.err,
+              "zelkit harvest: standard input can be read once: give the engine as a file\n");
+
+    zktest::LoopbackServer site;
+    site.server.Get("/p", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("page", "text/plain");
+    });
+    EXPECT_EQ(runCli({"fetch", site.url("/p"), "--out", "-"}).out, "page");
+}
