@@ -42,16 +42,18 @@ const QString kHarvestUsage =
         .arg(QLatin1String(kShardHelp));
 
 const char* kResultsUsage =
-    "usage: zelkit results sort FILE [--in-place] [--json]\n"
-    "       zelkit results pick FILE [--in-place] [--json]\n"
-    "       zelkit results compose --start-with S FILE [--in-place] [--json]\n"
+    "usage: zelkit results sort FILE [--in-place] [--lines] [--json]\n"
+    "       zelkit results pick FILE [--in-place] [--lines] [--json]\n"
+    "       zelkit results compose --start-with S FILE [--in-place] [--lines] [--json]\n"
     "       zelkit results merge FILE...\n"
     "sort prints the items in natural order; pick prints one random item; compose prints a\n"
     "short text of two random sentences, the first beginning with S. With --in-place the file\n"
     "is rewritten: sorted, or without the items that were used. FILE - reads standard input\n"
     "(and takes no --in-place). A results file is a list file: one item a line, each comma\n"
     "of an item written as \"##\", so a hand-written \"Smith, John\" is two items.\n"
-    "  --json  prints one JSON object an item: {\"item\"}\n"
+    "  --lines  reads (and with --in-place writes) plain lines instead: each non-empty line\n"
+    "           is one item, commas and \"##\" are data\n"
+    "  --json   prints one JSON object an item: {\"item\"}\n"
     "merge prints the lines of the files (- is standard input) in their order, each line\n"
     "once: the first time it appears. It joins the outputs of shares of one job (--shard),\n"
     "plain lines and JSON Lines alike, in one pass.\n";
@@ -207,7 +209,7 @@ int cmdHarvest(const Args& a, Io& io) {
 
 int cmdResults(const Args& a, Io& io) {
     if (a.positional().value(0) == QLatin1String("merge")) {
-        if (a.has("--in-place") || a.has("--start-with") || a.has("--json"))
+        if (a.has("--in-place") || a.has("--start-with") || a.has("--json") || a.has("--lines"))
             throw UsageError("merge prints the lines as they are; it takes no other option");
         return mergeLines(a.positional().mid(1), io);
     }
@@ -234,8 +236,14 @@ int cmdResults(const Args& a, Io& io) {
         }
     };
 
+    const bool lines = a.has("--lines");
     zContentList list;
-    list.LoadResults(input.path());
+    if (lines) {
+        for (const QString& item : readPlainLines(input.path(), io))
+            list.results().lstResults().AddItem(item);
+    } else {
+        list.LoadResults(input.path());
+    }
     const ListModel& items = list.results().lstResults();
     int code = 0;
     if (action == "sort") {
@@ -262,7 +270,13 @@ int cmdResults(const Args& a, Io& io) {
         }
     }
     // A failed compose used nothing: the file stays as it was.
-    if (a.has("--in-place") && code == 0) list.SaveResults(file);
+    if (a.has("--in-place") && code == 0) {
+        if (!lines) {
+            list.SaveResults(file);
+        } else if (!writePlainLines(file, items.items())) {
+            throw UsageError("cannot write " + file);
+        }
+    }
     return code;
 }
 
@@ -290,7 +304,7 @@ const bool registered = addCommands({
         .name = "results",
         .summary = "sort a results file or pick random items and texts from it",
         .usage = kResultsUsage,
-        .options = {opt::json, {"--start-with", "S"}, {"--in-place"}},
+        .options = {opt::json, {"--start-with", "S"}, {"--in-place"}, {"--lines"}},
         .run = cmdResults,
     },
 });

@@ -108,10 +108,7 @@ int cmdList(const Args& a, Io& io) {
     if (op != "dedupe" && op != "shuffle") throw UsageError("unknown list operation " + op);
     ListModel list;
     if (a.has("--lines")) {
-        for (QString line : readInput(a.positional()[1], io).split(u'\n')) {
-            if (line.endsWith(u'\r')) line.chop(1);
-            if (!line.isEmpty()) list.AddItem(line);
-        }
+        for (const QString& item : readPlainLines(a.positional()[1], io)) list.AddItem(item);
     } else {
         const InputFile input(a.positional()[1], io);
         LoadListFromFile(platform::normalizePath(input.path()), list);

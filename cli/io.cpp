@@ -29,6 +29,22 @@ QString readInput(const QString& path, Io& io) {
     return platform::decodeTextLines(bytes);
 }
 
+QStringList readPlainLines(const QString& path, Io& io) {
+    QStringList items;
+    for (QString line : readInput(path, io).split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (!line.isEmpty()) items << line;
+    }
+    return items;
+}
+
+bool writePlainLines(const QString& path, const QStringList& items) {
+    QString text;
+    for (const QString& item : items) text += item + QStringLiteral("\r\n");
+    return platform::writeWholeFile(platform::normalizePath(path), platform::encodeForFile(text)) ==
+           0;
+}
+
 InputFile::InputFile(const QString& argument, Io& io) : path_(argument) {
     if (argument != QLatin1String("-")) {
         requireReadable(argument);

@@ -14,6 +14,11 @@ QString readInput(const QString& path, Io& io);
 // Fails with UsageError unless the file exists and can be read.
 void requireReadable(const QString& path);
 void printLine(Io& io, const QString& line);
+// The non-empty lines of a file or of standard input ("-"), each one item as it stands (commas
+// are data): what --lines reads instead of a list file.
+QStringList readPlainLines(const QString& path, Io& io);
+// Replaces the file with the items one a line (CR LF), in the file code page; false on failure.
+bool writePlainLines(const QString& path, const QStringList& items);
 // Copies the bytes of a file to standard output; false when it cannot be read.
 bool copyFileToOutput(const QString& path, Io& io);
 

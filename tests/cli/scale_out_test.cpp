@@ -68,8 +68,7 @@ void expectSharesMergeToTheWholeRun(const QStringList& command, int shares,
     const auto merged = runCli(QStringList{"results", "merge"} + outputs);
     ASSERT_EQ(merged.code, 0) << merged.err;
     const auto one = runCli({"results", "merge", "-"}, whole.out);
-    EXPECT_EQ(sorted(lines(merged.out)), sorted(lines(one.out)))
-        << command.join(' ').toStdString();
+    EXPECT_EQ(sorted(lines(merged.out)), sorted(lines(one.out))) << command.join(' ').toStdString();
 }
 
 }  // namespace

@@ -90,6 +90,12 @@ TEST(CliScripting, ListFilesAndPlainLines) {
         EXPECT_EQ(r.code, 0) << row.name << ": " << r.err;
         EXPECT_EQ(r.out, row.out) << row.name;
     }
+    // --lines with --in-place writes plain lines back.
+    const QString results = dir.write("results.txt", "b, 2\r\na, 1\r\n");
+    EXPECT_EQ(runCli({"results", "sort", results, "--lines", "--in-place"}).code, 0);
+    EXPECT_EQ(dir.read("results.txt"), "a, 1\r\nb, 2\r\n");
+    EXPECT_EQ(runCli({"list", "dedupe", results}).out, "a\n1\nb\n2\n");  // as a list file
+
     const auto r = runCli({"results", "sort", "-", "--in-place"}, "a\r\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "zelkit results: --in-place rewrites a file; standard input is none\n");
