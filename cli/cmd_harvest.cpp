@@ -31,14 +31,15 @@ const QString kHarvestUsage =
         "from standard input).\n"
         "Page problems are printed on stderr; the exit code is 1 when the last page (of any\n"
         "topic) had one.\n"
-        "  --json   prints one JSON object a snippet: {\"topic\", \"page\" (from 0), \"address\"\n"
-        "           (the address fetched), \"snippet\"}; for saved pages {\"file\", \"page\"\n"
-        "           (the file's place, from 0), \"snippet\"}. A snippet appears once, with the\n"
-        "           first page that gave it (with --topics: the first of its topic; each topic\n"
-        "           is harvested on its own, so a snippet two topics find is given for each\n"
-        "           and `zelkit results merge` keeps one).\n"
+        "  --json             prints one JSON object a snippet: {\"topic\", \"page\" (from 0),\n"
+        "                     \"address\" (the address fetched), \"snippet\"}; for saved pages\n"
+        "                     {\"file\", \"page\" (the file's place, from 0), \"snippet\"}. A\n"
+        "                     snippet appears once, with the first page that gave it (with\n"
+        "                     --topics: the first of its topic; each topic is harvested on its\n"
+        "                     own, so a snippet two topics find is given for each and\n"
+        "                     `zelkit results merge` keeps one)\n"
         "%1"
-        "           Here the work items are the topics of --topics.\n")
+        "                     Here the work items are the topics of --topics.\n")
         .arg(QLatin1String(kShardHelp));
 
 const char* kResultsUsage =

@@ -38,9 +38,10 @@ const QString kResearchUsage =
         "turn, as TERM would.\n"
         "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
         "The exit code is 1 when a page had no result area.\n"
-        "  --json   prints one JSON object a description: {\"method\", \"term\", \"item\"}\n"
+        "  --json             prints one JSON object a description: {\"method\", \"term\", "
+        "\"item\"}\n"
         "%2"
-        "           Here the work items are the terms of --topics.\n")
+        "                     Here the work items are the terms of --topics.\n")
         .arg(QLatin1String(opt::kPauseScaleRange), QLatin1String(kShardHelp));
 
 enum class Method { Definitions, SecondPage, Dog, DogSecond, Translated };
