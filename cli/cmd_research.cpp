@@ -38,8 +38,7 @@ const QString kResearchUsage =
         "turn, as TERM would.\n"
         "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
         "The exit code is 1 when a page had no result area.\n"
-        "  --json             prints one JSON object a description: {\"method\", \"term\", "
-        "\"item\"}\n"
+        "  --json             prints {\"method\", \"term\", \"item\"}, one a description\n"
         "%2"
         "                     Here the work items are the terms of --topics.\n")
         .arg(QLatin1String(opt::kPauseScaleRange), QLatin1String(kShardHelp));
@@ -86,8 +85,40 @@ ResearchSettings settingsFrom(const Args& a) {
     return s;
 }
 
+// Runs the method for one term on the generator; true when the page had no result area.
 bool researchTerm(zWebArticleGenerator& generator, Method method, const QString& term,
-                  const Args& a, Io& io);
+                  const Args& a, Io& io) {
+    const QStringList rules = a.values("--rules");
+    bool noArea = false;
+    generator.AreaNotFound.connect([&io, &noArea](QString& text) {
+        printError(io, text);
+        if (text.startsWith("Inicio de Area") || text.startsWith("Fin de Area")) noArea = true;
+    });
+    if (usesRules(method)) generator.Reglas(rules[0], rules[1], rules[2], rules[3]);
+
+    bool fromTerm = a.has("--from-term");
+    const QString additional = a.value("--additional");
+    const QVariant site = a.value("--site");
+    switch (method) {
+        case Method::Definitions:
+            generator.GetDefinitions(term, additional, fromTerm, site);
+            break;
+        case Method::SecondPage:
+            generator.GetDefinitions_SecondPage(term, additional, fromTerm, site);
+            break;
+        case Method::Dog:
+            generator.GetDefinitionsDog(term, additional, fromTerm, site);
+            break;
+        case Method::DogSecond:
+            generator.GetDefinitionsDog_SecondPage(term, additional, fromTerm, site);
+            break;
+        case Method::Translated:
+            generator.GetDefinitions_Translated(term, additional, fromTerm, site,
+                                                a.value("--to-language"));
+            break;
+    }
+    return noArea;
+}
 
 int cmdResearch(const Args& a, Io& io) {
     const QStringList rules = a.values("--rules");
@@ -144,41 +175,6 @@ int cmdResearch(const Args& a, Io& io) {
         }
     }
     return noArea ? 1 : 0;
-}
-
-// Runs the method for one term on the generator; true when the page had no result area.
-bool researchTerm(zWebArticleGenerator& generator, Method method, const QString& term,
-                  const Args& a, Io& io) {
-    const QStringList rules = a.values("--rules");
-    bool noArea = false;
-    generator.AreaNotFound.connect([&io, &noArea](QString& text) {
-        printError(io, text);
-        if (text.startsWith("Inicio de Area") || text.startsWith("Fin de Area")) noArea = true;
-    });
-    if (usesRules(method)) generator.Reglas(rules[0], rules[1], rules[2], rules[3]);
-
-    bool fromTerm = a.has("--from-term");
-    const QString additional = a.value("--additional");
-    const QVariant site = a.value("--site");
-    switch (method) {
-        case Method::Definitions:
-            generator.GetDefinitions(term, additional, fromTerm, site);
-            break;
-        case Method::SecondPage:
-            generator.GetDefinitions_SecondPage(term, additional, fromTerm, site);
-            break;
-        case Method::Dog:
-            generator.GetDefinitionsDog(term, additional, fromTerm, site);
-            break;
-        case Method::DogSecond:
-            generator.GetDefinitionsDog_SecondPage(term, additional, fromTerm, site);
-            break;
-        case Method::Translated:
-            generator.GetDefinitions_Translated(term, additional, fromTerm, site,
-                                                a.value("--to-language"));
-            break;
-    }
-    return noArea;
 }
 
 const bool registered = addCommands({{
