@@ -20,10 +20,11 @@ const Command* commandNamed(const QString& name) {
     return it == commands().end() ? nullptr : &it->second;
 }
 
-void usage(Io& io) {
-    io.out << "usage: zelkit COMMAND [ARGS...]   (zelkit COMMAND --help for details)\n\n";
+void usage(std::ostream& to) {
+    to << "usage: zelkit COMMAND [ARGS...]   (zelkit COMMAND --help for details)\n"
+          "       zelkit help COMMAND | --help | --version\n\n";
     for (const auto& [name, c] : commands()) {
-        io.out << "  " << name.leftJustified(13).toStdString() << " " << c.summary << '\n';
+        to << "  " << name.leftJustified(13).toStdString() << " " << c.summary << '\n';
     }
 }
 
@@ -60,15 +61,20 @@ Application applicationFor(const QStringList& args) {
 }
 
 int run(const QStringList& args, Io& io) {
+    // A bare zelkit is a wrong command line: its usage goes where messages go.
     if (args.isEmpty()) {
-        usage(io);
+        usage(io.err);
         return 2;
     }
     if (args[0] == "--help" || args[0] == "-h" || args == QStringList{"help"}) {
-        usage(io);
+        usage(io.out);
         return 0;
     }
-    if (args == QStringList{"--version"}) {
+    if (args[0] == "--version") {
+        if (args.size() > 1) {
+            io.err << "zelkit --version: unexpected argument " << args[1].toStdString() << '\n';
+            return 2;
+        }
         io.out << "zelkit " << ZELKIT_VERSION_STRING << '\n';
         return 0;
     }

@@ -4,22 +4,30 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include <zelkit/browser/batch_runner.h>
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/list_file_p.h>
+#include <zelkit/frame/list_model.h>
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/paths_p.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_cli.h"
+#include "batch_event_json.h"
 #include "batch_progress.h"
+#include "batch_shard.h"
 #include "commands.h"
+#include "json_lines.h"
 #include "progress.h"
 #include "sample_search_site.h"
 
@@ -32,7 +40,7 @@ const QString kBatchUsage =
         "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
         "                    [--captcha-message M] [--param1 X | --sample-site] [--param2 Y]\n"
         "                    [--pause-scale F] [--page-timeout S] [--keep-going] [--show]\n"
-        "                    [--allow-files] [-q|--quiet] [--progress]\n"
+        "                    [--allow-files] [-q|--quiet] [--progress] [--json] [--shard K/N]\n"
         "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
         "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
         "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
@@ -68,11 +76,27 @@ const QString kBatchUsage =
         "  -q, --quiet        no progress on stderr; --progress draws it even when stderr is no\n"
         "                     terminal (on a terminal the site lines done of all, the failed\n"
         "                     ones and the time left are shown)\n"
+        "SCRIPT - reads the script from standard input.\n"
+        "  --json             prints each event as one JSON object a line instead:\n"
+        "                     {\"event\", \"line\" (the script's line), \"address\" (the site\n"
+        "                     the script opened last; neither on BatchStarted,\n"
+        "                     NavigatingFirstUrlOfBatch, BatchComplete)} and the event's fields:\n"
+        "                     Msg \"text\"; ReadingCombo \"form\" (a number), \"name\";\n"
+        "                     TextExtractedComplete \"url\", \"text\", \"usesThirdLine\",\n"
+        "                     \"matches\", \"isCaptcha\" (true or false); PageTimeout "
+        "\"seconds\";\n"
+        "                     SiteFailed \"reason\"\n"
+        "%2"
+        "                     Here the work items are the site lines (lines that open an\n"
+        "                     address), each with the lines after it up to the next one; section\n"
+        "                     headers, the lines before the first site line and the exit and\n"
+        "                     useragent commands stay in every share. An exit on a condition\n"
+        "                     ends only its own share's run.\n"
         "A site that fails is reported on stderr in one line: zelkit batch: line N: ADDRESS:\n"
         "REASON (a network failure names the host and the engine's error, with curl's code).\n"
         "Exits 0 when the batch completed and no site failed (a Skip ends it early), 1 when a\n"
         "site failed or the batch stopped with an error, 2 for a wrong command line.\n")
-        .arg(QLatin1String(opt::kPauseScaleRange));
+        .arg(QLatin1String(opt::kPauseScaleRange), QLatin1String(kShardHelp));
 
 constexpr double kMaxPageTimeout = 86400;
 
@@ -175,7 +199,8 @@ int cmdBatch(const Args& a, Io& io) {
     const qsizetype question = scriptArg.indexOf(u'?');
     const QString scriptPath = question < 0 ? scriptArg : scriptArg.left(question);
     const QString section = question < 0 ? QString() : scriptArg.mid(question);
-    requireReadable(scriptPath);
+    const InputFile input(scriptPath, io);
+    const Shard shard = shardOf(a);
     if (!a.has("--forms")) throw UsageError("--forms DIR is needed");
     const QFileInfo forms(a.value("--forms"));
     if (!forms.isDir()) throw UsageError("--forms " + a.value("--forms") + " is not a folder");
@@ -211,14 +236,40 @@ int cmdBatch(const Args& a, Io& io) {
     if (a.has("--page-timeout")) runner.setPageTimeoutSeconds(a.value("--page-timeout").toDouble());
     runner.setKeepGoing(a.has("--keep-going"));
 
+    // A share runs a copy of the script with the other shares' site lines made comments.
+    QString script = input.path();
+    QTemporaryDir shardFolder;
+    if (shard.count > 1) {
+        ListModel lines;
+        LoadListFromFile(platform::normalizePath(script), lines);
+        script = shardFolder.filePath(QStringLiteral("share.batch"));
+        const QStringList kept = shardScriptLines(lines.items(), section.mid(1), shard);
+        if (!shardFolder.isValid() || platform::writeWholeFile(script, listFileBytes(kept)) != 0)
+            throw std::runtime_error("cannot write this share's script");
+    }
+
     ProgressLine progressLine(io.err, progressShown(a, io));
-    BatchProgress progress(scriptPath, section.mid(1), progressLine);
+    BatchProgress progress(script, section.mid(1), progressLine);
     bool completed = false, started = false;
     int failures = 0;
-    auto print = [&](const QString& name, const QStringList& fields = {}) {
-        const BatchEvent event{name, runner.CurrentLine(), runner.CurrentAddress(), fields};
+    const bool json = a.has(opt::json.name);
+    // An event: its tab-separated line, or its JSON record with the fields named. The events of
+    // the batch as a whole name no line and no page, so every share of a job gives the same
+    // record for them.
+    auto print = [&](const QString& name, const QStringList& fields = {},
+                     const QJsonObject& named = {}) {
         progressLine.clear();
-        io.out << batchEventLine(event).toStdString() << '\n';
+        if (json) {
+            const bool ofBatch = name == QLatin1String("BatchStarted") ||
+                                 name == QLatin1String("NavigatingFirstUrlOfBatch") ||
+                                 name == QLatin1String("BatchComplete");
+            printJsonLine(io,
+                          batchEventRecord(name, ofBatch ? 0 : runner.CurrentLine(),
+                                           ofBatch ? QString() : runner.CurrentAddress(), named));
+        } else {
+            const BatchEvent event{name, runner.CurrentLine(), runner.CurrentAddress(), fields};
+            io.out << batchEventLine(event).toStdString() << '\n';
+        }
         io.out.flush();
         progress.redraw();
     };
@@ -234,25 +285,30 @@ int cmdBatch(const Args& a, Io& io) {
         print("BatchStarted");
     });
     browser.NavigatingFirstUrlOfBatch.connect([&] { print("NavigatingFirstUrlOfBatch"); });
-    browser.Msg.connect([&](QString m) { print("Msg", {m}); });
+    browser.Msg.connect([&](QString m) { print("Msg", {m}, {{"text", m}}); });
     browser.ReadingCombo.connect([&](int16_t& form, QString name) {
-        print("ReadingCombo", {QString::number(form), name});
+        print("ReadingCombo", {QString::number(form), name}, {{"form", form}, {"name", name}});
     });
     browser.TextExtractedComplete.connect([&](QString url, QString text, bool third, bool matches,
                                               bool captcha) {
-        print("TextExtractedComplete", {url, text, yesNo(third), yesNo(matches), yesNo(captcha)});
+        print("TextExtractedComplete", {url, text, yesNo(third), yesNo(matches), yesNo(captcha)},
+              {{"url", url},
+               {"text", text},
+               {"usesThirdLine", third},
+               {"matches", matches},
+               {"isCaptcha", captcha}});
     });
     browser.SkipButtonClicked.connect([&] { print("SkipButtonClicked"); });
     const QString limit = QString::number(runner.PageTimeoutSeconds());
     browser.PageTimeout.connect([&](int line, QString address) {
-        print("PageTimeout", {limit});
+        print("PageTimeout", {limit}, {{"seconds", runner.PageTimeoutSeconds()}});
         note(line, address,
              "the page did not complete within " + limit + " seconds; the batch goes on");
     });
     browser.SiteFailed.connect([&](int line, QString address, QString reason) {
         ++failures;
         progress.siteFailed();
-        print("SiteFailed", {reason});
+        print("SiteFailed", {reason}, {{"reason", reason}});
         note(line, address, reason);
     });
     browser.BatchComplete.connect([&] {
@@ -269,7 +325,7 @@ int cmdBatch(const Args& a, Io& io) {
     }
 
     try {
-        browser.BatchNavigate(QFileInfo(scriptPath).absoluteFilePath() + section,
+        browser.BatchNavigate(QFileInfo(script).absoluteFilePath() + section,
                               forms.absoluteFilePath(), a.has("--silent"),
                               a.value("--captcha-message"), param1, a.value("--param2"));
     } catch (const std::exception& e) {
@@ -293,6 +349,8 @@ const bool registered = addCommands({{
     .options = {opt::engine,
                 opt::pauseScale,
                 opt::show,
+                opt::json,
+                shardOption,
                 {"--forms", "DIR"},
                 {"--captcha-message", "M"},
                 {"--param1", "X"},

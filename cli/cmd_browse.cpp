@@ -1,3 +1,4 @@
+#include <QTemporaryDir>
 #include <ostream>
 
 #include <zelkit/browser/zbrowser.h>
@@ -6,6 +7,7 @@
 #include <zelkit/tools/ztools.h>
 #include "batch_cli.h"
 #include "commands.h"
+#include "json_lines.h"
 
 namespace zelkit::cli {
 
@@ -19,7 +21,11 @@ const char* kBrowseUsage =
     "  fields               prints every form field as a name,value line (line breaks in\n"
     "                       values written as \\n)\n"
     "  save-values FILE     saves the page's form values file (name,value lines) to FILE,\n"
-    "                       readable by its owner only\n"
+    "                       readable by its owner only (- prints it on standard output)\n"
+    "  --json               prints JSON Lines, each with the page's \"address\" (URL): links\n"
+    "                       one {\"address\", \"link\"} a link, forms {\"address\", \"text\",\n"
+    "                       \"form\"}, fields one {\"address\", \"name\", \"value\"} a field\n"
+    "                       (values as they are); source and save-values take no --json\n"
     "Loads URL and waits for the page as the batch runner does (at most 25 one-second\n"
     "pauses). Exits 1 when the page does not complete or cannot be loaded. The webengine\n"
     "engine needs a graphical session of the program that embeds it.\n";
@@ -44,6 +50,9 @@ int cmdBrowse(const Args& a, Io& io) {
     if (!exclusions.isEmpty() && action != "links")
         throw UsageError("--exclude applies to links only");
     if (exclusions.size() > kMaxExclusions) throw UsageError("at most five --exclude");
+    const bool json = a.has(opt::json.name);
+    if (json && (action == "source" || action == "save-values"))
+        throw UsageError("--json applies to links, forms and fields");
 
     zBrowser browser(platform::createBrowser(a.engine()));
     browser.InitProperties();
@@ -70,16 +79,37 @@ int cmdBrowse(const Args& a, Io& io) {
         bool toEvent = false;
         ListModel list;
         browser.GetPageLinks2(list, x[0], x[1], x[2], x[3], x[4], none, toEvent);
-        for (const QString& link : list.items()) printLine(io, link);
+        for (const QString& link : list.items()) {
+            if (json) {
+                printJsonLine(io, {{"address", url}, {"link", link}});
+            } else {
+                printLine(io, link);
+            }
+        }
     } else if (action == "save-values") {
-        return saveFormValuesTo(browser, a.positional()[2], io);
+        if (a.positional()[2] != QLatin1String("-"))
+            return saveFormValuesTo(browser, a.positional()[2], io);
+        QTemporaryDir scratch;
+        const QString file = scratch.filePath(QStringLiteral("values.txt"));
+        if (!scratch.isValid() || saveFormValuesTo(browser, file, io) != 0) return 1;
+        return copyFileToOutput(file, io) ? 0 : 1;
     } else if (action == "forms") {
-        printLine(io, QString::number(browser.GetFormNumber(a.positional()[2])));
+        const int form = browser.GetFormNumber(a.positional()[2]);
+        if (json) {
+            printJsonLine(io, {{"address", url}, {"text", a.positional()[2]}, {"form", form}});
+        } else {
+            printLine(io, QString::number(form));
+        }
     } else {
         const auto table = browser.GetHTMLDataValues(browser.WebBrowser1());
         if (table) {
             for (qsizetype i = 0; i + 1 < (*table)[0].size(); ++i) {
                 QString value = (*table)[1][i];
+                if (json) {
+                    printJsonLine(io,
+                                  {{"address", url}, {"name", (*table)[0][i]}, {"value", value}});
+                    continue;
+                }
                 value.replace("\r\n", "\\n").replace('\n', "\\n").replace('\r', "\\n");
                 printLine(io, (*table)[0][i] + ',' + value);
             }
@@ -93,7 +123,7 @@ const bool registered = addCommands({{
     .summary = "load a page and print its source, links, a form number or fields",
     .usage = kBrowseUsage,
     .app = AppNeed::WidgetsForWebEngine,
-    .options = {opt::engine, {"--exclude", "S"}},
+    .options = {opt::engine, opt::json, {"--exclude", "S"}},
     .run = cmdBrowse,
 }});
 }  // namespace

@@ -1,9 +1,8 @@
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <ostream>
 
 #include <zelkit/extract/zparser.h>
 #include "commands.h"
+#include "json_lines.h"
 
 namespace zelkit::cli {
 
@@ -51,7 +50,8 @@ const char* kUsage =
     "usage: zelkit extract --area-start S --area-end E --rule-start S --rule-end E\n"
     "                      [--rule-in] [--add-chars N] [--json] [FILE|-]\n"
     "Prints each item found between the rule markers inside the area, one a line\n"
-    "(--json: one JSON array). Reads standard input when FILE is - or missing.\n";
+    "(--json: one JSON object a line, {\"item\"}). Reads standard input when FILE is - or\n"
+    "missing.\n";
 
 int cmdExtract(const Args& a, Io& io) {
     a.expectPositional(0, 1);
@@ -74,10 +74,7 @@ int cmdExtract(const Args& a, Io& io) {
         return 1;
     }
     if (a.has("--json")) {
-        io.out << QJsonDocument(QJsonArray::fromStringList(r.items))
-                      .toJson(QJsonDocument::Compact)
-                      .toStdString()
-               << '\n';
+        printJsonItems(io, r.items);
     } else {
         for (const QString& item : r.items) printLine(io, item);
     }

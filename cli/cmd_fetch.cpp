@@ -15,10 +15,10 @@ const QString kFetchUsage =
     QString(
         "usage: zelkit fetch URL [--proxy HOST:PORT] [--user-agent UA] [--accept A]\n"
         "                    [--language L] [--charset C] [--content-opt X] [--out FILE]\n"
-        "Fetches the page with one GET and prints it (or writes it to FILE). Header values\n"
-        "that are not given take the fetcher's defaults; --proxy is used for http://\n"
-        "addresses. No page came when the answer took too long (curl error 28) or was\n"
-        "larger than 256 MiB once decoded (curl error 63).\n") +
+        "Fetches the page with one GET and prints it (or writes it to FILE; --out - is standard\n"
+        "output). Header values that are not given take the fetcher's defaults; --proxy is used\n"
+        "for http:// addresses. No page came when the answer took too long (curl error 28) or\n"
+        "was larger than 256 MiB once decoded (curl error 63).\n") +
     kHttpFailureRule;
 
 // Hands the page over in encoded slices, so a large page is never held twice.
@@ -46,7 +46,7 @@ int cmdFetch(const Args& a, Io& io) {
                  a.value("--content-opt"));
     const QString outcome = http.RetrievedHTML().toString();
     if (const int failed = reportHttpFailure(report, io)) return failed;
-    if (a.has("--out")) {
+    if (a.has("--out") && a.value("--out") != QLatin1String("-")) {
         const QString path = platform::normalizePath(a.value("--out"));
         platform::StagedFile file(path);
         bool ok = file.open();

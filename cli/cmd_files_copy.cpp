@@ -8,6 +8,7 @@
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/platform/paths_p.h>
 #include "commands.h"
+#include "json_lines.h"
 
 namespace zelkit::cli {
 
@@ -19,11 +20,13 @@ const char* kXcopyUsage =
     "it. --keep-existing leaves files that already exist in DST alone. Prints -1\n"
     "when done, 0 after a failure (a missing SRC is one).\n";
 const char* kLsUsage =
-    "usage: zelkit ls FOLDER\n"
-    "Prints the path of every file below FOLDER, breadth first, one a line.\n";
+    "usage: zelkit ls FOLDER [--json]\n"
+    "Prints the path of every file below FOLDER, breadth first, one a line\n"
+    "(--json: one {\"folder\", \"path\"} a line).\n";
 const char* kFoldersUsage =
-    "usage: zelkit folders FOLDER\n"
-    "Prints the name of every subfolder of FOLDER, one a line.\n";
+    "usage: zelkit folders FOLDER [--json]\n"
+    "Prints the name of every subfolder of FOLDER, one a line\n"
+    "(--json: one {\"folder\", \"name\"} a line).\n";
 
 // Message boxes of a command go to stderr instead of a window.
 class DialogsToStderr {
@@ -41,8 +44,9 @@ class DialogsToStderr {
     std::shared_ptr<platform::Dialogs> previous_;
 };
 
-// Prints, one a line, what `fill` lists of the command's one FOLDER.
-int printFolderList(const Args& a, Io& io, void (*fill)(zFile&, const QString&, ListModel&)) {
+// Prints, one a line, what `fill` lists of the command's one FOLDER (with --json as `key`).
+int printFolderList(const Args& a, Io& io, const char* key,
+                    void (*fill)(zFile&, const QString&, ListModel&)) {
     a.expectPositional(1, 1);
     const QString& folder = a.positional()[0];
     if (!QFileInfo(platform::normalizePath(folder)).isDir()) {
@@ -51,7 +55,13 @@ int printFolderList(const Args& a, Io& io, void (*fill)(zFile&, const QString&, 
     zFile f;
     ListModel list;
     fill(f, folder, list);
-    for (const QString& item : list.items()) printLine(io, item);
+    for (const QString& item : list.items()) {
+        if (a.has(opt::json.name)) {
+            printJsonLine(io, {{"folder", folder}, {key, item}});
+        } else {
+            printLine(io, item);
+        }
+    }
     return 0;
 }
 
@@ -72,13 +82,13 @@ int cmdXcopy(const Args& a, Io& io) {
 }
 
 int cmdLs(const Args& a, Io& io) {
-    return printFolderList(a, io, [](zFile& f, const QString& folder, ListModel& list) {
+    return printFolderList(a, io, "path", [](zFile& f, const QString& folder, ListModel& list) {
         f.DirToListbox(folder, list);
     });
 }
 
 int cmdFolders(const Args& a, Io& io) {
-    return printFolderList(a, io, [](zFile& f, const QString& folder, ListModel& list) {
+    return printFolderList(a, io, "name", [](zFile& f, const QString& folder, ListModel& list) {
         f.LoadListboxFromFolders(folder, list);
     });
 }
@@ -95,12 +105,14 @@ const bool registered = addCommands({
         .name = "ls",
         .summary = "list every file below a folder, breadth first",
         .usage = kLsUsage,
+        .options = {opt::json},
         .run = cmdLs,
     },
     {
         .name = "folders",
         .summary = "list the subfolders of a folder",
         .usage = kFoldersUsage,
+        .options = {opt::json},
         .run = cmdFolders,
     },
 });

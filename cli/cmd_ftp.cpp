@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <optional>
 #include <ostream>
 
 #include <zelkit/frame/text_model.h>
@@ -23,9 +25,10 @@ const char* kFtpUsage =
     "verified; without it the password crosses the network in the clear.\n"
     "Each status is printed on stderr as it is shown, the result text on stdout; exits 1\n"
     "with the cause on stderr when the operation failed (\"zelkit: HOST: curl error N:\n"
-    "MESSAGE\"). On a terminal, get and put also show the bytes done, the total when known,\n"
-    "the rate and the time left on stderr; -q/--quiet hides them, --progress shows them\n"
-    "anywhere.\n";
+    "MESSAGE\"). --local - uploads standard input, or downloads to standard output (the\n"
+    "result text then goes to stderr). On a terminal, get and put also show the bytes done,\n"
+    "the total when known, the rate and the time left on stderr; -q/--quiet hides them,\n"
+    "--progress shows them anywhere.\n";
 
 // The first line of the password file (a trailing line end is not part of the password).
 QString readPasswordFile(const QString& path) {
@@ -58,7 +61,16 @@ int cmdFtp(const Args& a, Io& io) {
         throw UsageError("--local is required for " + op);
     const int port = a.intValue("--port", 21);
     if (port < 0 || port > 65535) throw UsageError("--port must lie between 0 and 65535");
-    if (op == "put") requireReadable(a.value("--local"));
+    // "-": standard input is uploaded from a temporary copy; a download to standard output is
+    // received into a temporary file and printed once complete.
+    const bool toOutput = op == "get" && a.value("--local") == QLatin1String("-");
+    std::optional<InputFile> upload;
+    if (op == "put") upload.emplace(a.value("--local"), io);
+    QTemporaryDir scratch;
+    if (toOutput && !scratch.isValid()) throw UsageError("cannot make a temporary folder");
+    const QString local = toOutput ? scratch.filePath(QStringLiteral("download"))
+                          : upload ? upload->path()
+                                   : a.value("--local");
 
     const QString password = a.has("--password-file") ? readPasswordFile(a.value("--password-file"))
                                                       : qEnvironmentVariable("ZELKIT_FTP_PASSWORD");
@@ -71,7 +83,7 @@ int cmdFtp(const Args& a, Io& io) {
     ftp.setftp_is_ascii_mode(a.has("--ascii"));
     ftp.setftp_require_tls(a.has("--ftps"));
     ftp.setftp_remote_filename(a.value("--remote"));
-    ftp.setftp_local_filename(a.value("--local"));
+    ftp.setftp_local_filename(local);
     ProgressLine line(io.err, progressShown(a, io));
     const TransferReport report(&line);
     ftp.lblStatus().Change.connect([&] {
@@ -90,7 +102,12 @@ int cmdFtp(const Args& a, Io& io) {
         ok = ftp.ftp_Delete_quick(result);
     }
     line.end();
-    printLine(io, result);
+    if (toOutput) {
+        printError(io, result);
+        if (ok && !copyFileToOutput(local, io)) throw UsageError("cannot read the download");
+    } else {
+        printLine(io, result);
+    }
     if (!ok && report.lastFailed()) printError(io, networkFailure(*report.last()));
     return ok ? 0 : 1;
 }

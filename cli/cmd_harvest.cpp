@@ -1,13 +1,15 @@
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <ostream>
 
+#include <zelkit/frame/list_file_p.h>
 #include <zelkit/harvest/zcontentlist.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
 #include "harvest_job.h"
+#include "json_lines.h"
 #include "pause_scale.h"
 #include "progress.h"
+#include "results_merge.h"
+#include "shard.h"
 #include "transfer_report.h"
 
 namespace zelkit::cli {
@@ -21,25 +23,48 @@ const QString kHarvestUsage =
         "                      [--out RESULTS] [--json]\n"
         "       zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--pages N]\n"
         "                      [--out RESULTS] [--json] [--pause-scale F] [-q] [--progress]\n"
+        "       zelkit harvest --engine FILE --topics FILE [--shard K/N] [--keyword K] [--site S]\n"
+        "                      [--pages N] [--out RESULTS] [--json] [--pause-scale F] [-q]\n"
+        "                      [--progress]\n"
         "With --url, prints the request URL the engine builds for the topic and page (0 is the\n"
         "first page). With --page-file, harvests each saved result page in turn (- reads\n"
-        "standard input); otherwise fetches pages 0 to N-1 (default 1) and harvests them. The\n"
-        "cleaned results are printed one a line (--json: one JSON array) or saved as a results\n"
-        "file with --out. Page problems are printed on stderr; the exit code is 1 when the last\n"
-        "page had one, or when a page could not be fetched (\"zelkit: HOST: curl error N:\n"
-        "MESSAGE\"). --pause-scale multiplies the pauses around each fetch by F,\n"
-        "%1.\n"
+        "standard input); otherwise fetches pages 0 to N-1 (default 1) and harvests them, for\n"
+        "the topic or for each topic of --topics FILE (one a line, - reads standard input).\n"
+        "The cleaned results are printed one a line or saved as a results file with --out\n"
+        "(--out - writes the results file to standard output; --engine - reads the engine\n"
+        "from standard input).\n"
+        "Page problems are printed on stderr; the exit code is 1 when the last page (of any\n"
+        "topic) had one, or when a page could not be fetched (\"zelkit: HOST: curl error N:\n"
+        "MESSAGE\"). --pause-scale multiplies the pauses around each fetch by F, %1.\n"
         "On a terminal the pages done are shown on stderr; -q/--quiet hides them, --progress\n"
-        "shows them anywhere.\n")
-        .arg(QLatin1String(opt::kPauseScaleRange));
+        "shows them anywhere.\n"
+        "  --json             prints one JSON object a snippet: {\"topic\", \"page\" (from 0),\n"
+        "                     \"address\" (the address fetched), \"snippet\"}; for saved pages\n"
+        "                     {\"file\", \"page\" (the file's place, from 0), \"snippet\"}. A\n"
+        "                     snippet appears once, with the first page that gave it (with\n"
+        "                     --topics: the first of its topic; each topic is harvested on its\n"
+        "                     own, so a snippet two topics find is given for each and\n"
+        "                     `zelkit results merge` keeps one)\n"
+        "%2"
+        "                     Here the work items are the topics of --topics.\n")
+        .arg(QLatin1String(opt::kPauseScaleRange), QLatin1String(kShardHelp));
 
 const char* kResultsUsage =
-    "usage: zelkit results sort FILE [--in-place]\n"
-    "       zelkit results pick FILE [--in-place]\n"
-    "       zelkit results compose --start-with S FILE [--in-place]\n"
+    "usage: zelkit results sort FILE [--in-place] [--lines] [--json]\n"
+    "       zelkit results pick FILE [--in-place] [--lines] [--json]\n"
+    "       zelkit results compose --start-with S FILE [--in-place] [--lines] [--json]\n"
+    "       zelkit results merge FILE...\n"
     "sort prints the items in natural order; pick prints one random item; compose prints a\n"
     "short text of two random sentences, the first beginning with S. With --in-place the file\n"
-    "is rewritten: sorted, or without the items that were used.\n";
+    "is rewritten: sorted, or without the items that were used. FILE - reads standard input\n"
+    "(and takes no --in-place). A results file is a list file: one item a line, each comma\n"
+    "of an item written as \"##\", so a hand-written \"Smith, John\" is two items.\n"
+    "  --lines  reads (and with --in-place writes) plain lines instead: each non-empty line\n"
+    "           is one item, commas and \"##\" are data\n"
+    "  --json   prints one JSON object an item: {\"item\"}\n"
+    "merge prints the lines of the files (- is standard input) in their order, each line\n"
+    "once: the first time it appears. It joins the outputs of shares of one job (--shard),\n"
+    "plain lines and JSON Lines alike, in one pass.\n";
 
 int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
     const int n = a.intValue(flag, fallback);
@@ -49,19 +74,22 @@ int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
     return int16_t(n);
 }
 
-void printResults(zContentList& list, const Args& a, Io& io) {
+// The JSON records of a run, one a snippet, as the pages give them.
+using Records = std::vector<QJsonObject>;
+
+void printResults(zContentList& list, const Args& a, const Records& records, Io& io) {
+    if (a.value("--out") == QLatin1String("-")) {  // the results file, on standard output
+        io.out << listFileBytes(list.results().lstResults().items()).toStdString();
+        return;
+    }
     if (a.has("--out")) {
         list.SaveResults(a.value("--out"));
         return;
     }
-    const QStringList& items = list.results().lstResults().items();
     if (a.has("--json")) {
-        io.out << QJsonDocument(QJsonArray::fromStringList(items))
-                      .toJson(QJsonDocument::Compact)
-                      .toStdString()
-               << '\n';
+        for (const QJsonObject& r : records) printJsonLine(io, r);
     } else {
-        for (const QString& item : items) printLine(io, item);
+        for (const QString& item : list.results().lstResults().items()) printLine(io, item);
     }
 }
 
@@ -75,9 +103,11 @@ void reportParserErrors(zContentList& list, Io& io, ProgressLine& line) {
         });
 }
 
-bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, ProgressLine& line) {
+bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, ProgressLine& line,
+                  const PageHarvested& onPage) {
     zTools tools;
     const TransferReport report;
+    const ListModel& results = list.results().lstResults();
     int unfetched = 0;
     line.showCount(0, rq.pages, 0, "pages");
     for (int page = 0; page < rq.pages; ++page) {
@@ -89,7 +119,9 @@ bool harvestPages(zContentList& list, const HarvestRequest& rq, Io& io, Progress
             line.end();
             printError(io, networkFailure(*report.last()));
         }
+        const int before = results.ListCount();
         list.ProcessData(html);
+        if (onPage) onPage(page, url, results.items().mid(before));
         line.showCount(page + 1, rq.pages, unfetched, "pages");
     }
     line.end();
@@ -101,16 +133,20 @@ int cmdHarvest(const Args& a, Io& io) {
     const QStringList pageFiles = a.values("--page-file");
     a.expectPositional(0, 0);
     if (!a.has("--engine")) throw UsageError("--engine is required");
-    const QString engine = a.value("--engine");
-    requireReadable(engine);
+    if (a.value("--engine") == QLatin1String("-") &&
+        (pageFiles.contains(QStringLiteral("-")) || a.value(topicsOption.name) == "-"))
+        throw UsageError("standard input can be read once: give the engine as a file");
+    const InputFile engine(a.value("--engine"), io);
 
     zContentList list;
-    list.LoadEngine(engine);
+    list.LoadEngine(engine.path());
 
     if (a.has("--url")) {
         if (!pageFiles.isEmpty() || a.has("--pages") || a.has("--out") || a.has("--json")) {
             throw UsageError("--url builds a URL only; it takes no pages, --out or --json");
         }
+        if (a.has(topicsOption.name) || a.has(shardOption.name))
+            throw UsageError("--url builds one URL; it takes no --topics or --shard");
         if (!a.has("--topic")) throw UsageError("--topic is required");
         const int16_t page = pageNumber(a, "--page", 0, 0);
         printLine(io, list.ConstructUrlToDownload(a.value("--topic"), a.value("--keyword"),
@@ -120,33 +156,74 @@ int cmdHarvest(const Args& a, Io& io) {
     }
     if (a.has("--page")) throw UsageError("--page goes with --url; use --pages to fetch");
 
+    if (a.has(shardOption.name) && !a.has(topicsOption.name))
+        throw UsageError("--shard shares out the topics of --topics");
     const PauseScaleScope scale(a);
     ProgressLine line(io.err, progressShown(a, io));
     reportParserErrors(list, io, line);
     bool lastFailed = false;
+    Records records;
+    const ListModel& results = list.results().lstResults();
     if (!pageFiles.isEmpty()) {
-        if (a.has("--topic") || a.has("--pages")) {
-            throw UsageError("--page-file harvests saved pages; it takes no --topic or --pages");
+        if (a.has("--topic") || a.has("--pages") || a.has(topicsOption.name)) {
+            throw UsageError(
+                "--page-file harvests saved pages; it takes no --topic, --topics or --pages");
         }
         QStringList pages;
         for (const QString& f : pageFiles) pages << readInput(f, io);  // all readable first
-        for (const QString& html : pages) list.ProcessData(html);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const int before = results.ListCount();
+            list.ProcessData(pages[i]);
+            for (const QString& snippet : results.items().mid(before))
+                records.push_back({{"file", pageFiles[i]}, {"page", int(i)}, {"snippet", snippet}});
+        }
         lastFailed = list.ContentParserErrorFound();
     } else {
-        if (!a.has("--topic")) throw UsageError("--topic or --page-file is required");
-        HarvestRequest rq{a.value("--topic"), a.value("--keyword"), a.value("--site"),
-                          pageNumber(a, "--pages", 1, 1)};
-        lastFailed = harvestPages(list, rq, io, line);
+        if (a.has("--topic") == a.has(topicsOption.name))
+            throw UsageError("--topic, --topics or --page-file is required (one of them)");
+        const int pages = pageNumber(a, "--pages", 1, 1);
+        QStringList topics{a.value("--topic")};
+        if (a.has(topicsOption.name)) {
+            const Shard shard = shardOf(a);
+            const QStringList all = readTopics(a.value(topicsOption.name), io);
+            topics.clear();
+            for (qsizetype i = 0; i < all.size(); ++i)
+                if (shard.takes(i)) topics << all[i];
+        }
+        // Each topic of --topics is harvested on its own, so a topic gives the same snippets
+        // in whichever share it runs; repeats across topics are left to `results merge`.
+        QStringList all;
+        for (const QString& topic : topics) {
+            if (a.has(topicsOption.name)) list.results().Clear();
+            const HarvestRequest rq{topic, a.value("--keyword"), a.value("--site"), pages};
+            const bool failed =
+                harvestPages(list, rq, io, line,
+                             [&](int page, const QString& address, const QStringList& snippets) {
+                                 for (const QString& snippet : snippets)
+                                     records.push_back({{"topic", topic},
+                                                        {"page", page},
+                                                        {"address", address},
+                                                        {"snippet", snippet}});
+                             });
+            lastFailed = lastFailed || failed;
+            all += results.items();
+        }
+        if (a.has(topicsOption.name)) list.results().lstResults().setItems(all);
     }
-    printResults(list, a, io);
+    printResults(list, a, records, io);
     return lastFailed ? 1 : 0;
 }
 
 int cmdResults(const Args& a, Io& io) {
+    if (a.positional().value(0) == QLatin1String("merge")) {
+        if (a.has("--in-place") || a.has("--start-with") || a.has("--json") || a.has("--lines"))
+            throw UsageError("merge prints the lines as they are; it takes no other option");
+        return mergeLines(a.positional().mid(1), io);
+    }
     a.expectPositional(2, 2);
     const QString action = a.positional()[0], file = a.positional()[1];
     if (action != "sort" && action != "pick" && action != "compose") {
-        throw UsageError("unknown action " + action + " (sort, pick or compose)");
+        throw UsageError("unknown action " + action + " (sort, pick, compose or merge)");
     }
     if (action == "compose" && !a.has("--start-with")) {
         throw UsageError("compose needs --start-with");
@@ -154,23 +231,39 @@ int cmdResults(const Args& a, Io& io) {
     if (action != "compose" && a.has("--start-with")) {
         throw UsageError("--start-with goes with compose");
     }
-    requireReadable(file);
+    const InputFile input(file, io);
+    if (input.isStandardInput() && a.has("--in-place"))
+        throw UsageError("--in-place rewrites a file; standard input is none");
+    const bool json = a.has("--json");
+    auto print = [&](const QString& item) {
+        if (json) {
+            printJsonItems(io, {item});
+        } else {
+            printLine(io, item);
+        }
+    };
 
+    const bool lines = a.has("--lines");
     zContentList list;
-    list.LoadResults(file);
+    if (lines) {
+        for (const QString& item : readPlainLines(input.path(), io))
+            list.results().lstResults().AddItem(item);
+    } else {
+        list.LoadResults(input.path());
+    }
     const ListModel& items = list.results().lstResults();
     int code = 0;
     if (action == "sort") {
         list.Ordenar();
         if (!a.has("--in-place")) {
-            for (const QString& item : items.items()) printLine(io, item);
+            for (const QString& item : items.items()) print(item);
         }
     } else if (action == "pick") {
         if (items.ListCount() == 0) {
             printError(io, "zelkit results: " + file + " holds no items");
             return 1;
         }
-        printLine(io, list.PickRandomItem());
+        print(list.PickRandomItem());
     } else {
         const QString text = list.PickRandomContent(a.value("--start-with"));
         if (text.isEmpty()) {
@@ -180,11 +273,17 @@ int cmdResults(const Args& a, Io& io) {
                                .arg(a.value("--start-with")));
             code = 1;
         } else {
-            printLine(io, text);
+            print(text);
         }
     }
     // A failed compose used nothing: the file stays as it was.
-    if (a.has("--in-place") && code == 0) list.SaveResults(file);
+    if (a.has("--in-place") && code == 0) {
+        if (!lines) {
+            list.SaveResults(file);
+        } else if (!writePlainLines(file, items.items())) {
+            throw UsageError("cannot write " + file);
+        }
+    }
     return code;
 }
 
@@ -206,14 +305,16 @@ const bool registered = addCommands({
                     {"--url"},
                     opt::pauseScale,
                     opt::quiet,
-                    opt::progress},
+                    opt::progress,
+                    topicsOption,
+                    shardOption},
         .run = cmdHarvest,
     },
     {
         .name = "results",
         .summary = "sort a results file or pick random items and texts from it",
         .usage = kResultsUsage,
-        .options = {{"--start-with", "S"}, {"--in-place"}},
+        .options = {opt::json, {"--start-with", "S"}, {"--in-place"}, {"--lines"}},
         .run = cmdResults,
     },
 });

@@ -8,7 +8,9 @@
 #include <zelkit/harvest/zwebarticlegenerator.h>
 #include <zelkit/platform/clock.h>
 #include "commands.h"
+#include "json_lines.h"
 #include "progress.h"
+#include "shard.h"
 #include "transfer_report.h"
 
 namespace zelkit::cli {
@@ -17,7 +19,8 @@ namespace {
 
 const QString kResearchUsage =
     QStringLiteral(
-        "usage: zelkit research METHOD TERM [--additional A] [--site S] [--to-language L]\n"
+        "usage: zelkit research METHOD TERM|--topics FILE [--shard K/N] [--json]\n"
+        "                       [--additional A] [--site S] [--to-language L]\n"
         "                       [--from-term] [--rules AREA_START AREA_END RULE_START RULE_END]\n"
         "                       [--engine lite|webengine] [--search-base URL] [--meta-base URL]\n"
         "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
@@ -34,12 +37,17 @@ const QString kResearchUsage =
         "--from-term cuts each description from the term to the next full stop. The addresses\n"
         "are scheme and host (http://127.0.0.1:8080); --pause-scale multiplies every pause by F,\n"
         "%1.\n"
+        "--topics FILE researches each term of FILE (one a line, - reads standard input) in\n"
+        "turn, as TERM would.\n"
         "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
-        "The exit code is 1 when the page had no result area, or when a page could not be\n"
+        "The exit code is 1 when a page had no result area, or when a page could not be\n"
         "fetched (\"zelkit: HOST: curl error N: MESSAGE\" on stderr, for the lite engine and the\n"
         "fetched methods). On a terminal the pages loaded are shown on stderr; -q/--quiet hides\n"
-        "them, --progress shows them anywhere.\n")
-        .arg(QLatin1String(opt::kPauseScaleRange));
+        "them, --progress shows them anywhere.\n"
+        "  --json             prints {\"method\", \"term\", \"item\"}, one a description\n"
+        "%2"
+        "                     Here the work items are the terms of --topics.\n")
+        .arg(QLatin1String(opt::kPauseScaleRange), QLatin1String(kShardHelp));
 
 enum class Method { Definitions, SecondPage, Dog, DogSecond, Translated };
 
@@ -83,50 +91,10 @@ ResearchSettings settingsFrom(const Args& a) {
     return s;
 }
 
-int cmdResearch(const Args& a, Io& io) {
+// Runs the method for one term on the generator; true when the page had no result area.
+bool researchTerm(zWebArticleGenerator& generator, Method method, const QString& term,
+                  const Args& a, Io& io, ProgressLine& line) {
     const QStringList rules = a.values("--rules");
-    a.expectPositional(2, 2);
-    const Method method = methodNamed(a.positional()[0]);
-    const QString term = a.positional()[1];
-    if (term.isEmpty()) throw UsageError("TERM must not be empty");
-    if (usesRules(method) && rules.isEmpty()) {
-        throw UsageError(a.positional()[0] + " needs --rules (the page's markers)");
-    }
-    if (!usesRules(method) && !rules.isEmpty()) {
-        throw UsageError(a.positional()[0] + " uses fixed markers; it takes no --rules");
-    }
-    if (method == Method::Translated && a.value("--to-language").isEmpty()) {
-        throw UsageError("translated needs --to-language");
-    }
-    if (method != Method::Translated && a.has("--to-language")) {
-        throw UsageError("--to-language goes with translated only");
-    }
-    const double scale = a.pauseScale().value_or(platform::pauseScale());
-
-    const ResearchSettings settings = settingsFrom(a);
-    Restore restoreSettings(researchSettings(),
-                            [](const ResearchSettings& s) { setResearchSettings(s); });
-    try {
-        setResearchSettings(settings);
-    } catch (const Error& e) {
-        throw UsageError(e.detail().isEmpty() ? QString(e.what()) : e.detail());
-    }
-    Restore restoreScale(platform::pauseScale(), [](double f) { platform::setPauseScale(f); });
-    platform::setPauseScale(scale);
-
-    ProgressLine line(io.err, progressShown(a, io));
-    int pages = 0, unfetched = 0;
-    const TransferReport report(nullptr, [&](const platform::TransferOutcome& o) {
-        ++pages;
-        if (o.curlCode != 0) {
-            ++unfetched;
-            line.end();
-            printError(io, networkFailure(o));
-        }
-        line.showCount(pages, 0, unfetched, "pages");
-    });
-
-    zWebArticleGenerator generator(platform::createBrowser(a.engine()));
     bool noArea = false;
     generator.AreaNotFound.connect([&io, &noArea, &line](QString& text) {
         line.end();
@@ -156,8 +124,76 @@ int cmdResearch(const Args& a, Io& io) {
                                                 a.value("--to-language"));
             break;
     }
+    return noArea;
+}
+
+int cmdResearch(const Args& a, Io& io) {
+    const QStringList rules = a.values("--rules");
+    const bool fromFile = a.has(topicsOption.name);
+    a.expectPositional(fromFile ? 1 : 2, fromFile ? 1 : 2);
+    const Method method = methodNamed(a.positional()[0]);
+    if (!fromFile && a.positional()[1].isEmpty()) throw UsageError("TERM must not be empty");
+    if (a.has(shardOption.name) && !fromFile)
+        throw UsageError("--shard shares out the terms of --topics");
+    if (usesRules(method) && rules.isEmpty()) {
+        throw UsageError(a.positional()[0] + " needs --rules (the page's markers)");
+    }
+    if (!usesRules(method) && !rules.isEmpty()) {
+        throw UsageError(a.positional()[0] + " uses fixed markers; it takes no --rules");
+    }
+    if (method == Method::Translated && a.value("--to-language").isEmpty()) {
+        throw UsageError("translated needs --to-language");
+    }
+    if (method != Method::Translated && a.has("--to-language")) {
+        throw UsageError("--to-language goes with translated only");
+    }
+    const double scale = a.pauseScale().value_or(platform::pauseScale());
+
+    const ResearchSettings settings = settingsFrom(a);
+    Restore restoreSettings(researchSettings(),
+                            [](const ResearchSettings& s) { setResearchSettings(s); });
+    try {
+        setResearchSettings(settings);
+    } catch (const Error& e) {
+        throw UsageError(e.detail().isEmpty() ? QString(e.what()) : e.detail());
+    }
+    Restore restoreScale(platform::pauseScale(), [](double f) { platform::setPauseScale(f); });
+    platform::setPauseScale(scale);
+
+    QStringList terms{a.positional().value(1)};
+    if (fromFile) {
+        const Shard shard = shardOf(a);
+        const QStringList all = readTopics(a.value(topicsOption.name), io);
+        terms.clear();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (shard.takes(i)) terms << all[i];
+    }
+    ProgressLine line(io.err, progressShown(a, io));
+    int pages = 0, unfetched = 0;
+    const TransferReport report(nullptr, [&](const platform::TransferOutcome& o) {
+        ++pages;
+        if (o.curlCode != 0) {
+            ++unfetched;
+            line.end();
+            printError(io, networkFailure(o));
+        }
+        line.showCount(pages, 0, unfetched, "pages");
+    });
+    bool noArea = false;
+    for (const QString& term : terms) {
+        // A generator a term: each starts from an empty results list.
+        zWebArticleGenerator generator(platform::createBrowser(a.engine()));
+        noArea = researchTerm(generator, method, term, a, io, line) || noArea;
+        line.clear();
+        for (const QString& item : generator.results().lstResults().items()) {
+            if (a.has(opt::json.name)) {
+                printJsonLine(io, {{"method", a.positional()[0]}, {"term", term}, {"item", item}});
+            } else {
+                printLine(io, item);
+            }
+        }
+    }
     line.end();
-    for (const QString& item : generator.results().lstResults().items()) printLine(io, item);
     return noArea || unfetched > 0 ? 1 : 0;
 }
 
@@ -166,20 +202,22 @@ const bool registered = addCommands({{
     .summary = "research a term on search engines and print the descriptions",
     .usage = kResearchUsage,
     .app = AppNeed::WidgetsForWebEngine,
-    .options =
-        {opt::engine,
-         opt::pauseScale,
-         opt::quiet,
-         opt::progress,
-         opt::site,
-         {"--additional", "A"},
-         {"--to-language", "L"},
-         {"--search-base", "URL"},
-         {"--meta-base", "URL"},
-         {"--proxy-base", "URL"},
-         {"--download-folder", "DIR"},
-         {"--from-term"},
-         {.name = "--rules", .value = "AREA_START AREA_END RULE_START RULE_END", .words = 4}},
+    .options = {opt::engine,
+                opt::pauseScale,
+                opt::quiet,
+                opt::progress,
+                opt::site,
+                {"--additional", "A"},
+                {"--to-language", "L"},
+                {"--search-base", "URL"},
+                {"--meta-base", "URL"},
+                {"--proxy-base", "URL"},
+                {"--download-folder", "DIR"},
+                {"--from-term"},
+                {.name = "--rules", .value = "AREA_START AREA_END RULE_START RULE_END", .words = 4},
+                opt::json,
+                topicsOption,
+                shardOption},
     .run = cmdResearch,
 }});
 }  // namespace

@@ -1,11 +1,10 @@
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <ostream>
 
 #include <zelkit/spin/zspineditor.h>
 #include <zelkit/spin/zspinner.h>
 #include "commands.h"
+#include "json_lines.h"
 
 namespace zelkit::cli {
 
@@ -13,7 +12,8 @@ namespace {
 const char* kSpinUsage =
     "usage: zelkit spin [--count N] [--json] [--selection START:LENGTH] [FILE|-]\n"
     "Prints N random variants (default 1) of the spin text in FILE (standard input\n"
-    "when FILE is - or missing), one a line, or one JSON array with --json.\n"
+    "when FILE is - or missing), one a line, or with --json one JSON object a variant,\n"
+    "{\"item\"}.\n"
     "Spin text marks choices as {good|fine|nice}; a line break inside braces also\n"
     "separates choices. Line breaks are read as CR LF, as the spinner's text box holds\n"
     "them, and the input's final line break is not part of the text; plain output\n"
@@ -44,13 +44,6 @@ QString withLf(const QString& text) {
     return out;
 }
 
-void printJson(Io& io, const QStringList& items) {
-    io.out << QJsonDocument(QJsonArray::fromStringList(items))
-                  .toJson(QJsonDocument::Compact)
-                  .toStdString()
-           << '\n';
-}
-
 int cmdSpin(const Args& a, Io& io) {
     a.expectPositional(0, 1);
     const int count = a.intValue("--count", 1);
@@ -74,18 +67,16 @@ int cmdSpin(const Args& a, Io& io) {
         spinner.Select(start, length);
     }
 
-    QStringList variants;
     bool emptied = false;
     for (int i = 0; i < count; ++i) {
         const QString v = spinner.Spin();
         if (v.isEmpty()) emptied = true;
         if (a.has("--json")) {
-            variants << v;
+            printJsonItems(io, {v});
         } else {
             printLine(io, withLf(v));
         }
     }
-    if (a.has("--json")) printJson(io, variants);
     if (emptied && text.contains('{')) {
         printError(io,
                    "zelkit spin: malformed spin text (unclosed \"{\", a \"}\" before it, "

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <ostream>
 
 #include <zelkit/frame/list_file_p.h>
@@ -10,6 +11,7 @@
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
+#include "json_lines.h"
 #include "pause_scale.h"
 #include "progress.h"
 #include "transfer_report.h"
@@ -29,9 +31,10 @@ const QString kGetUsage =
 
 const QString kDownloadUsage =
     QString(
-        "usage: zelkit download URL FILE [--continue] [-q|--quiet] [--progress]\n"
+        "usage: zelkit download URL FILE|- [--continue] [-q|--quiet] [--progress]\n"
         "Downloads the address into FILE. FILE is replaced only by a complete download, and an\n"
-        "interrupted one (Ctrl-C, SIGTERM) leaves no temporary file behind.\n"
+        "interrupted one (Ctrl-C, SIGTERM) leaves no temporary file behind. FILE - writes the\n"
+        "download to standard output once it is complete.\n"
         "--continue  when FILE holds the start of the download, asks for the rest only: a server\n"
         "            that sends it (206) has it appended to FILE; one that sends the whole file\n"
         "            (200) has FILE replaced. A server with nothing past FILE's end (416) leaves\n"
@@ -41,21 +44,29 @@ const QString kDownloadUsage =
     kHttpFailureRule;
 
 const char* kListUsage =
-    "usage: zelkit list dedupe|shuffle FILE\n"
-    "Loads the list file and prints its items one a line:\n"
+    "usage: zelkit list dedupe|shuffle FILE|- [--lines] [--json]\n"
+    "Loads the list file (- reads standard input) and prints its items one a line:\n"
     "  dedupe   without later repeats (case and surrounding blanks ignored), order kept\n"
-    "  shuffle  in a random order (at most 32767 items)\n";
+    "  shuffle  in a random order (at most 32767 items)\n"
+    "A list file holds one item a line with each comma of an item written as \"##\": a\n"
+    "comma in the file separates items, so a hand-written \"Smith, John\" is two items.\n"
+    "  --lines  reads plain lines instead: each non-empty line is one item, commas and\n"
+    "           \"##\" are data\n"
+    "  --json   prints one JSON object an item: {\"item\"}\n";
 
 const char* kTextUsage =
-    "usage: zelkit text words|capitalize|domains [--ext EXT]  < TEXT\n"
+    "usage: zelkit text words|capitalize|domains [--ext EXT] [--json]  < TEXT\n"
     "Reads standard input:\n"
-    "  words       prints the number of words\n"
+    "  words       prints the number of words (--json: {\"words\"})\n"
     "  capitalize  prints the text with each word's first letter upper-case, the rest lower\n"
-    "  domains     prints each line without spaces, lower-cased, followed by EXT (required)\n";
+    "              (--json: {\"text\"})\n"
+    "  domains     prints each line without spaces, lower-cased, followed by EXT (required)\n"
+    "              (--json: one {\"item\"} a domain)\n";
 
 const char* kMacUsage =
-    "usage: zelkit mac\n"
-    "Prints the hardware address of the first network adapter (00-00-00-00-00-00 when none).\n";
+    "usage: zelkit mac [--json]\n"
+    "Prints the hardware address of the first network adapter (00-00-00-00-00-00 when none;\n"
+    "--json: {\"address\"}).\n";
 
 // The file's identity (device and inode), or 0 when it does not exist: a download that
 // replaced the file gives it a new one.
@@ -117,7 +128,13 @@ platform::HttpResponse resumeDownload(const QString& url, const QString& file, q
 int cmdDownload(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString& url = a.positional()[0];
-    const QString& file = a.positional()[1];
+    // "-": the download goes to a temporary file, then to standard output once complete.
+    const bool toOutput = a.positional()[1] == QLatin1String("-");
+    if (toOutput && a.has("--continue"))
+        throw UsageError("--continue needs a file to continue, not standard output");
+    QTemporaryDir scratch;
+    if (toOutput && !scratch.isValid()) throw UsageError("cannot make a temporary folder");
+    const QString file = toOutput ? scratch.filePath("download") : a.positional()[1];
     ProgressLine line(io.err, progressShown(a, io));
     const TransferReport report(&line);
     const QFileInfo partial(platform::normalizePath(file));
@@ -141,9 +158,10 @@ int cmdDownload(const Args& a, Io& io) {
     if (const int failed = reportHttpFailure(report, io)) return failed;
     const auto after = fileIdentity(file);
     if (after.second == 0 || after == before) {
-        printError(io, "download failed: " + file + " was not written");
+        printError(io, "download failed: " + a.positional()[1] + " was not written");
         return 1;
     }
+    if (toOutput && !copyFileToOutput(file, io)) throw UsageError("cannot read the download");
     return 0;
 }
 
@@ -151,16 +169,24 @@ int cmdList(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString op = a.positional()[0];
     if (op != "dedupe" && op != "shuffle") throw UsageError("unknown list operation " + op);
-    requireReadable(a.positional()[1]);
     ListModel list;
-    LoadListFromFile(platform::normalizePath(a.positional()[1]), list);
+    if (a.has("--lines")) {
+        for (const QString& item : readPlainLines(a.positional()[1], io)) list.AddItem(item);
+    } else {
+        const InputFile input(a.positional()[1], io);
+        LoadListFromFile(platform::normalizePath(input.path()), list);
+    }
     zTools tools;
     if (op == "dedupe") {
         tools.RemoveDuplicates(list);
     } else {
         tools.RandomizeList(list);
     }
-    for (const QString& item : list.items()) printLine(io, item);
+    if (a.has(opt::json.name)) {
+        printJsonItems(io, list.items());
+    } else {
+        for (const QString& item : list.items()) printLine(io, item);
+    }
     return 0;
 }
 
@@ -168,16 +194,32 @@ int cmdText(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     const QString op = a.positional()[0];
     zTools tools;
+    const bool json = a.has(opt::json.name);
     if (op == "words") {
         QString text = readLines(io);
-        io.out << tools.CountWords(text) << '\n';
+        const auto words = tools.CountWords(text);
+        if (json) {
+            printJsonLine(io, {{"words", qint64(words)}});
+        } else {
+            io.out << words << '\n';
+        }
     } else if (op == "capitalize") {
-        printText(io, tools.FirstCharWordCapital(readLines(io)).toString());
+        const QString text = tools.FirstCharWordCapital(readLines(io)).toString();
+        if (json) {
+            printJsonLine(io, {{"text", text}});
+        } else {
+            printText(io, text);
+        }
     } else if (op == "domains") {
         if (!a.has("--ext")) throw UsageError("domains needs --ext EXT");
         QVariant who = readLines(io);
         QVariant ext = a.value("--ext");
-        printText(io, tools.WordsToDomains(who, ext));
+        const QString domains = tools.WordsToDomains(who, ext);
+        if (json) {
+            printJsonItems(io, domains.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+        } else {
+            printText(io, domains);
+        }
     } else {
         throw UsageError("unknown text operation " + op);
     }
@@ -187,7 +229,11 @@ int cmdText(const Args& a, Io& io) {
 int cmdMac(const Args& a, Io& io) {
     a.expectPositional(0, 0);
     zTools tools;
-    printLine(io, tools.GetMACAddress());
+    if (a.has(opt::json.name)) {
+        printJsonLine(io, {{"address", tools.GetMACAddress()}});
+    } else {
+        printLine(io, tools.GetMACAddress());
+    }
     return 0;
 }
 
@@ -210,6 +256,7 @@ const bool registered = addCommands({
         .name = "list",
         .summary = "remove repeats from a list file or shuffle it",
         .usage = kListUsage,
+        .options = {opt::json, {"--lines"}},
         .run = cmdList,
     },
     {
@@ -217,13 +264,14 @@ const bool registered = addCommands({
         .summary = "count words, capitalise words or turn lines into domains",
         .usage = kTextUsage,
         // The ending of the domains, not the shared --ext of a project's index file.
-        .options = {{"--ext", "EXT"}},
+        .options = {opt::json, {"--ext", "EXT"}},
         .run = cmdText,
     },
     {
         .name = "mac",
         .summary = "print the network adapter's hardware address",
         .usage = kMacUsage,
+        .options = {opt::json},
         .run = cmdMac,
     },
 });

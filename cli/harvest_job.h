@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "cli.h"
 
@@ -22,10 +24,15 @@ class ProgressLine;
 // "ContentParserError <sElement>: <sValue>", on a line of its own.
 void reportParserErrors(zContentList& list, Io& io, ProgressLine& line);
 
+// What one page added to the results: its number (from 0), its address and the new snippets.
+using PageHarvested =
+    std::function<void(int page, const QString& address, const QStringList& snippets)>;
+
 // Builds the URL of pages 0 to pages - 1 with the loaded engine, fetches each
 // with zTools.GetHTML and harvests it with ProcessData, counting the pages on the
 // progress line. A page that could not be fetched is reported with its cause.
 // Returns whether a page could not be fetched or the last page stopped on a problem.
-bool harvestPages(zContentList& list, const HarvestRequest& request, Io& io, ProgressLine& line);
+bool harvestPages(zContentList& list, const HarvestRequest& request, Io& io, ProgressLine& line,
+                  const PageHarvested& onPage = {});
 
 }  // namespace zelkit::cli

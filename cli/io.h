@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "cli.h"
+
+class QTemporaryDir;
 
 namespace zelkit::cli {
 
@@ -11,6 +14,28 @@ QString readInput(const QString& path, Io& io);
 // Fails with UsageError unless the file exists and can be read.
 void requireReadable(const QString& path);
 void printLine(Io& io, const QString& line);
+// The non-empty lines of a file or of standard input ("-"), each one item as it stands (commas
+// are data): what --lines reads instead of a list file.
+QStringList readPlainLines(const QString& path, Io& io);
+// Replaces the file with the items one a line (CR LF), in the file code page; false on failure.
+bool writePlainLines(const QString& path, const QStringList& items);
+// Copies the bytes of a file to standard output; false when it cannot be read.
+bool copyFileToOutput(const QString& path, Io& io);
+
+// A file argument as a path the library can open: "-" is standard input, saved to a file of a
+// temporary folder that lives as long as this object; any other name must be readable.
+class InputFile {
+  public:
+    InputFile(const QString& argument, Io& io);
+    ~InputFile();
+    const QString& path() const { return path_; }
+    bool isStandardInput() const { return folder_ != nullptr; }
+
+  private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString path_;
+};
+
 void printError(Io& io, const QString& line);
 
 }  // namespace zelkit::cli

@@ -97,6 +97,11 @@ const Option* Args::findShort(const QString& word) const {
 QStringList Args::parserWords(const QStringList& words) {
     QStringList argv{QStringLiteral("zelkit")};
     for (qsizetype i = 0; i < words.size(); ++i) {
+        // "--" ends the options: every word after it is a word, whatever it looks like.
+        if (words[i] == QLatin1String("--")) {
+            for (const QString& w : words.mid(i + 1)) argv << kMark + w;
+            break;
+        }
         const Option* o = find(nameOf(words[i]));
         if (o && o->refusal) throw UsageError(o->refusal);
         if (const Option* s = findShort(words[i])) {

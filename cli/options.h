@@ -60,7 +60,8 @@ inline constexpr Option indexExt{.name = "--ext", .value = "EXT", .refuse = refu
 
 // The words after a command's name, parsed for the options it takes (--help always).
 // Words that begin with a single dash ("-", "-5") are words, not options, but for the
-// single-dash spellings of the command's switches ("-q").
+// single-dash spellings of the command's switches ("-q"); so is every word after "--",
+// which ends the options.
 class Args {
   public:
     // Raises UsageError for an unknown option or one without its value.

@@ -26,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         setFileCodePage(CodePage::Utf8);
     }
 
+    // Line by line: a file of one encoding reads as a whole; a mixed one keeps every line.
+    const QString lines = decodeTextLines(bytes);
+    if (!utf8.hasError()) ZKFUZZ_CHECK(lines == text, "valid UTF-8 read line by line differs");
+    if (!bytes.contains('\n') && !bytes.contains('\r') && !bytes.startsWith("\xEF\xBB\xBF"))
+        ZKFUZZ_CHECK(lines == text, "a single line reads differently");
+
     const QString latin = fromWindows1252(bytes);
     ZKFUZZ_CHECK(latin.size() == bytes.size(), "one character per byte");
     ZKFUZZ_CHECK(toWindows1252(latin) == bytes, "Windows-1252 round trip");

@@ -82,7 +82,7 @@ std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
     QByteArray bytes;
     if (platform::readWholeFile(resolve(Filename), bytes) != 0) return std::nullopt;
     FieldTable table;
-    for (const QString& line : fileLines(platform::decodeFile(bytes))) {
+    for (const QString& line : fileLines(platform::decodeTextLines(bytes))) {
         if (line.isEmpty() || line == QLatin1String(",")) continue;
         const qsizetype p = find(1, line, QStringLiteral(","));
         if (p == 0) continue;  // a line without a comma holds no field

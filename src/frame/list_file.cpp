@@ -129,7 +129,7 @@ template <class OnField>
 void readFields(const QString& path, OnField onField) {
     QByteArray bytes;
     if (platform::readWholeFile(path, bytes) != 0) return;
-    const QString text = platform::decodeFile(bytes);
+    const QString text = platform::decodeTextLines(bytes);
     FieldReader reader(text);
     platform::ThrottledYield yield;
     while (!reader.atEnd()) {

@@ -37,7 +37,7 @@ QString joinTextFileLines(const QString& contents) {
 void LoadTextFromFile(TextModel& text, const QString& path) {
     QByteArray bytes;
     raiseIfError(platform::readWholeFile(path, bytes), path);
-    text.setText(joinTextFileLines(platform::decodeFile(bytes)));
+    text.setText(joinTextFileLines(platform::decodeTextLines(bytes)));
 }
 
 }  // namespace zelkit

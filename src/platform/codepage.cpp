@@ -1,6 +1,7 @@
 #include <zelkit/platform/codepage_p.h>
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace zelkit::platform {
 
@@ -64,6 +65,30 @@ QString decodeFile(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) return fromWindows1252(bytes);
+    return text;
+}
+
+QString decodeTextLines(const QByteArray& bytes) {
+    QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = whole.decode(bytes);
+    if (!whole.hasError()) return text;
+    // Mixed: the mark, if any, belongs to the file; marks further on are text.
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    const QByteArrayView all(bytes);
+    const qsizetype start = all.startsWith(bom) ? bom.size() : 0;
+    text.clear();
+    text.reserve(bytes.size());
+    for (qsizetype at = start; at < all.size();) {
+        qsizetype end = at;
+        while (end < all.size() && all[end] != '\n' && all[end] != '\r') ++end;
+        end = std::min(end + 1, all.size());  // the line keeps its CR or LF
+        const QByteArrayView line = all.sliced(at, end - at);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        const QString decoded = utf8.decode(line);
+        text += utf8.hasError() ? fromWindows1252(line.toByteArray()) : decoded;
+        at = end;
+    }
     return text;
 }
 

@@ -18,6 +18,10 @@ QByteArray encodeForFile(const QString& text);
 // File bytes to text: UTF-8 when valid (a leading byte-order mark is dropped),
 // otherwise Windows-1252.
 QString decodeFile(const QByteArray& bytes);
+// Text-file bytes to text, line by line: a line (up to and with its CR or LF) that is valid UTF-8
+// is UTF-8, any other line Windows-1252, so one stray byte does not turn the whole file. A file of
+// one encoding reads as decodeFile reads it; a leading byte-order mark is dropped.
+QString decodeTextLines(const QByteArray& bytes);
 
 QString fromWindows1252(const QByteArray& bytes);
 QByteArray toWindows1252(const QString& text);

@@ -63,6 +63,30 @@ TEST_F(BrowseCommand, PrintsTheFormNumberAndTheFields) {
         << r.out;
 }
 
+TEST_F(BrowseCommand, JsonLinesCarryThePageAddressAndDashIsStandardOutput) {
+    const std::string page = site_->url("/form.html").toStdString();
+    auto r = browse({site_->url("/form.html"), "forms", "Contact us here", "--json"});
+    EXPECT_EQ(r.out, "{\"address\":\"" + page + "\",\"form\":1,\"text\":\"Contact us here\"}\n");
+    r = browse({site_->url("/form.html"), "fields", "--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("{\"address\":\"" + page + "\",\"name\":\"q\",\"value\":\"start\"}\n", 0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\"name\":\"message\",\"value\":\"Hello\\nthere\"}"), std::string::npos)
+        << r.out;
+    r = browse({site_->url("/links.html"), "links", "--exclude", "127.0.0.1", "--json"});
+    EXPECT_EQ(r.out.rfind("{\"address\":\"" + site_->url("/links.html").toStdString() +
+                              "\",\"link\":\"http://example.test/one\"}\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(browse({site_->url("/form.html"), "source", "--json"}).code, 2);
+    // The form values file on standard output.
+    r = browse({site_->url("/form.html"), "save-values", "-"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("token,abc\r\n"), std::string::npos) << r.out;
+}
+
 TEST_F(BrowseCommand, WrongCommandLinesAndFailedPages) {
     const std::vector<QStringList> usage = {
         {},

@@ -13,13 +13,13 @@ const QStringList kListMarkers = {"extract",    "--area-start", "<ul>",
                                   "<li>",       "--rule-end",   "</li>"};
 }
 
-TEST(CliExtract, PrintsEachItemOrAJsonArray) {
+TEST(CliExtract, PrintsEachItemOrAJsonLine) {
     const std::string page = "<UL><li>A</li><li>b, \"c\"</li></ul>";
     auto r = runCli(kListMarkers, page);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "A\nb, \"c\"\n");
     r = runCli(kListMarkers + QStringList{"--json", "-"}, page);
-    EXPECT_EQ(r.out, "[\"A\",\"b, \\\"c\\\"\"]\n");
+    EXPECT_EQ(r.out, "{\"item\":\"A\"}\n{\"item\":\"b, \\\"c\\\"\"}\n");
     r = runCli(kListMarkers + QStringList{"--rule-in", "--add-chars", "1"}, page);
     EXPECT_EQ(r.out, "li>A\nli>b, \"c\"\n");
 }

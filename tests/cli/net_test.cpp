@@ -154,6 +154,28 @@ TEST_F(CliFtp, PutGetDeleteShowEachStatusAndTheResult) {
     EXPECT_FALSE(QFileInfo::exists(server.root().file("up.bin")));
 }
 
+TEST_F(CliFtp, DashUploadsStandardInputAndDownloadsToStandardOutput) {
+    const QByteArray bytes("x\r\ny\0z", 6);
+    auto put = runCli(base("put") << "--remote"
+                                  << "/piped.bin"
+                                  << "--local"
+                                  << "-"
+                                  << "--password-file" << passwordFile,
+                      bytes.toStdString());
+    EXPECT_EQ(put.code, 0) << put.err;
+    EXPECT_EQ(put.out, "upload complete.\n");
+    EXPECT_EQ(server.root().read("piped.bin"), bytes);
+
+    auto get = runCli(base("get") << "--remote"
+                                  << "/piped.bin"
+                                  << "--local"
+                                  << "-"
+                                  << "--password-file" << passwordFile);
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, bytes.toStdString());  // the result text goes to stderr instead
+    EXPECT_NE(get.err.find("download complete.\n"), std::string::npos) << get.err;
+}
+
 TEST_F(CliFtp, WrongPasswordFailsAndThePasswordNeverComesFromTheCommandLine) {
     const EnvScope env("ZELKIT_FTP_PASSWORD", "wrong");
     auto r = runCli(base("delete") << "--remote"

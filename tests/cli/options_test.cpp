@@ -104,8 +104,10 @@ TEST(CliOptions, HelpForTheToolAndForEveryCommand) {
     EXPECT_EQ(tool.code, 0);
     EXPECT_EQ(tool.out.rfind("usage: zelkit COMMAND", 0), 0u);
     EXPECT_EQ(runCli({"help"}).out, tool.out);
+    // A bare zelkit is a wrong command line: the usage goes to stderr.
     EXPECT_EQ(runCli({}).code, 2);
-    EXPECT_EQ(runCli({}).out, tool.out);
+    EXPECT_EQ(runCli({}).out, "");
+    EXPECT_EQ(runCli({}).err, tool.out);
 
     const QStringList names = listedCommands();
     EXPECT_GE(names.size(), 25);
@@ -162,7 +164,8 @@ TEST(CliOptions, WordsWithOneDashAreWords) {
     const QString f = dir.file("s.cfg");
     EXPECT_EQ(runCli({"settings", "set", f, "x", "-1"}).code, 0);
     EXPECT_EQ(runCli({"settings", "get", f, "x"}).out, "-1\n");
-    EXPECT_EQ(runCli({"tag", "read", "-", "--"}, "<-->v</-->").code, 0);
+    // The first "--" ends the options; a second one is a word.
+    EXPECT_EQ(runCli({"tag", "read", "-", "--", "--"}, "<-->v</-->").out, "v\n");
     const auto r = runCli({"extract", "--area-start", "-[", "--area-end", "]-", "--rule-start", "-",
                            "--rule-end", "-", "-"},
                           "-[-a-b-]-");

@@ -29,14 +29,14 @@ TEST(CliSpin, PrintsVariantsOneALineOrAsJson) {
     EXPECT_EQ(runCli({"spin", "--count", "0"}, "{a|b}").out, "");
 
     r = runCli({"spin", "--json", "--count", "3", "-"}, "{same}\r\n");
-    EXPECT_EQ(r.out, "[\"same\",\"same\",\"same\"]\n");
+    EXPECT_EQ(r.out, "{\"item\":\"same\"}\n{\"item\":\"same\"}\n{\"item\":\"same\"}\n");
     // lines of a file become CR LF, which also separates choices inside braces
     r = runCli({"spin", "--json", "--count", "50"}, "{one\ntwo}\nend\n");
-    const QJsonArray a = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
-    ASSERT_EQ(a.size(), 50);
-    for (const auto& v : a) {
-        EXPECT_TRUE(v.toString() == "one\r\nend" || v.toString() == "two\r\nend")
-            << v.toString().toStdString();
+    const QStringList records = lines(r.out);
+    ASSERT_EQ(records.size(), 51);  // and the empty rest after the last line end
+    for (const QString& record : records.mid(0, 50)) {
+        const QString v = QJsonDocument::fromJson(record.toUtf8())["item"].toString();
+        EXPECT_TRUE(v == "one\r\nend" || v == "two\r\nend") << v.toStdString();
     }
 }
 
@@ -56,7 +56,7 @@ TEST(CliSpin, MalformedTextGivesEmptyVariants) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "\n\n");
     EXPECT_NE(r.err.find("malformed"), std::string::npos);
-    EXPECT_EQ(runCli({"spin", "--json"}, "a}b{c}").out, "[\"\"]\n");
+    EXPECT_EQ(runCli({"spin", "--json"}, "a}b{c}").out, "{\"item\":\"\"}\n");
 }
 
 TEST(CliSpin, TextPastTheStepLimitFailsWithTheMessage) {

@@ -48,6 +48,9 @@ TEST(ListFile, ReadsFieldsAsTheListFileRulesSay) {
          {"a\"b", "\"\"c"}},
         {"no final line end", "last", {"last"}},
         {"Windows-1252 bytes", "caf\xe9\r\n", {QString::fromUtf8("caf\xc3\xa9")}},
+        {"each line in its own encoding",
+         "Zo\xc3\xab\r\ncaf\xe9\r\n",
+         {QString::fromUtf8("Zo\xc3\xab"), QString::fromUtf8("caf\xc3\xa9")}},
     };
     zktest::TempDir dir;
     for (const Row& r : rows) {
@@ -142,6 +145,13 @@ TEST(TextFile, EmptyLinesShrinkAsTheJoiningRulesSay) {
         LoadTextFromFile(t, dir.write("t.txt", bytes));
         EXPECT_EQ(t.Text(), r.expected) << r.emptyLines << " empty lines";
     }
+}
+
+TEST(TextFile, ReadsEachLineInItsOwnEncoding) {
+    zktest::TempDir dir;
+    TextModel t;
+    LoadTextFromFile(t, dir.write("m.txt", "Zo\xc3\xab\r\ncaf\xe9\r\n"));
+    EXPECT_EQ(t.Text(), QString::fromUtf8("Zo\xc3\xab\r\ncaf\xc3\xa9\r\n"));
 }
 
 TEST(TextFile, SavesExactlyAndReportsFileErrors) {

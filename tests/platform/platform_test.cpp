@@ -60,6 +60,29 @@ TEST(CodePage, ReadsUtf8AndFallsBackToWindows1252) {
               QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
 }
 
+TEST(CodePage, TextLinesAreDecodedEachOnItsOwn) {
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Row rows[] = {
+        {"all UTF-8", "Zo\xc3\xab\r\ncaf\xc3\xa9\r\n",
+         QString::fromUtf8("Zo\xc3\xab\r\ncaf\xc3\xa9\r\n")},
+        {"all Windows-1252", "Zo\xeb\r\n\x80\n", QString::fromUtf8("Zo\xc3\xab\r\n\xe2\x82\xac\n")},
+        {"one stray byte leaves the UTF-8 lines alone", "Zo\xc3\xab\r\ncaf\xe9\r\nna\xc3\xafve",
+         QString::fromUtf8("Zo\xc3\xab\r\ncaf\xc3\xa9\r\nna\xc3\xafve")},
+        {"CR alone ends a line", "Zo\xc3\xab\rcaf\xe9\r",
+         QString::fromUtf8("Zo\xc3\xab\rcaf\xc3\xa9\r")},
+        {"the file's mark goes, a later one is text",
+         "\xef\xbb\xbf"
+         "a\xe9\n\xef\xbb\xbf"
+         "b\n",
+         QString::fromUtf8("a\xc3\xa9\n") + QChar(0xFEFF) + "b\n"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(decodeTextLines(r.bytes), r.text) << r.name;
+}
+
 TEST(CodePage, WritesTheChosenCodePage) {
     const QString text = QString::fromUtf8("\xe2\x82\xac \xc3\xa9 \xe4\xb8\xad");
     EXPECT_EQ(encodeForFile(text), text.toUtf8());
