@@ -42,20 +42,41 @@ State& state() {
     static State s;
     return s;
 }
-}  // namespace
 
-void Random::reseed() {
-    // Mixes the clock (and a counter, so equal clock readings still differ)
-    // into the running state; the state is never replaced by the clock.
-    State& s = state();
-    uint64_t x = uint64_t(clock().wallNs()) ^ (++s.counter << 40);
+// Mixes the clock (and a counter, so equal clock readings still differ) into
+// the running state; the state is never replaced by the clock.
+inline void mixClock(State& s, const Clock& c) {
+    uint64_t x = uint64_t(c.coarseWallNs()) ^ (++s.counter << 40);
     s.s[0] ^= splitmix(x);
     s.s[1] ^= splitmix(x);
     s.next();
 }
 
+inline double toUnit(uint64_t r) {
+    return double(r >> 11) * 0x1.0p-53;
+}
+}  // namespace
+
+void Random::reseed() {
+    mixClock(state(), clock());
+}
+
 double Random::draw() {
-    return double(state().next() >> 11) * 0x1.0p-53;
+    return toUnit(state().next());
+}
+
+void Random::reseedAndDrawPairs(double* out, int pairs) {
+    // On a copy of the state, which the clock's calls cannot reach, so that it
+    // stays in registers.
+    State& shared = state();
+    State s = shared;
+    const Clock& c = clock();
+    for (int k = 0; k < pairs; ++k) {
+        mixClock(s, c);
+        out[2 * k] = toUnit(s.next());
+        out[2 * k + 1] = toUnit(s.next());
+    }
+    shared = s;
 }
 
 void Random::setSeed(uint64_t seed) {
