@@ -1,6 +1,7 @@
 #include <zelkit/platform/random_p.h>
 
 #include <random>
+#include <typeinfo>
 
 #include <zelkit/platform/clock.h>
 
@@ -45,8 +46,8 @@ State& state() {
 
 // Mixes the clock (and a counter, so equal clock readings still differ) into
 // the running state; the state is never replaced by the clock.
-inline void mixClock(State& s, const Clock& c) {
-    uint64_t x = uint64_t(c.coarseWallNs()) ^ (++s.counter << 40);
+inline void mixClock(State& s, int64_t now) {
+    uint64_t x = uint64_t(now) ^ (++s.counter << 40);
     s.s[0] ^= splitmix(x);
     s.s[1] ^= splitmix(x);
     s.next();
@@ -58,7 +59,7 @@ inline double toUnit(uint64_t r) {
 }  // namespace
 
 void Random::reseed() {
-    mixClock(state(), clock());
+    mixClock(state(), clock().coarseWallNs());
 }
 
 double Random::draw() {
@@ -70,11 +71,20 @@ void Random::reseedAndDrawPairs(double* out, int pairs) {
     // stays in registers.
     State& shared = state();
     State s = shared;
+    const auto run = [&](auto now) {
+        for (int k = 0; k < pairs; ++k) {
+            mixClock(s, now());
+            out[2 * k] = toUnit(s.next());
+            out[2 * k + 1] = toUnit(s.next());
+        }
+    };
     const Clock& c = clock();
-    for (int k = 0; k < pairs; ++k) {
-        mixClock(s, c);
-        out[2 * k] = toUnit(s.next());
-        out[2 * k + 1] = toUnit(s.next());
+    // The system clock's reading called directly: no virtual call per pair.
+    if (typeid(c) == typeid(SystemClock)) {
+        const auto& system = static_cast<const SystemClock&>(c);
+        run([&] { return system.SystemClock::coarseWallNs(); });
+    } else {
+        run([&] { return c.coarseWallNs(); });
     }
     shared = s;
 }

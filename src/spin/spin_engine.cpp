@@ -20,30 +20,30 @@ namespace {
 // The draws of ShuffleList for n options: one swap per option, the random
 // source reseeded before each; swap k exchanges the items at draws[2k] * n
 // and n * draws[2k + 1].
-const std::vector<double>& shuffleDraws(int n) {
-    thread_local std::vector<double> draws;
-    draws.resize(2 * size_t(n));
-    platform::Random::reseedAndDrawPairs(draws.data(), n);
-    return draws;
+void drawSwaps(int swaps, std::vector<double>& draws) {
+    draws.resize(2 * size_t(swaps));
+    platform::Random::reseedAndDrawPairs(draws.data(), swaps);
 }
 
 // Which option those swaps leave first: followed back from place 0.
-int firstAfterShuffle(int n, const std::vector<double>& draws) {
-    size_t at = 0;
-    for (size_t k = size_t(n); k-- > 0;) {
-        const auto i = size_t(draws[2 * k] * n), j = size_t(n * draws[2 * k + 1]);
-        at = at == i ? j : at == j ? i : at;
+int firstAfterShuffle(int n, const double* draws) {
+    int at = 0;
+    for (int k = n; k-- > 0;) {
+        const int i = int(draws[2 * k] * n), j = int(n * draws[2 * k + 1]);
+        const int was = at;
+        at = was == i ? j : was;
+        at = was == j ? i : at;
     }
-    return int(at);
+    return at;
 }
 
 // The whole order those swaps leave.
-void orderAfterShuffle(int n, const std::vector<double>& draws, std::vector<int>& order) {
+void orderAfterShuffle(int n, const double* draws, std::vector<int>& order) {
     order.resize(size_t(n));
     std::iota(order.begin(), order.end(), 0);
-    for (size_t k = 0; k < size_t(n); ++k) {
-        const auto i = size_t(draws[2 * k] * n), j = size_t(n * draws[2 * k + 1]);
-        std::swap(order[i], order[j]);
+    for (int k = 0; k < n; ++k) {
+        const int i = int(draws[2 * k] * n), j = int(n * draws[2 * k + 1]);
+        std::swap(order[size_t(i)], order[size_t(j)]);
     }
 }
 
@@ -68,25 +68,50 @@ void append(QChar*& out, const QString& source, SpinPlan::Range r) {
 // finishes the text, false with the text left for the passes otherwise.
 bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint64& steps,
              QString& out) {
-    thread_local std::vector<int> order, choice;
+    thread_local std::vector<int> order;
+    thread_local std::vector<SpinPlan::Range> choice;
+    thread_local std::vector<double> leadDraws, draws;
     addSteps(steps, plan.baseSteps);
     choice.resize(size_t(plan.chosenHere));
+
+    // The groups up to the first without an option, when their work keeps
+    // within the limit, draw in one go: the same draws in the same order.
+    int lead = 0, swaps = 0;
+    qint64 leadSteps = 0;
+    for (; lead < plan.chosenHere && plan.groups[size_t(lead)].optionCount > 0; ++lead) {
+        swaps += plan.groups[size_t(lead)].optionCount;
+        leadSteps += plan.groups[size_t(lead)].steps;
+    }
+    if (steps + leadSteps <= kSpinStepLimit) {
+        steps += leadSteps;
+        drawSwaps(swaps, leadDraws);
+    } else {
+        lead = 0;
+    }
+
+    const double* next = leadDraws.data();
     for (int g = 0; g < plan.chosenHere; ++g) {
         const SpinPlan::Group& group = plan.groups[size_t(g)];
-        addSteps(steps, group.steps);
-        const int n = int(group.options.size());
-        const std::vector<double>& draws = shuffleDraws(n);
+        const int n = group.optionCount;
+        const double* d = next;
+        if (g < lead) {
+            next += 2 * n;
+        } else {
+            addSteps(steps, group.steps);
+            drawSwaps(n, draws);
+            d = draws.data();
+        }
         if (g + 1 == plan.chosenHere || n == 0) {
             // The scratch storage shows the last shuffle whole.
-            orderAfterShuffle(n, draws, order);
+            orderAfterShuffle(n, d, order);
             leaveScratch(plan, g, order, txtTemp, lstTemp);
             if (n == 0) {  // no option: making item 0 current fails
                 out.clear();
                 return true;
             }
-            choice[size_t(g)] = order[0];
+            choice[size_t(g)] = plan.optionRange(g, order[0]);
         } else {
-            choice[size_t(g)] = firstAfterShuffle(n, draws);
+            choice[size_t(g)] = plan.optionRange(g, firstAfterShuffle(n, d));
         }
     }
     if (plan.end == SpinPlan::End::Passes) {
@@ -94,10 +119,8 @@ bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint6
         for (const SpinPlan::Piece& p : plan.pieces) {
             rest += QStringView(plan.source).mid(p.literal.start, p.literal.size);
             if (p.group < 0) continue;
-            const SpinPlan::Group& group = plan.groups[size_t(p.group)];
-            const SpinPlan::Range r = p.group < plan.chosenHere
-                                          ? group.options[size_t(choice[size_t(p.group)])]
-                                          : group.text;
+            const SpinPlan::Range r = p.group < plan.chosenHere ? choice[size_t(p.group)]
+                                                                : plan.groups[size_t(p.group)].text;
             rest += QStringView(plan.source).mid(r.start, r.size);
         }
         rest += QStringView(plan.source).mid(plan.restStart);
@@ -112,7 +135,7 @@ bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint6
     for (const SpinPlan::Piece& p : plan.pieces) {
         size += p.literal.size;
         if (p.group >= 0) {
-            size += plan.groups[size_t(p.group)].options[size_t(choice[size_t(p.group)])].size;
+            size += choice[size_t(p.group)].size;
         }
     }
     if (plan.groups.empty()) {
@@ -124,8 +147,7 @@ bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint6
     for (const SpinPlan::Piece& p : plan.pieces) {
         append(w, plan.source, p.literal);
         if (p.group >= 0) {
-            append(w, plan.source,
-                   plan.groups[size_t(p.group)].options[size_t(choice[size_t(p.group)])]);
+            append(w, plan.source, choice[size_t(p.group)]);
         }
     }
     return true;

@@ -10,8 +10,7 @@ namespace {
 
 // The non-empty options of a body: pieces between "|" and CR LF, which is what
 // splitting the body at CR LF after turning each "|" into CR LF gives.
-std::vector<SpinPlan::Range> optionsOf(QStringView text, SpinPlan::Range body) {
-    std::vector<SpinPlan::Range> out;
+void appendOptions(QStringView text, SpinPlan::Range body, std::vector<SpinPlan::Range>& out) {
     const QChar* d = text.data();
     qsizetype from = body.start;
     const qsizetype end = body.start + body.size;
@@ -27,7 +26,6 @@ std::vector<SpinPlan::Range> optionsOf(QStringView text, SpinPlan::Range body) {
         from = i + 1;
     }
     if (end > from) out.push_back({from, end - from});
-    return out;
 }
 
 // Steps one pass of the passes counts for choosing a group (see kSpinStepLimit).
@@ -59,7 +57,7 @@ QString SpinPlan::bodyLines(int g) const {
 }
 
 QString SpinPlan::option(int g, int i) const {
-    const Range r = groups[size_t(g)].options[size_t(i)];
+    const Range r = optionRange(g, i);
     return source.mid(r.start, r.size);
 }
 
@@ -99,8 +97,11 @@ SpinPlan makeSpinPlan(const QString& text) {
             auto it = groupOf.constFind(key);
             if (it == groupOf.cend()) {
                 it = groupOf.insert(key, int(plan.groups.size()));
+                const int first = int(plan.options.size());
+                appendOptions(text, {open + 1, group.size() - 2}, plan.options);
                 plan.groups.push_back({{open, group.size()},
-                                       optionsOf(text, {open + 1, group.size() - 2}),
+                                       first,
+                                       int(plan.options.size()) - first,
                                        groupSteps(group)});
             } else {
                 const SpinPlan::Range first = plan.groups[size_t(*it)].text;
@@ -134,7 +135,7 @@ SpinPlan makeSpinPlan(const QString& text) {
     if (plan.end != SpinPlan::End::Passes && !plan.groups.empty()) {
         const int last = int(plan.groups.size()) - 1;
         plan.lastLines = plan.bodyLines(last);
-        for (int i = 0; i < int(plan.groups.back().options.size()); ++i) {
+        for (int i = 0; i < plan.groups.back().optionCount; ++i) {
             plan.lastOptions << plan.option(last, i);
         }
     }

@@ -25,9 +25,10 @@ struct SpinPlan {
     };
     // One distinct group, at its first occurrence.
     struct Group {
-        Range text;                  // "{" body "}"
-        std::vector<Range> options;  // the non-empty options, in order
-        qint64 steps = 0;            // its share of the work limit
+        Range text;           // "{" body "}"
+        int firstOption = 0;  // its non-empty options, in order, in `options`
+        int optionCount = 0;
+        qint64 steps = 0;  // its share of the work limit
     };
     // A run of text before an occurrence of group `group` (-1: the text's end).
     struct Piece {
@@ -42,7 +43,8 @@ struct SpinPlan {
 
     QString source;
     std::vector<Group> groups;
-    std::vector<Piece> pieces;  // up to restStart
+    std::vector<Range> options;  // the options of every group, group after group
+    std::vector<Piece> pieces;   // up to restStart
     // Groups chosen here; the first group past them needs the passes.
     int chosenHere = 0;
     qsizetype restStart = 0;  // what follows the flat prefix
@@ -56,6 +58,9 @@ struct SpinPlan {
     // The scratch contents of group `g`: its body with "|" as CR LF, an option.
     QString bodyLines(int g) const;
     QString option(int g, int i) const;
+    Range optionRange(int g, int i) const {
+        return options[size_t(groups[size_t(g)].firstOption + i)];
+    }
 };
 
 // Reads `text` into a plan.
