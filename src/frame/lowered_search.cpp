@@ -33,14 +33,19 @@ struct Lowering {
         std::sort(changed.begin(), changed.end());
     }
 
-    // The units that lower to `c`, or none when there are more than three.
-    std::vector<char16_t> unitsLoweringTo(char16_t c) const {
-        std::vector<char16_t> out;
-        if (lower[c] == c) out.push_back(c);
+    // The units that lower to `c` (three places, repeated to fill), or false
+    // when none or more than three do.
+    bool unitsLoweringTo(char16_t c, std::array<char16_t, 3>& out) const {
+        int count = 0;
+        if (lower[c] == c) out[size_t(count++)] = c;
         auto it = std::lower_bound(changed.begin(), changed.end(), std::make_pair(c, char16_t(0)));
-        for (; it != changed.end() && it->first == c; ++it) out.push_back(it->second);
-        if (out.size() > 3) out.clear();
-        return out;
+        for (; it != changed.end() && it->first == c; ++it) {
+            if (count == 3) return false;
+            out[size_t(count++)] = it->second;
+        }
+        if (count == 0) return false;
+        for (int k = count; k < 3; ++k) out[size_t(k)] = out[0];
+        return true;
     }
 };
 
@@ -57,15 +62,10 @@ inline bool matchesAt(const char16_t* p, const char16_t* needle, qsizetype m,
     return true;
 }
 
-// The units that can start and end a match, three of each (repeated to fill).
+// The units that can start and end a match, three of each.
 struct Ends {
     std::array<char16_t, 3> first, last;
 };
-
-std::array<char16_t, 3> three(const std::vector<char16_t>& units) {
-    return {units[0], units[std::min<size_t>(1, units.size() - 1)],
-            units[std::min<size_t>(2, units.size() - 1)]};
-}
 
 #ifdef ZK_X86
 // 16 places at a time: those whose first and last units can match.
@@ -144,8 +144,8 @@ qsizetype findLowered(qsizetype start, const QString& text, const QString& needl
     const char16_t* lower = l.lower.data();
     const qsizetype end = n - m + 1;  // one past the last place a match can start
     qsizetype i = start - 1;
-    const std::vector<char16_t> first = l.unitsLoweringTo(w[0]), last = l.unitsLoweringTo(w[m - 1]);
-    if (first.empty() || last.empty()) {
+    Ends ends;
+    if (!l.unitsLoweringTo(w[0], ends.first) || !l.unitsLoweringTo(w[m - 1], ends.last)) {
         // No unit lowers to what the needle starts or ends with (or too many do).
         for (; i < end; ++i) {
             if (matchesAt(t + i, w, m, lower)) return i + 1;
@@ -154,7 +154,6 @@ qsizetype findLowered(qsizetype start, const QString& text, const QString& needl
     }
 #ifdef ZK_X86
     // Only places whose first and last units can match are compared whole.
-    const Ends ends{three(first), three(last)};
     const qsizetype found = hasAvx2() ? scanAvx2(t, i, end, w, m, ends, lower, i)
                                       : scanSse2(t, i, end, w, m, ends, lower, i);
     if (found > 0) return found;
