@@ -75,27 +75,35 @@ bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint6
     choice.resize(size_t(plan.chosenHere));
 
     // The groups up to the first without an option, when their work keeps
-    // within the limit, draw in one go: the same draws in the same order.
-    int lead = 0, swaps = 0;
+    // within the limit, draw a few hundred swaps at a time: the same draws
+    // in the same order as group by group.
+    int lead = 0;
     qint64 leadSteps = 0;
     for (; lead < plan.chosenHere && plan.groups[size_t(lead)].optionCount > 0; ++lead) {
-        swaps += plan.groups[size_t(lead)].optionCount;
         leadSteps += plan.groups[size_t(lead)].steps;
     }
     if (steps + leadSteps <= kSpinStepLimit) {
         steps += leadSteps;
-        drawSwaps(swaps, leadDraws);
     } else {
         lead = 0;
     }
 
-    const double* next = leadDraws.data();
+    const double* next = nullptr;
+    int drawnUpTo = 0;  // the groups drawn for so far
     for (int g = 0; g < plan.chosenHere; ++g) {
         const SpinPlan::Group& group = plan.groups[size_t(g)];
         const int n = group.optionCount;
         const double* d = next;
         if (g < lead) {
-            next += 2 * n;
+            if (g == drawnUpTo) {
+                int swaps = 0;
+                while (drawnUpTo < lead && swaps < 256) {
+                    swaps += plan.groups[size_t(drawnUpTo++)].optionCount;
+                }
+                drawSwaps(swaps, leadDraws);
+                d = leadDraws.data();
+            }
+            next = d + 2 * n;
         } else {
             addSteps(steps, group.steps);
             drawSwaps(n, draws);
