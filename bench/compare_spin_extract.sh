@@ -84,6 +84,7 @@ fi
 # --- spinning distinct groups, 50 to 50,000 ---------------------------------------
 if ((have_node)); then
   sizes=(50 500 5000 50000)
+  measured=()
   declare -A zk_us node_us
   for g in "${sizes[@]}"; do
     "$spin" --write-template="$g:$work/spin$g.txt"
@@ -96,9 +97,9 @@ if ((have_node)); then
     done
     if ((${#zk[@]} < runs)); then
       echo "spin $g distinct groups: zelkit failed (run $spin --benchmark_filter=BM_SpinDistinctGroups/$g)"
-      sizes=("${sizes[@]:0:$(( $(printf '%s\n' "${sizes[@]}" | grep -nx "$g" | cut -d: -f1) - 1 ))}")
       break
     fi
+    measured+=("$g")
     zk_us[$g]=$(awk -v v="$(median "${zk[@]}")" 'BEGIN { printf "%.2f", 1e6 / v }')
     node_us[$g]=$(awk -v v="$(median "${nsp[@]}")" 'BEGIN { printf "%.2f", 1e6 / v }')
     row "spin $g distinct groups" "us/variant" "${zk_us[$g]}" node-spintax "${node_us[$g]}" \
@@ -107,9 +108,9 @@ if ((have_node)); then
   growth() {
     local -n us=$1
     local out="" worst=0
-    for ((i = 1; i < ${#sizes[@]}; ++i)); do
+    for ((i = 1; i < ${#measured[@]}; ++i)); do
       local f
-      f=$(ratio "${us[${sizes[i]}]}" "${us[${sizes[i - 1]}]}")
+      f=$(ratio "${us[${measured[i]}]}" "${us[${measured[i - 1]}]}")
       out+=" x$f"
       worst=$(awk -v a="$worst" -v b="$f" 'BEGIN { print (b > a) ? b : a }')
     done
@@ -118,7 +119,7 @@ if ((have_node)); then
   zg=$(growth zk_us) ng=$(growth node_us)
   met=$(awk -v w="${zg#*|}" 'BEGIN { print (w <= 12) ? "met" : "NOT met" }')
   printf '%-44s zelkit%s  node-spintax%s  goal <= x12 a tenfold: %s\n' \
-    "spin cost growth 50 > 500 > 5000 > 50000" "${zg%|*}" "${ng%|*}" "$met"
+    "spin cost growth $(IFS='>'; echo "${measured[*]}")" "${zg%|*}" "${ng%|*}" "$met"
 else
   echo "spin distinct groups: skipped (node-spintax not available)"
 fi
