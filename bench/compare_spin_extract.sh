@@ -51,7 +51,8 @@ if cc -O2 -o "$work/extract_strcasestr" "$here/peers/extract_strcasestr.c" 2>/de
 # A field of one Google Benchmark run: bench_value BINARY NAME FIELD
 bench_value() {
   "$1" --benchmark_filter="^$2\$" --benchmark_min_time=0.3 --benchmark_format=json 2>/dev/null |
-    "$python" -c 'import json, sys; print(json.load(sys.stdin)["benchmarks"][0][sys.argv[1]])' "$3"
+    "$python" -c 'import json, sys; print(json.load(sys.stdin)["benchmarks"][0][sys.argv[1]])' "$3" \
+      2>/dev/null
 }
 median() {
   printf '%s\n' "$@" | sort -g |
