@@ -47,17 +47,31 @@ void orderAfterShuffle(int n, const double* draws, std::vector<int>& order) {
     }
 }
 
-// Leaves the scratch storage as the pass choosing group `g` does.
-void leaveScratch(const SpinPlan& plan, int g, const std::vector<int>& order, TextModel& txtTemp,
-                  ListModel& lstTemp) {
-    const bool last = g + 1 == int(plan.groups.size()) && !plan.lastOptions.isEmpty();
-    txtTemp.setText(last ? plan.lastLines : plan.bodyLines(g));
+// What the scratch storage is left holding: as the pass choosing the last
+// group leaves it. Filled from the engine's buffers, then stored once the
+// variant is made, as storing raises the models' events, whose handlers may
+// spin again.
+struct Scratch {
+    QString lines;
     QStringList items;
-    items.reserve(qsizetype(order.size()));
-    for (const int i : order) items << (last ? plan.lastOptions[i] : plan.option(g, i));
-    lstTemp.setItems(std::move(items));
-    if (!order.empty()) lstTemp.setListIndex(0);
-}
+    bool used = false;
+
+    void take(const SpinPlan& plan, int g, const std::vector<int>& order) {
+        const bool last = g + 1 == int(plan.groups.size()) && !plan.lastOptions.isEmpty();
+        lines = last ? plan.lastLines : plan.bodyLines(g);
+        items.clear();
+        items.reserve(qsizetype(order.size()));
+        for (const int i : order) items << (last ? plan.lastOptions[i] : plan.option(g, i));
+        used = true;
+    }
+    void store(TextModel& txtTemp, ListModel& lstTemp) {
+        if (!used) return;
+        const bool any = !items.isEmpty();
+        txtTemp.setText(lines);
+        lstTemp.setItems(std::move(items));
+        if (any) lstTemp.setListIndex(0);
+    }
+};
 
 void append(QChar*& out, const QString& source, SpinPlan::Range r) {
     std::memcpy(out, source.constData() + r.start, size_t(r.size) * sizeof(QChar));
@@ -66,8 +80,7 @@ void append(QChar*& out, const QString& source, SpinPlan::Range r) {
 
 // Chooses the plan's groups. Returns true with the variant when the plan
 // finishes the text, false with the text left for the passes otherwise.
-bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint64& steps,
-             QString& out) {
+bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch) {
     thread_local std::vector<int> order;
     thread_local std::vector<SpinPlan::Range> choice;
     thread_local std::vector<double> leadDraws, draws;
@@ -112,7 +125,7 @@ bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint6
         if (g + 1 == plan.chosenHere || n == 0) {
             // The scratch storage shows the last shuffle whole.
             orderAfterShuffle(n, d, order);
-            leaveScratch(plan, g, order, txtTemp, lstTemp);
+            scratch.take(plan, g, order);
             if (n == 0) {  // no option: making item 0 current fails
                 out.clear();
                 return true;
@@ -159,6 +172,14 @@ bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint6
         }
     }
     return true;
+}
+
+bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint64& steps,
+             QString& out) {
+    Scratch scratch;
+    const bool done = choose(plan, steps, out, scratch);
+    scratch.store(txtTemp, lstTemp);
+    return done;
 }
 
 // The plan of the last text spun: hosts spin one text many times.

@@ -176,3 +176,23 @@ TEST(SpinText, TensOfThousandsOfDistinctGroupsSpinInOneReading) {
         EXPECT_TRUE(words[i] == QString("a%1").arg(i) || words[i] == QString("b%1").arg(i));
     }
 }
+
+TEST(SpinText, AScratchHandlerThatSpinsAgainLeavesBothVariantsWhole) {
+    // The scratch storage raises its events once the variant is made, so a
+    // handler may spin another text (replacing the text read last) meanwhile.
+    QString outer;
+    for (int i = 0; i < 300; ++i) outer += QString("{a%1|b%1} ").arg(i);
+    TextModel txtTemp, innerTxt;
+    ListModel lstTemp, innerLst;
+    QString inner;
+    txtTemp.Change.connect([&] { inner = SpinText("{x|y} {p|q|r}", innerTxt, innerLst); });
+    for (int round = 0; round < 3; ++round) {
+        const QStringList words = SpinText(outer, txtTemp, lstTemp).split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(words.size(), 300);
+        for (int i = 0; i < 300; ++i) {
+            EXPECT_TRUE(words[i] == QString("a%1").arg(i) || words[i] == QString("b%1").arg(i));
+        }
+        EXPECT_EQ(inner.size(), 3) << inner.toStdString();
+        txtTemp.setText({});  // so that the next spin changes it again
+    }
+}
