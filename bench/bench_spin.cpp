@@ -88,6 +88,18 @@ BENCHMARK(BM_SpinDistinctGroups)
     ->Arg(50000)
     ->Unit(benchmark::kMicrosecond);
 
+// Groups whose options hold a brace ("{a1{b1|c1}" chooses "a1{b1" or "c1"),
+// closed at the end: what the passes spin, rewriting the text each time.
+void BM_SpinBraceHolding(benchmark::State& state) {
+    QString text;
+    for (int i = 0; i < state.range(0); ++i) text += QString("{a%1{b%1|c%1} ").arg(i);
+    text += QString("}").repeated(state.range(0));
+    zelkit::TextModel txtTemp;
+    zelkit::ListModel lstTemp;
+    for (auto _ : state) benchmark::DoNotOptimize(zelkit::SpinText(text, txtTemp, lstTemp));
+}
+BENCHMARK(BM_SpinBraceHolding)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // The random source's share: one reseed and two draws per option swap.
 void BM_ReseedAndDraw(benchmark::State& state) {
     for (auto _ : state) {
