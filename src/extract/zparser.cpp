@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <zelkit/frame/error.h>
+#include <zelkit/frame/lowered_search_p.h>
 #include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/surface_events_p.h>
 #include <zelkit/frame/text_helpers_p.h>
@@ -31,8 +32,9 @@ struct zParser::Private {
     // pass must cut nothing, so every walk ends.
     bool passEndedArea = false;
 
-    QString lowered;
-    bool loweredValid = false;
+    // The Source as text, read once per assignment.
+    QString sourceText;
+    bool sourceTextValid = false;
 };
 
 // A new control takes the size its surface is made with.
@@ -208,21 +210,22 @@ QVariant zParser::Source() const {
     return d->source;
 }
 void zParser::setSource(const QVariant& v) {
-    d->loweredValid = false;
+    d->sourceTextValid = false;
     storeAndAnnounce(d->source, v, "Source");
 }
 
-const QString& zParser::lowerSource() {
-    // Lower-cased once per assignment, so a walk costs time linear in the page.
-    if (!d->loweredValid) {
-        d->lowered = lowerSameLength(variantText(d->source));
-        d->loweredValid = true;
+const QString& zParser::sourceText() {
+    if (!d->sourceTextValid) {
+        d->sourceText = variantText(d->source);
+        d->sourceTextValid = true;
     }
-    return d->lowered;
+    return d->sourceText;
 }
 
+// Ignoring case as lowerSameLength lowers, searched in place: no lowered copy
+// of the page.
 qsizetype zParser::search(qsizetype from, const QVariant& marker) {
-    return find(from, lowerSource(), lowerSameLength(variantText(marker)), Compare::Exact);
+    return findLowered(from, sourceText(), variantText(marker));
 }
 
 QVariant zParser::StartingAreaCode() const {
@@ -363,7 +366,7 @@ void zParser::InitProperties() {
     d->startingRuleAddChars = 0;
     d->source = kZero;
     d->extractedText = kZero;
-    d->loweredValid = false;
+    d->sourceTextValid = false;
 }
 
 // The Booleans and StartingRuleAddChars keep this control's own reading: any number but 0 and
@@ -392,7 +395,7 @@ void zParser::ReadProperties(const PropertyBag& bag) {
     d->startingRuleAddChars = int16_t(variantToInteger(bag.read("StartingRuleAddChars", 0)));
     persisted::read(bag, "Source", d->source, kZero);
     persisted::read(bag, "ExtractedText", d->extractedText, kZero);
-    d->loweredValid = false;
+    d->sourceTextValid = false;
 }
 
 void zParser::WriteProperties(PropertyBag& bag) const {

@@ -138,7 +138,7 @@ class ZELKIT_EXPORT zParser : public VisualControl {
 
   private:
     qsizetype search(qsizetype from, const QVariant& marker);
-    const QString& lowerSource();
+    const QString& sourceText();
 
     struct Private;
     std::unique_ptr<Private> d;

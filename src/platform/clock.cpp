@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 namespace zelkit::platform {
 
 int64_t SystemClock::wallNs() const {
@@ -13,6 +15,14 @@ int64_t SystemClock::wallNs() const {
 int64_t SystemClock::monotonicNs() const {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t SystemClock::coarseWallNs() const {
+    // A read of the kernel's last timer tick (a few nanoseconds) where the
+    // exact clock costs some twenty.
+    timespec t;
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 void SystemClock::sleepMs(int ms) {

@@ -16,6 +16,9 @@ class ZELKIT_EXPORT Clock {
     virtual int64_t wallNs() const = 0;
     /// Monotonic time in nanoseconds, for measuring spans.
     virtual int64_t monotonicNs() const = 0;
+    /// The wall clock read cheaply, to the tick of the system timer: for mixing into random
+    /// state many times a microsecond. By default wallNs().
+    virtual int64_t coarseWallNs() const { return wallNs(); }
     /// Blocks for about ms milliseconds without letting events run.
     virtual void sleepMs(int ms) = 0;
 
@@ -28,6 +31,7 @@ class ZELKIT_EXPORT SystemClock : public Clock {
   public:
     int64_t wallNs() const override;
     int64_t monotonicNs() const override;
+    int64_t coarseWallNs() const override;
     void sleepMs(int ms) override;
 };
 

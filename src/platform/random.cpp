@@ -1,6 +1,7 @@
 #include <zelkit/platform/random_p.h>
 
 #include <random>
+#include <typeinfo>
 
 #include <zelkit/platform/clock.h>
 
@@ -42,20 +43,50 @@ State& state() {
     static State s;
     return s;
 }
-}  // namespace
 
-void Random::reseed() {
-    // Mixes the clock (and a counter, so equal clock readings still differ)
-    // into the running state; the state is never replaced by the clock.
-    State& s = state();
-    uint64_t x = uint64_t(clock().wallNs()) ^ (++s.counter << 40);
+// Mixes the clock (and a counter, so equal clock readings still differ) into
+// the running state; the state is never replaced by the clock.
+inline void mixClock(State& s, int64_t now) {
+    uint64_t x = uint64_t(now) ^ (++s.counter << 40);
     s.s[0] ^= splitmix(x);
     s.s[1] ^= splitmix(x);
     s.next();
 }
 
+inline double toUnit(uint64_t r) {
+    return double(r >> 11) * 0x1.0p-53;
+}
+}  // namespace
+
+void Random::reseed() {
+    mixClock(state(), clock().coarseWallNs());
+}
+
 double Random::draw() {
-    return double(state().next() >> 11) * 0x1.0p-53;
+    return toUnit(state().next());
+}
+
+void Random::reseedAndDrawPairs(double* out, int pairs) {
+    // On a copy of the state, which the clock's calls cannot reach, so that it
+    // stays in registers.
+    State& shared = state();
+    State s = shared;
+    const auto run = [&](auto now) {
+        for (int k = 0; k < pairs; ++k) {
+            mixClock(s, now());
+            out[2 * k] = toUnit(s.next());
+            out[2 * k + 1] = toUnit(s.next());
+        }
+    };
+    const Clock& c = clock();
+    // The system clock's reading called directly: no virtual call per pair.
+    if (typeid(c) == typeid(SystemClock)) {
+        const auto& system = static_cast<const SystemClock&>(c);
+        run([&] { return system.SystemClock::coarseWallNs(); });
+    } else {
+        run([&] { return c.coarseWallNs(); });
+    }
+    shared = s;
 }
 
 void Random::setSeed(uint64_t seed) {

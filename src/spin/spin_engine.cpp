@@ -1,177 +1,231 @@
 #include <zelkit/spin/spin_engine_p.h>
 
 #include <cstring>
+#include <memory>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
-#include <zelkit/frame/text_helpers_p.h>  // ShuffleList
 #include <zelkit/frame/text_model.h>
+#include <zelkit/platform/random_p.h>
+#include <zelkit/spin/spin_passes_p.h>
+#include <zelkit/spin/spin_plan_p.h>
 
 namespace zelkit {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 
-// Whether two texts of the same length are equal ignoring case, as Qt's
-// case-insensitive comparison decides. Plain ASCII letters are folded here;
-// the first pair with a character beyond ASCII hands the whole texts to Qt
-// (a few such characters fold onto ASCII ones, such as the Kelvin sign onto "k").
-// `examined` grows by the characters the comparison went over.
-bool sameIgnoringCase(QStringView a, QStringView b, qint64& examined) {
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x == y) continue;
-        if (x >= 0x80 || y >= 0x80) {
-            examined += i + a.size();
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        }
-        const char16_t lx = x >= 'A' && x <= 'Z' ? char16_t(x + 32) : x;
-        const char16_t ly = y >= 'A' && y <= 'Z' ? char16_t(y + 32) : y;
-        if (lx != ly) {
-            examined += i + 1;
-            return false;
-        }
-    }
-    examined += a.size();
-    return true;
+// The draws of ShuffleList for n options: one swap per option, the random
+// source reseeded before each; swap k exchanges the items at draws[2k] * n
+// and n * draws[2k + 1].
+void drawSwaps(int swaps, std::vector<double>& draws) {
+    draws.resize(2 * size_t(swaps));
+    platform::Random::reseedAndDrawPairs(draws.data(), swaps);
 }
 
-// The text being spun with the places of its braces, kept up to date as each
-// pass rewrites it, so that a pass looks only at braces and never searches
-// the text itself.
-struct BracedText {
-    QString text;
-    std::vector<qsizetype> opens;   // every "{", in order
-    std::vector<qsizetype> closes;  // every "}", in order
-    // Storage reused from pass to pass.
-    std::vector<qsizetype> newOpens, newCloses, matches, choiceOpens;
-
-    explicit BracedText(const QString& t) : text(t) {
-        const QChar* d = text.constData();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (d[i] == u'{') opens.push_back(i);
-            if (d[i] == u'}') closes.push_back(i);
-        }
+// Which option those swaps leave first: followed back from place 0.
+int firstAfterShuffle(int n, const double* draws) {
+    int at = 0;
+    for (int k = n; k-- > 0;) {
+        const int i = int(draws[2 * k] * n), j = int(n * draws[2 * k + 1]);
+        const int was = at;
+        at = was == i ? j : was;
+        at = was == j ? i : at;
     }
+    return at;
+}
 
-    // Replaces every occurrence of `group` (which starts at opens[0]) by
-    // `choice`, ignoring case, left to right and without rescanning the
-    // inserted text: what ReplaceAll(text, group, choice, Compare::Text) gives.
-    // Only a "{" can start an occurrence and only a "}" end one (no other
-    // character folds to them), and the group holds one "}", at its end. The
-    // choice is never longer than the group, so the text is compacted in place.
-    // Returns how many characters it compared with the group.
-    qint64 replaceGroup(const QString& group, const QString& choice) {
-        const qsizetype n = group.size(), c = choice.size(), size = text.size();
-        choiceOpens.clear();
-        for (qsizetype i = 0; i < c; ++i) {
-            if (choice[i] == u'{') choiceOpens.push_back(i);
-        }
-        QChar* d = text.data();
-        newOpens.clear();
-        matches.clear();
-        qsizetype read = 0, write = 0;
-        // An occurrence at p ends at the first "}" after p, so only an open
-        // whose next "}" lies at p + n - 1 is compared. Those candidates do
-        // not overlap, which keeps the comparisons of a pass within the length
-        // of the text however many opens share a long prefix with the group.
-        size_t next = 0;
-        qint64 compared = 0;
-        for (const qsizetype p : opens) {
-            if (p < read) continue;  // inside an occurrence just replaced
-            while (next < closes.size() && closes[next] < p) ++next;
-            if (next == closes.size() || closes[next] != p + n - 1) {
-                newOpens.push_back(p - (read - write));
-                continue;
-            }
-            if (sameIgnoringCase(QStringView(d + p, n), group, compared)) {
-                std::memmove(d + write, d + read, (p - read) * sizeof(QChar));
-                write += p - read;
-                std::memcpy(d + write, choice.constData(), c * sizeof(QChar));
-                for (const qsizetype o : choiceOpens) newOpens.push_back(write + o);
-                write += c;
-                read = p + n;
-                matches.push_back(p);
-            } else {
-                newOpens.push_back(p - (read - write));
-            }
-        }
-        std::memmove(d + write, d + read, (size - read) * sizeof(QChar));
-        text.truncate(write + (size - read));
-        opens.swap(newOpens);
+// The whole order those swaps leave.
+void orderAfterShuffle(int n, const double* draws, std::vector<int>& order) {
+    order.resize(size_t(n));
+    std::iota(order.begin(), order.end(), 0);
+    for (int k = 0; k < n; ++k) {
+        const int i = int(draws[2 * k] * n), j = int(n * draws[2 * k + 1]);
+        std::swap(order[size_t(i)], order[size_t(j)]);
+    }
+}
 
-        // Each occurrence took its one "}" along; the others move left by what
-        // the occurrences before them gave up.
-        newCloses.clear();
-        size_t m = 0;
-        for (const qsizetype q : closes) {
-            while (m < matches.size() && matches[m] + n <= q) ++m;
-            if (m < matches.size() && matches[m] <= q) continue;
-            newCloses.push_back(q - qsizetype(m) * (n - c));
-        }
-        closes.swap(newCloses);
-        return compared;
+// What the scratch storage is left holding: as the pass choosing the last
+// group leaves it. Filled from the engine's buffers, then stored once the
+// variant is made, as storing raises the models' events, whose handlers may
+// spin again.
+struct Scratch {
+    QString lines;
+    QStringList items;
+    bool used = false;
+
+    void take(const SpinPlan& plan, int g, const std::vector<int>& order) {
+        const bool last = g + 1 == int(plan.groups.size()) && !plan.lastOptions.isEmpty();
+        lines = last ? plan.lastLines : plan.bodyLines(g);
+        items.clear();
+        items.reserve(qsizetype(order.size()));
+        for (const int i : order) items << (last ? plan.lastOptions[i] : plan.option(g, i));
+        used = true;
+    }
+    void store(TextModel& txtTemp, ListModel& lstTemp) {
+        if (!used) return;
+        const bool any = !items.isEmpty();
+        txtTemp.setText(lines);
+        lstTemp.setItems(std::move(items));
+        if (any) lstTemp.setListIndex(0);
     }
 };
 
-// Fills the scratch storage for one group: txtTemp gets the body with each "|"
-// turned into CR LF, lstTemp the non-empty lines of that text in order. This
-// is ReplaceAll and SplitIntoList for the one-character "|" and the line
-// breaks done in two plain passes, as it runs once per group of every variant.
-void loadOptions(QStringView body, TextModel& txtTemp, ListModel& lstTemp) {
-    QString lines = body.toString();
-    lines.replace(u'|', kCrLf);
-    txtTemp.setText(lines);
-    QStringList options;
-    for (QStringView piece : QStringView(txtTemp.Text()).tokenize(kCrLf, Qt::SkipEmptyParts)) {
-        options << piece.toString();
+void append(QChar*& out, const QString& source, SpinPlan::Range r) {
+    std::memcpy(out, source.constData() + r.start, size_t(r.size) * sizeof(QChar));
+    out += r.size;
+}
+
+// Chooses the plan's groups. Returns true with the variant when the plan
+// finishes the text, false with the text left for the passes otherwise.
+bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch) {
+    thread_local std::vector<int> order;
+    thread_local std::vector<SpinPlan::Range> choice;
+    thread_local std::vector<double> leadDraws, draws;
+    addSteps(steps, plan.baseSteps);
+    choice.resize(size_t(plan.chosenHere));
+
+    // The groups up to the first without an option, when their work keeps
+    // within the limit, draw a few hundred swaps at a time: the same draws
+    // in the same order as group by group.
+    int lead = 0;
+    qint64 leadSteps = 0;
+    for (; lead < plan.chosenHere && plan.groups[size_t(lead)].optionCount > 0; ++lead) {
+        leadSteps += plan.groups[size_t(lead)].steps;
     }
-    lstTemp.setItems(std::move(options));
+    if (steps + leadSteps <= kSpinStepLimit) {
+        steps += leadSteps;
+    } else {
+        lead = 0;
+    }
+
+    const double* next = nullptr;
+    int drawnUpTo = 0;  // the groups drawn for so far
+    for (int g = 0; g < plan.chosenHere; ++g) {
+        const SpinPlan::Group& group = plan.groups[size_t(g)];
+        const int n = group.optionCount;
+        const double* d = next;
+        if (g < lead) {
+            if (g == drawnUpTo) {
+                int swaps = 0;
+                while (drawnUpTo < lead && swaps < 256) {
+                    swaps += plan.groups[size_t(drawnUpTo++)].optionCount;
+                }
+                drawSwaps(swaps, leadDraws);
+                d = leadDraws.data();
+            }
+            next = d + 2 * n;
+        } else {
+            addSteps(steps, group.steps);
+            drawSwaps(n, draws);
+            d = draws.data();
+        }
+        if (g + 1 == plan.chosenHere || n == 0) {
+            // The scratch storage shows the last shuffle whole.
+            orderAfterShuffle(n, d, order);
+            scratch.take(plan, g, order);
+            if (n == 0) {  // no option: making item 0 current fails
+                out.clear();
+                return true;
+            }
+            choice[size_t(g)] = plan.optionRange(g, order[0]);
+        } else {
+            choice[size_t(g)] = plan.optionRange(g, firstAfterShuffle(n, d));
+        }
+    }
+    if (plan.end == SpinPlan::End::Passes) {
+        QString rest;
+        for (const SpinPlan::Piece& p : plan.pieces) {
+            rest += QStringView(plan.source).mid(p.literal.start, p.literal.size);
+            if (p.group < 0) continue;
+            const SpinPlan::Range r = p.group < plan.chosenHere ? choice[size_t(p.group)]
+                                                                : plan.groups[size_t(p.group)].text;
+            rest += QStringView(plan.source).mid(r.start, r.size);
+        }
+        rest += QStringView(plan.source).mid(plan.restStart);
+        out = std::move(rest);
+        return false;
+    }
+    if (plan.end == SpinPlan::End::Empty) {
+        out.clear();
+        return true;
+    }
+    qsizetype size = 0;
+    for (const SpinPlan::Piece& p : plan.pieces) {
+        size += p.literal.size;
+        if (p.group >= 0) {
+            size += choice[size_t(p.group)].size;
+        }
+    }
+    if (plan.groups.empty()) {
+        out = plan.source;
+        return true;
+    }
+    out = QString(size, Qt::Uninitialized);
+    QChar* w = out.data();
+    for (const SpinPlan::Piece& p : plan.pieces) {
+        append(w, plan.source, p.literal);
+        if (p.group >= 0) {
+            append(w, plan.source, choice[size_t(p.group)]);
+        }
+    }
+    return true;
 }
 
-// Raised past the step limit; not a zelkit::Error, so that it passes the
-// result-on-error rule that turns malformed text into "".
-struct StepLimitReached {};
-
-// What one pass over `t` costs, in the steps of kSpinStepLimit: it walks every
-// brace, copies and splits its group, shuffles the options (a few hundred
-// steps each once they no longer fit in the cache, counted for every "|" and
-// line break of the group), and moves the text after it.
-qint64 passSteps(const BracedText& t, qsizetype open, qsizetype close) {
-    const QStringView group = QStringView(t.text).mid(open, close - open + 1);
-    const qint64 separators = group.count(u'|') + group.count(u'\n');
-    return qint64(t.opens.size() + t.closes.size()) + group.size() + 256 * separators +
-           (t.text.size() - open) / 32;
+bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint64& steps,
+             QString& out) {
+    Scratch scratch;
+    const bool done = choose(plan, steps, out, scratch);
+    scratch.store(txtTemp, lstTemp);
+    return done;
 }
 
-QString spinPasses(const QString& source, TextModel& txtTemp, ListModel& lstTemp) {
-    BracedText t(source);
-    qint64 steps = 0;
+// The plan of the last text spun: hosts spin one text many times.
+std::shared_ptr<const SpinPlan> planFor(const QString& text) {
+    thread_local std::shared_ptr<const SpinPlan> last;
+    if (last && last->source.size() == text.size() &&
+        (last->source.constData() == text.constData() || last->source == text)) {
+        return last;
+    }
+    last = std::make_shared<const SpinPlan>(makeSpinPlan(text));
+    return last;
+}
+
+// The passes from where the plan stopped; once no option holds a brace any
+// more, a plan of the text left finishes it.
+QString spinPasses(QString text, TextModel& txtTemp, ListModel& lstTemp, qint64& steps) {
+    SpinPasses t(std::move(text));
+    bool planned = false;
     for (;;) {
-        if (t.opens.empty()) return t.text;
-        const qsizetype open = t.opens.front();
-        // The first "}" must close the first "{": none at all, or one before
-        // it, is malformed text.
-        if (t.closes.empty() || t.closes.front() < open) return {};
-        const qsizetype close = t.closes.front();
-        steps += passSteps(t, open, close);
-        if (steps > kSpinStepLimit) throw StepLimitReached{};
-
-        const QString group = t.text.mid(open, close - open + 1);
-        loadOptions(QStringView(group).mid(1, group.size() - 2), txtTemp, lstTemp);
-
-        ShuffleList(lstTemp);
-        lstTemp.setListIndex(0);  // raises the invalid-argument error when no option is left
-        steps += t.replaceGroup(group, lstTemp.Text());
-        if (steps > kSpinStepLimit) throw StepLimitReached{};
+        if (t.done()) return t.text();
+        if (t.malformed()) return {};
+        t.pass(txtTemp, lstTemp, steps);
+        if (!planned && !t.done() && t.bracesAlternate()) {
+            const SpinPlan plan = makeSpinPlan(t.text());
+            QString out;
+            if (plan.end != SpinPlan::End::Passes && runPlan(plan, txtTemp, lstTemp, steps, out)) {
+                return out;
+            }
+            planned = true;  // the plan could not read it: the passes finish
+        }
     }
 }
+
+QString spin(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+    qint64 steps = 0;
+    const std::shared_ptr<const SpinPlan> plan = planFor(text);
+    QString out;
+    if (runPlan(*plan, txtTemp, lstTemp, steps, out)) return out;
+    return spinPasses(std::move(out), txtTemp, lstTemp, steps);
+}
+
 }  // namespace
 
 QString SpinText(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
     try {
-        return resultOnError(QString(), [&] { return spinPasses(text, txtTemp, lstTemp); });
+        return resultOnError(QString(), [&] { return spin(text, txtTemp, lstTemp); });
     } catch (const StepLimitReached&) {
         throw Error(ErrorCode::InvalidArgument,
                     QString("the spin text needs more than %1 steps to spin (some 11000 "

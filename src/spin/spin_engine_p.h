@@ -16,23 +16,28 @@ class TextModel;
 // A text without "{" comes back unchanged; malformed text (an unclosed "{", a
 // "}" before the first "{", a group with no option) gives "".
 //
-// `txtTemp` and `lstTemp` are the caller's scratch storage for one group's body
-// and options; their contents are replaced on every pass.
+// Where the braces alternate, the text is read once into its groups (the last
+// text read is kept, as hosts spin one text many times) and each distinct
+// group is chosen once, with the very draws the passes make; only where an
+// option holds a brace do the passes rewrite the text (see SpinPlan).
 //
-// Work limit: every pass goes over the rest of the text, so the work grows
-// with the square of the number of groups. Each pass counts one step per "{"
-// and "}" left in the text, one per character of its group, 256 per "|" or
-// line break in its group (shuffling huge option lists is slow), one per
-// character compared while looking for other occurrences of the group, and one
-// per 32 characters from its group to the end of the text; a step is about a
-// nanosecond. Once the count of a call goes above kSpinStepLimit, SpinText
-// raises Error 5 (invalid procedure call or argument) instead of spinning on.
-// That caps a call at about a third of a second (0.2 to 0.45 s in the shapes
-// tried): the limit lies near 12000 nested braces, 11500 distinct groups such
-// as {a1|b1} or 1.2 million options in one group, while a template of
-// 10000 groups in 540 KB needs about two thirds of it and one of a few
-// thousand groups a small share. Texts within the limit give exactly the
-// variants they gave without it.
+// `txtTemp` and `lstTemp` are the caller's scratch storage for one group's body
+// and options; they are left as the last pass leaves them.
+//
+// Work limit: a group read once counts one step per character of the group
+// and 256 per "|" or line break in it (shuffling huge option lists is slow),
+// and the reading one step per brace and one per 32 characters. A pass counts
+// one step per "{" and "}" left in the text, one per character of its group,
+// 256 per "|" or line break in its group, one per character compared while
+// looking for other occurrences of the group, and one per 32 characters from
+// its group to the end of the text, so passes grow with the square of the
+// groups they rewrite. A step is about a nanosecond. Once the count of a call
+// goes above kSpinStepLimit, SpinText raises Error 5 (invalid procedure call
+// or argument) instead of spinning on. That caps a call at about a third of a
+// second: the limit lies near 12000 nested braces, 11500 distinct groups left
+// to the passes or 1.2 million options in one group, while hundreds of
+// thousands of groups read once stay well within it. Texts within the limit
+// give exactly the variants they gave without it.
 inline constexpr qint64 kSpinStepLimit = 300'000'000;
 QString SpinText(const QString& text, TextModel& txtTemp, ListModel& lstTemp);
 

@@ -3,8 +3,10 @@
 // source fixed, both draw the same numbers, so their results must be equal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
@@ -13,6 +15,7 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/random_p.h>
 #include <zelkit/spin/spin_engine_p.h>
+#include <zelkit/spin/spin_fold_p.h>
 
 using namespace zelkit;
 
@@ -109,5 +112,64 @@ TEST(SpinTextReference, LargeTemplatesWithinTheLimitGiveThePlainResult) {
         ASSERT_FALSE(expected.isEmpty());
         ASSERT_EQ(shown(got), shown(expected)) << "round " << round;
         ASSERT_EQ(shown(txtB.Text()), shown(txtA.Text()));
+    }
+}
+
+TEST(SpinTextReference, FlatRunsBesideBraceHoldingGroupsGiveThePlainResult) {
+    // Long runs of flat groups (read once) before, between and after groups
+    // whose options hold braces, stray braces and case twins beyond ASCII
+    // (surrogate pairs, the sharp s, the Kelvin sign), spun twice each so
+    // that the second spin uses the template read by the first.
+    // clang-format off
+    static const QStringList flat = {
+        "{a|b} ", "{A|B} ", "{c|d|e} ", "{\U00010400|\U00010428} ", "{\U00010428|\U00010400} ",
+        "{\u00df|\u1e9e} ", "{\u1e9e|\u00df} ", "{k|\u212a} ", "{K|k} ", "{one\r\ntwo} ", "text "};
+    static const QStringList odd = {
+        "{x {a|b} y|z}", "{{a|b}|c}", "{a|{b}", "}", "{", "{}", "{|}", "{a{c|d} e}"};
+    // clang-format on
+    std::mt19937 gen(20261225);
+    std::uniform_int_distribution<int> run(0, 30), pickFlat(0, int(flat.size()) - 1),
+        pickOdd(0, int(odd.size()) - 1), parts(1, 4);
+    TextModel txtA, txtB;
+    ListModel lstA, lstB;
+    for (int i = 0; i < 1500; ++i) {
+        QString t;
+        for (int p = parts(gen); p > 0; --p) {
+            for (int n = run(gen); n > 0; --n) t += flat[pickFlat(gen)];
+            if (gen() % 3 != 0) t += odd[pickOdd(gen)];
+        }
+        for (int again = 0; again < 2; ++again) {
+            const uint64_t seed = gen();
+            const QString expected =
+                fromFixedState(seed, [&] { return referenceSpin(t, txtA, lstA); });
+            const QString got = fromFixedState(seed, [&] { return SpinText(t, txtB, lstB); });
+            ASSERT_EQ(shown(got), shown(expected)) << "template: " << shown(t);
+            ASSERT_EQ(shown(txtB.Text()), shown(txtA.Text())) << "template: " << shown(t);
+            ASSERT_EQ(shown(lstB.items().join('/')), shown(lstA.items().join('/')))
+                << "template: " << shown(t);
+        }
+    }
+}
+
+TEST(SpinTextReference, FoldingMatchesTheComparisonOnEveryCharacter) {
+    // Groups are told apart by their folded text; that must agree with the
+    // comparison ignoring case for every UTF-16 unit.
+    std::vector<char16_t> fixed;
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        if (QChar::isSurrogate(u)) continue;
+        const QString one{QChar(char16_t(u))};
+        const QString folded = foldedForCompare(one);
+        ASSERT_EQ(one.compare(folded, Qt::CaseInsensitive), 0) << int(u);
+        ASSERT_EQ(foldedForCompare(folded), folded) << int(u);
+        if (folded == one) fixed.push_back(char16_t(u));
+    }
+    // Characters that fold to themselves are all different to the comparison.
+    std::sort(fixed.begin(), fixed.end(), [](char16_t a, char16_t b) {
+        return QString(QChar(a)).compare(QString(QChar(b)), Qt::CaseInsensitive) < 0;
+    });
+    for (size_t i = 1; i < fixed.size(); ++i) {
+        ASSERT_NE(
+            QString(QChar(fixed[i - 1])).compare(QString(QChar(fixed[i])), Qt::CaseInsensitive), 0)
+            << int(fixed[i - 1]) << " " << int(fixed[i]);
     }
 }

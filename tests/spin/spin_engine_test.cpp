@@ -126,13 +126,15 @@ TEST(SpinText, LongTemplatesResolveEveryGroup) {
 }
 
 TEST(SpinText, RefusesTextsPastTheStepLimit) {
-    // Nested braces, many distinct groups, many groups that share a long
-    // prefix beyond ASCII (each compared to the end) and one group of two
-    // million options: all well past the limit.
+    // Nested braces, many distinct groups whose options hold a brace (left to
+    // the passes), many such groups that share a long prefix beyond ASCII
+    // (each compared to the end) and one group of two million options: all
+    // well past the limit.
     QString distinct, prefixed;
-    for (int i = 0; i < 100000; ++i) distinct += QString("{a%1|b%1} ").arg(i);
+    for (int i = 0; i < 100000; ++i) distinct += QString("{a%1{b%1|c%1} ").arg(i);
+    distinct += QString("}").repeated(100000);
     for (int i = 0; i < 2000; ++i) {
-        prefixed += "{" + QString(i % 2 ? u'\u00e9' : u'\u00c9').repeated(1000) +
+        prefixed += "{a{" + QString(i % 2 ? u'\u00e9' : u'\u00c9').repeated(1000) +
                     QString("|%1}").arg(i, 6, 10, QChar('0'));
     }
     const QString rows[] = {QString("{").repeated(100000) + "a" + QString("}").repeated(100000),
@@ -161,4 +163,36 @@ TEST(SpinText, ThousandsOfGroupsStayWithinTheLimit) {
     EXPECT_FALSE(v.contains('}'));
     EXPECT_EQ(v.count(' '), 10000);
     EXPECT_TRUE(v.endsWith(" a"));
+}
+
+TEST(SpinText, TensOfThousandsOfDistinctGroupsSpinInOneReading) {
+    QString text;
+    for (int i = 0; i < 100000; ++i) text += QString("{a%1|b%1} ").arg(i);
+    TextModel txtTemp;
+    ListModel lstTemp;
+    const QStringList words = SpinText(text, txtTemp, lstTemp).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(words.size(), 100000);
+    for (int i = 0; i < 100000; i += 999) {
+        EXPECT_TRUE(words[i] == QString("a%1").arg(i) || words[i] == QString("b%1").arg(i));
+    }
+}
+
+TEST(SpinText, AScratchHandlerThatSpinsAgainLeavesBothVariantsWhole) {
+    // The scratch storage raises its events once the variant is made, so a
+    // handler may spin another text (replacing the text read last) meanwhile.
+    QString outer;
+    for (int i = 0; i < 300; ++i) outer += QString("{a%1|b%1} ").arg(i);
+    TextModel txtTemp, innerTxt;
+    ListModel lstTemp, innerLst;
+    QString inner;
+    txtTemp.Change.connect([&] { inner = SpinText("{x|y} {p|q|r}", innerTxt, innerLst); });
+    for (int round = 0; round < 3; ++round) {
+        const QStringList words = SpinText(outer, txtTemp, lstTemp).split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(words.size(), 300);
+        for (int i = 0; i < 300; ++i) {
+            EXPECT_TRUE(words[i] == QString("a%1").arg(i) || words[i] == QString("b%1").arg(i));
+        }
+        EXPECT_EQ(inner.size(), 3) << inner.toStdString();
+        txtTemp.setText({});  // so that the next spin changes it again
+    }
 }

@@ -1,0 +1,170 @@
+#include <zelkit/frame/lowered_search_p.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include <zelkit/frame/error.h>
+#include <zelkit/frame/text_search.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZK_X86 1
+#endif
+
+namespace zelkit {
+
+namespace {
+
+// Every UTF-16 unit as lowerSameLength lowers it, and the units that lower to
+// something else grouped by what they lower to: built once.
+struct Lowering {
+    std::vector<char16_t> lower = std::vector<char16_t>(0x10000);
+    std::vector<std::pair<char16_t, char16_t>> changed;  // (lowered, unit), sorted
+
+    Lowering() {
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const char16_t l = u < 0x80 ? (u >= 'A' && u <= 'Z' ? char16_t(u + 32) : char16_t(u))
+                                        : QChar(char16_t(u)).toLower().unicode();
+            lower[u] = l;
+            if (l != u) changed.emplace_back(l, char16_t(u));
+        }
+        std::sort(changed.begin(), changed.end());
+    }
+
+    // The units that lower to `c` (three places, repeated to fill), or false
+    // when none or more than three do.
+    bool unitsLoweringTo(char16_t c, std::array<char16_t, 3>& out) const {
+        int count = 0;
+        if (lower[c] == c) out[size_t(count++)] = c;
+        auto it = std::lower_bound(changed.begin(), changed.end(), std::make_pair(c, char16_t(0)));
+        for (; it != changed.end() && it->first == c; ++it) {
+            if (count == 3) return false;
+            out[size_t(count++)] = it->second;
+        }
+        if (count == 0) return false;
+        for (int k = count; k < 3; ++k) out[size_t(k)] = out[0];
+        return true;
+    }
+};
+
+const Lowering& lowering() {
+    static const Lowering l;
+    return l;
+}
+
+inline bool matchesAt(const char16_t* p, const char16_t* needle, qsizetype m,
+                      const char16_t* lower) {
+    for (qsizetype k = 0; k < m; ++k) {
+        if (lower[p[k]] != needle[k]) return false;
+    }
+    return true;
+}
+
+// The units that can start and end a match, three of each.
+struct Ends {
+    std::array<char16_t, 3> first, last;
+};
+
+#ifdef ZK_X86
+// 16 places at a time: those whose first and last units can match.
+__attribute__((target("avx2"))) qsizetype scanAvx2(const char16_t* t, qsizetype i, qsizetype end,
+                                                   const char16_t* w, qsizetype m, const Ends& e,
+                                                   const char16_t* lower, qsizetype& next) {
+    const __m256i f0 = _mm256_set1_epi16(short(e.first[0])),
+                  f1 = _mm256_set1_epi16(short(e.first[1])),
+                  f2 = _mm256_set1_epi16(short(e.first[2]));
+    const __m256i l0 = _mm256_set1_epi16(short(e.last[0])),
+                  l1 = _mm256_set1_epi16(short(e.last[1])),
+                  l2 = _mm256_set1_epi16(short(e.last[2]));
+    for (; i + 16 <= end; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));
+        const __m256i fa =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(a, f0), _mm256_cmpeq_epi16(a, f1)),
+                            _mm256_cmpeq_epi16(a, f2));
+        const __m256i lb =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(b, l0), _mm256_cmpeq_epi16(b, l1)),
+                            _mm256_cmpeq_epi16(b, l2));
+        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(fa, lb)));
+        while (mask != 0) {
+            const int k = __builtin_ctz(mask) / 2;
+            if (matchesAt(t + i + k, w, m, lower)) return i + k + 1;
+            mask &= ~(3u << (2 * k));
+        }
+    }
+    next = i;
+    return 0;
+}
+
+// The same, 8 places at a time, for processors without AVX2.
+qsizetype scanSse2(const char16_t* t, qsizetype i, qsizetype end, const char16_t* w, qsizetype m,
+                   const Ends& e, const char16_t* lower, qsizetype& next) {
+    const __m128i f0 = _mm_set1_epi16(short(e.first[0])), f1 = _mm_set1_epi16(short(e.first[1])),
+                  f2 = _mm_set1_epi16(short(e.first[2]));
+    const __m128i l0 = _mm_set1_epi16(short(e.last[0])), l1 = _mm_set1_epi16(short(e.last[1])),
+                  l2 = _mm_set1_epi16(short(e.last[2]));
+    for (; i + 8 <= end; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
+        const __m128i fa = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(a, f0), _mm_cmpeq_epi16(a, f1)), _mm_cmpeq_epi16(a, f2));
+        const __m128i lb = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(b, l0), _mm_cmpeq_epi16(b, l1)), _mm_cmpeq_epi16(b, l2));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
+        while (mask != 0) {
+            const int k = __builtin_ctz(mask) / 2;
+            if (matchesAt(t + i + k, w, m, lower)) return i + k + 1;
+            mask &= ~(3u << (2 * k));
+        }
+    }
+    next = i;
+    return 0;
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+}  // namespace
+
+qsizetype findLowered(qsizetype start, const QString& text, const QString& needle) {
+    if (start < 1) throw Error(ErrorCode::InvalidArgument, "search start below 1");
+    if (text.isEmpty() || start > text.size()) return 0;
+    if (needle.isEmpty()) return start;
+    const QString low = lowerSameLength(needle);
+    const auto* t = reinterpret_cast<const char16_t*>(text.constData());
+    const auto* w = reinterpret_cast<const char16_t*>(low.constData());
+    const qsizetype n = text.size(), m = low.size();
+    if (m > n - (start - 1)) return 0;
+    const Lowering& l = lowering();
+    const char16_t* lower = l.lower.data();
+    const qsizetype end = n - m + 1;  // one past the last place a match can start
+    qsizetype i = start - 1;
+    Ends ends;
+    if (!l.unitsLoweringTo(w[0], ends.first) || !l.unitsLoweringTo(w[m - 1], ends.last)) {
+        // No unit lowers to what the needle starts or ends with (or too many do).
+        for (; i < end; ++i) {
+            if (matchesAt(t + i, w, m, lower)) return i + 1;
+        }
+        return 0;
+    }
+#ifdef ZK_X86
+    // Only places whose first and last units can match are compared whole.
+    const qsizetype found = hasAvx2() ? scanAvx2(t, i, end, w, m, ends, lower, i)
+                                      : scanSse2(t, i, end, w, m, ends, lower, i);
+    if (found > 0) return found;
+#endif
+    for (; i < end; ++i) {
+        if (lower[t[i]] == w[0] && lower[t[i + m - 1]] == w[m - 1] &&
+            matchesAt(t + i, w, m, lower)) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace zelkit

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace zelkit {
+
+// A spin text read once into its groups, for texts whose braces let every
+// group be chosen without rewriting the text pass after pass.
+//
+// The pass-by-pass algorithm takes the group from the first "{" to the first
+// "}" and replaces every occurrence of it (ignoring case) by one shuffled
+// option. While the braces alternate ("{" "}" "{" "}" ...), each group is a
+// flat "{...}" with no brace in its options, so the passes just choose once
+// for each distinct group (ignoring case), in the order the groups first
+// appear, and every occurrence takes that choice. Where a "{" follows a "{"
+// before any "}" (an option holding a brace), or a stray "}" comes before a
+// "{", the flat prefix ends; the groups
+// of that prefix that also occur in the rest (where replacing them changes
+// what later passes see) and everything after them are left to the passes.
+struct SpinPlan {
+    struct Range {
+        qsizetype start = 0, size = 0;
+    };
+    // One distinct group, at its first occurrence.
+    struct Group {
+        Range text;           // "{" body "}"
+        int firstOption = 0;  // its non-empty options, in order, in `options`
+        int optionCount = 0;
+        qint64 steps = 0;  // its share of the work limit
+    };
+    // A run of text before an occurrence of group `group` (-1: the text's end).
+    struct Piece {
+        Range literal;
+        int group = -1;
+    };
+    enum class End {
+        Text,    // every group chosen: the text with the choices
+        Empty,   // malformed once the groups are chosen: ""
+        Passes,  // the rest needs the passes
+    };
+
+    QString source;
+    std::vector<Group> groups;
+    std::vector<Range> options;  // the options of every group, group after group
+    std::vector<Piece> pieces;   // up to restStart
+    // Groups chosen here; the first group past them needs the passes.
+    int chosenHere = 0;
+    qsizetype restStart = 0;  // what follows the flat prefix
+    End end = End::Text;
+    qint64 baseSteps = 0;  // walking the braces and building the result
+    // What the scratch storage holds after choosing the last group (filled
+    // when the plan chooses every group).
+    QString lastLines;
+    QStringList lastOptions;
+
+    // The scratch contents of group `g`: its body with "|" as CR LF, an option.
+    QString bodyLines(int g) const;
+    QString option(int g, int i) const;
+    Range optionRange(int g, int i) const {
+        return options[size_t(groups[size_t(g)].firstOption + i)];
+    }
+};
+
+// Reads `text` into a plan.
+SpinPlan makeSpinPlan(const QString& text);
+
+// Whether the braces of `opens` and `closes` (every "{" and "}" of a text, in
+// order) from the first "{" on alternate up to the end or a malformation, so
+// that the plan needs no pass.
+bool bracesAlternate(const std::vector<qsizetype>& opens, const std::vector<qsizetype>& closes);
+
+}  // namespace zelkit
