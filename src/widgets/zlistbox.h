@@ -67,7 +67,8 @@ class ZELKIT_EXPORT zListbox : public VisualControl {
     int16_t Style() const { return 1; }
 
     /// The current item (-1 for none); setting it raises Click, also when set from code. An
-    /// index outside -1 to ListCount() - 1 raises the invalid-argument error.
+    /// index outside -1 to ListCount() - 1 raises the invalid-argument error, and so does -1
+    /// once stored (Click's check of no item).
     int ListIndex() const;
     void setListIndex(int index);  ///< Sets ListIndex().
     /// Whether the item at `index` is checked; outside the list raises the invalid-argument
@@ -114,8 +115,8 @@ class ZELKIT_EXPORT zListbox : public VisualControl {
     /// The list fills the surface.
     void Resize() override;
 
-    /// Raised whenever an item becomes current (a left click, ListIndex, Text), with the
-    /// current item's check.
+    /// Raised whenever ListIndex is set (a left click on an item, ListIndex, Text, the Retrieve
+    /// methods), with the current item's check.
     Event<bool&> Click;  ///< IsItemSelected
     ///@{
     /// The standard mouse events over the list; X and Y are in twips.
