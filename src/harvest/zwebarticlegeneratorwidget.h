@@ -9,18 +9,19 @@
 
 namespace zelkit {
 
-// The widget of a zWebArticleGenerator: the results list, growing in a layout.
+/// The widget of a zWebArticleGenerator: the results list, growing in a layout.
 class ZELKIT_EXPORT zWebArticleGeneratorWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
   public:
-    // A widget with a new zWebArticleGenerator of its own.
+    /// A widget with a new zWebArticleGenerator of its own.
     explicit zWebArticleGeneratorWidget(QWidget* parent = nullptr);
 
+    /// The article generator this widget shows.
     zWebArticleGenerator& control() const;
-    // The results; setting them replaces the list (each added as AddItem adds it).
+    /// The results; setting them replaces the list (each added as AddItem adds it).
     QStringList items() const;
-    void setItems(const QStringList& value);
+    void setItems(const QStringList& value);  ///< Sets items().
 
   private:
     friend class zWebArticleGenerator;

@@ -10,8 +10,8 @@
 
 namespace zelkit {
 
-// The widget of a zFTP: a status line, a bar and a button, keeping its height in a layout. The
-// password is no property: a .ui file would hold it in the clear.
+/// The widget of a zFTP: a status line, a bar and a button, keeping its height in a layout. The
+/// password is no property: a .ui file would hold it in the clear.
 class ZELKIT_EXPORT zFTPWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QString remoteAddress READ remoteAddress WRITE setRemoteAddress)
@@ -27,36 +27,47 @@ class ZELKIT_EXPORT zFTPWidget : public ControlWidget {
     Q_PROPERTY(bool cancelButtonEnabled READ cancelButtonEnabled WRITE setCancelButtonEnabled)
     Q_PROPERTY(int cancelButtonWidth READ cancelButtonWidth WRITE setCancelButtonWidth)
   public:
-    // A widget with a new zFTP of its own.
+    /// A widget with a new zFTP of its own.
     explicit zFTPWidget(QWidget* parent = nullptr);
 
+    /// The zFTP this widget shows.
     zFTP& control() const;
+    /// The control's ftp_remote_address: the server name, used as it is.
     QString remoteAddress() const;
-    void setRemoteAddress(const QString& value);
-    // 0 to 65535; 0 is the FTP default port.
+    void setRemoteAddress(const QString& value);  ///< Sets remoteAddress().
+    /// The control's ftp_remote_port, 0 to 65535; 0 is the FTP default port.
     int remotePort() const;
-    void setRemotePort(int value);
+    void setRemotePort(int value);  ///< Sets remotePort().
+    /// The control's ftp_username: the user name to log in with.
     QString username() const;
-    void setUsername(const QString& value);
+    void setUsername(const QString& value);  ///< Sets username().
+    /// The control's ftp_is_ascii_mode: true for the ASCII transfer type, false for binary.
     bool asciiMode() const;
-    void setAsciiMode(bool value);
+    void setAsciiMode(bool value);  ///< Sets asciiMode().
+    /// The control's ftp_require_tls: true for explicit FTPS; a server without TLS is refused.
     bool requireTls() const;
-    void setRequireTls(bool value);
+    void setRequireTls(bool value);  ///< Sets requireTls().
+    /// The control's ftp_local_filename: the file on this machine.
     QString localFilename() const;
-    void setLocalFilename(const QString& value);
+    void setLocalFilename(const QString& value);  ///< Sets localFilename().
+    /// The control's ftp_remote_filename: a full path on the server.
     QString remoteFilename() const;
-    void setRemoteFilename(const QString& value);
+    void setRemoteFilename(const QString& value);  ///< Sets remoteFilename().
+    /// The control's BackColour: the surface's background colour.
     QColor backColour() const;
-    void setBackColour(const QColor& value);
+    void setBackColour(const QColor& value);  ///< Sets backColour().
+    /// The control's FontColour: the status line's text colour.
     QColor fontColour() const;
-    void setFontColour(const QColor& value);
+    void setFontColour(const QColor& value);  ///< Sets fontColour().
+    /// The control's CancelButton_Text: the Cancel button's caption.
     QString cancelButtonText() const;
-    void setCancelButtonText(const QString& value);
+    void setCancelButtonText(const QString& value);  ///< Sets cancelButtonText().
+    /// The control's CancelButton_Enabled: whether the Cancel button takes clicks.
     bool cancelButtonEnabled() const;
-    void setCancelButtonEnabled(bool value);
-    // Twips.
+    void setCancelButtonEnabled(bool value);  ///< Sets cancelButtonEnabled().
+    /// The control's CancelButton_Width: the Cancel button's width in twips.
     int cancelButtonWidth() const;
-    void setCancelButtonWidth(int value);
+    void setCancelButtonWidth(int value);  ///< Sets cancelButtonWidth().
 
   private:
     friend class zFTP;

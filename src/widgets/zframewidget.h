@@ -11,7 +11,7 @@ class QLabel;
 
 namespace zelkit {
 
-// The widget of a zFrame: a container, the host's widgets go on it.
+/// The widget of a zFrame: a container, the host's widgets go on it.
 class ZELKIT_EXPORT zFrameWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(int backStyle READ backStyle WRITE setBackStyle)
@@ -22,31 +22,46 @@ class ZELKIT_EXPORT zFrameWidget : public ControlWidget {
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded)
     Q_PROPERTY(bool showLines READ showLines WRITE setShowLines)
   public:
-    // A widget with a new frame of its own.
+    /// A widget with a new frame of its own.
     explicit zFrameWidget(QWidget* parent = nullptr);
 
+    /// The frame this widget shows.
     zFrame& control() const;
+    /// The control's BackStyle: 1 opaque, 0 transparent.
     int backStyle() const;
-    void setBackStyle(int value);
+    void setBackStyle(int value);  ///< Sets backStyle().
+    /// The control's BackColor (stored only; the background follows the host).
     QColor backColor() const;
-    void setBackColor(const QColor& value);
+    void setBackColor(const QColor& value);  ///< Sets backColor().
+    /// The control's ShowBorder: non-zero shows the lines, 1 shows them again on a mouse move.
     int showBorder() const;
-    void setShowBorder(int value);
+    void setShowBorder(int value);  ///< Sets showBorder().
+    /// The control's Raised as a bool: true raised, false sunken.
     bool raised() const;
-    void setRaised(bool value);
+    void setRaised(bool value);  ///< Sets raised().
+    /// The control's ShowMenu: whether the "+" / "-" button shows.
     bool showMenu() const;
-    void setShowMenu(bool value);
+    void setShowMenu(bool value);  ///< Sets showMenu().
+    /// The control's Expanded: setting it sets the height to ExpandedValue or CollapsedValue.
     bool expanded() const;
-    void setExpanded(bool value);
+    void setExpanded(bool value);  ///< Sets expanded().
+    /// The control's ShowLines: whether the border lines show.
     bool showLines() const;
-    void setShowLines(bool value);
+    void setShowLines(bool value);  ///< Sets showLines().
 
   protected:
+    /// Keeps the button above widgets the host adds, and repaints when the host's palette
+    /// may have changed.
     bool event(QEvent* e) override;
+    /// A left click on the button toggles Expanded and raises ExpandCollapse, then ButtonClick.
     bool eventFilter(QObject* watched, QEvent* e) override;
+    /// Paints the background in the host's colour (BackStyle 1) and the visible border lines.
     void paintEvent(QPaintEvent*) override;
+    /// Raises the control's MouseDown.
     void mousePressEvent(QMouseEvent* e) override;
+    /// Raises the control's MouseMove; with ShowBorder 1 it shows the lines again.
     void mouseMoveEvent(QMouseEvent* e) override;
+    /// Raises the control's MouseUp, then Click when the press was on the panel too.
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:

@@ -7,21 +7,24 @@
 
 namespace zelkit {
 
-// The widget of a zLine: it keeps its thickness in a layout and grows along the line.
+/// The widget of a zLine: it keeps its thickness in a layout and grows along the line.
 class ZELKIT_EXPORT zLineWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal)
   public:
-    // A widget with a new line of its own.
+    /// A widget with a new line of its own.
     explicit zLineWidget(QWidget* parent = nullptr);
 
+    /// The line this widget shows.
     zLine& control() const;
+    /// The control's Horizontal; the size policy grows along the line only.
     bool horizontal() const;
-    void setHorizontal(bool value);
-    // The designed length; across, the thickness the line keeps (105 twips when horizontal).
+    void setHorizontal(bool value);  ///< Sets horizontal().
+    /// The designed length; across, the thickness the line keeps (105 twips when horizontal).
     QSize sizeHint() const override;
 
   protected:
+    /// Draws the white line, then the grey one over it.
     void paintEvent(QPaintEvent*) override;
 
   private:

@@ -7,23 +7,27 @@
 
 namespace zelkit {
 
-// The widget of a zProgressBar: it keeps its height in a layout, as a progress bar does.
+/// The widget of a zProgressBar: it keeps its height in a layout, as a progress bar does.
 class ZELKIT_EXPORT zProgressBarWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(int value READ value WRITE setValue)
     Q_PROPERTY(int max READ max WRITE setMax)
   public:
-    // A widget with a new bar of its own.
+    /// A widget with a new bar of its own.
     explicit zProgressBarWidget(QWidget* parent = nullptr);
 
+    /// The bar this widget shows.
     zProgressBar& control() const;
+    /// The control's Value: the current amount, max() being 100 percent.
     int value() const;
-    // A value the bar refuses (see zProgressBar::setValue) is reported as a warning.
+    /// A value the bar refuses (see zProgressBar::setValue) is reported as a warning.
     void setValue(int value);
+    /// The control's Max: the amount that means 100 percent.
     int max() const;
-    void setMax(int value);
+    void setMax(int value);  ///< Sets max().
 
   protected:
+    /// Shows the control's picture().
     void paintEvent(QPaintEvent*) override;
 
   private:

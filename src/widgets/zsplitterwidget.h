@@ -9,8 +9,8 @@
 
 namespace zelkit {
 
-// The widget of a zSplitter: it grows in a layout; the host's two panes go on it
-// (zSplitter::setChild1 and setChild2).
+/// The widget of a zSplitter: it grows in a layout; the host's two panes go on it
+/// (zSplitter::setChild1 and setChild2).
 class ZELKIT_EXPORT zSplitterWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal)
@@ -18,22 +18,27 @@ class ZELKIT_EXPORT zSplitterWidget : public ControlWidget {
     Q_PROPERTY(int splitterWidth READ splitterWidth WRITE setSplitterWidth)
     Q_PROPERTY(QColor splitterColor READ splitterColor WRITE setSplitterColor)
   public:
-    // A widget with a new splitter of its own.
+    /// A widget with a new splitter of its own.
     explicit zSplitterWidget(QWidget* parent = nullptr);
 
+    /// The splitter this widget shows.
     zSplitter& control() const;
-    // True: the panes stacked (splitHorizontal); false: side by side.
+    /// True: the panes stacked (splitHorizontal); false: side by side.
     bool horizontal() const;
-    void setHorizontal(bool value);
-    // Values the splitter refuses are reported as warnings.
+    void setHorizontal(bool value);  ///< Sets horizontal().
+    /// Values the splitter refuses are reported as warnings.
     int splitPercent() const;
-    void setSplitPercent(int value);
+    void setSplitPercent(int value);  ///< Sets splitPercent().
+    /// The control's SplitterWidth: the bar's thickness in twips (0 to 255); a value the
+    /// splitter refuses is reported as a warning.
     int splitterWidth() const;
-    void setSplitterWidth(int value);
+    void setSplitterWidth(int value);  ///< Sets splitterWidth().
+    /// The control's SplitterColor: the bar's colour.
     QColor splitterColor() const;
-    void setSplitterColor(const QColor& value);
+    void setSplitterColor(const QColor& value);  ///< Sets splitterColor().
 
   protected:
+    /// Gives the bar the colour SplitterColor paints as (the button face for 0).
     void paintEvent(QPaintEvent*) override;
 
   private:

@@ -10,37 +10,52 @@
 
 namespace zelkit {
 
-// The widget of a zXpButton. Its font is the caption's font.
+/// The widget of a zXpButton. Its font is the caption's font.
 class ZELKIT_EXPORT zXpButtonWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_PROPERTY(QColor foreColor READ foreColor WRITE setForeColor)
     Q_PROPERTY(QColor foreHover READ foreHover WRITE setForeHover)
   public:
-    // A widget with a new button of its own.
+    /// A widget with a new button of its own.
     explicit zXpButtonWidget(QWidget* parent = nullptr);
 
+    /// The button this widget shows.
     zXpButton& control() const;
+    /// The control's Caption; "&" marks the access key.
     QString caption() const;
-    void setCaption(const QString& value);
+    void setCaption(const QString& value);  ///< Sets caption().
+    /// The control's ForeColor: the text colour at rest.
     QColor foreColor() const;
-    void setForeColor(const QColor& value);
+    void setForeColor(const QColor& value);  ///< Sets foreColor().
+    /// The control's ForeHover: the text colour while the mouse is over the button.
     QColor foreHover() const;
-    void setForeHover(const QColor& value);
+    void setForeHover(const QColor& value);  ///< Sets foreHover().
 
   protected:
+    /// Clicks on the access key; a font the host sets becomes the control's Font.
     bool event(QEvent* e) override;
+    /// Shows the face as last drawn (zXpButton::face()).
     void paintEvent(QPaintEvent*) override;
+    /// Runs the control's Resize, which redraws the face at the new size.
     void resizeEvent(QResizeEvent*) override;
+    /// Redraws the face at rest.
     void showEvent(QShowEvent*) override;
+    ///@{
+    /// Hands the input to the control, which redraws the face and raises its mouse, key
+    /// and Click events (a double click counts as a second press).
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    ///@}
+    ///@{
+    /// Redraws the face with or without the focus frame.
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    ///@}
 
   private:
     friend class zXpButton;
