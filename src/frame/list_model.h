@@ -41,7 +41,7 @@ class ZELKIT_EXPORT ListModel {
     /// The current item's text, "" when none.
     QString Text() const { return List(index_); }
 
-    /// Whether the item at `index` is selected (false outside the list).
+    /// Whether the item at `index` is selected; outside the list raises the invalid-argument error.
     bool Selected(int index) const;
     /// Selects or deselects the item at `index`; outside the list raises the invalid-argument
     /// error.
