@@ -18,15 +18,15 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A step that fails shows what the commands said on stderr.
+trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2; cat "$work"/*.err >&2 2>/dev/null || true' ERR
 
-python3 -u "$site_py" >"$work/site.log" &
+# The site prints its port once it listens: read that line as it comes.
+mkfifo "$work/site.out"
+python3 -u "$site_py" >"$work/site.out" 2>"$work/site.err" &
 site=$!
-for _ in $(seq 100); do
-  port=$(sed -n 's/^port //p' "$work/site.log")
-  [[ -n $port ]] && break
-  sleep 0.1
-done
-[[ -n $port ]] || { echo "the loopback site did not start" >&2; exit 1; }
+read -r word port <"$work/site.out" || true
+[[ $word == port && -n $port ]] || { echo "the loopback site did not start" >&2; exit 1; }
 base="http://127.0.0.1:$port"
 
 # Expects two JSON Lines outputs to hold the same records once merged.
@@ -48,8 +48,8 @@ printf 'Hello <b>\r\n</b> and\r\n' >"$work/forms/hello.txt"
   done
 } >"$work/sites.batch"
 batch=("$tool" batch "$work/sites.batch" --forms "$work/forms" --json --pause-scale 0.01)
-"${batch[@]}" >"$work/batch-one.jsonl"
-parallel -j4 "${batch[@]}" --shard {}/4 ::: 0 1 2 3 >"$work/batch-shares.jsonl"
+"${batch[@]}" >"$work/batch-one.jsonl" 2>"$work/batch-one.err"
+parallel -j4 "${batch[@]}" --shard {}/4 ::: 0 1 2 3 >"$work/batch-shares.jsonl" 2>"$work/batch-shares.err"
 same_records "$work/batch-one.jsonl" "$work/batch-shares.jsonl" batch
 
 # A harvest of topics (few: each page costs the fetcher's own pauses).
@@ -57,6 +57,6 @@ printf '///BASICURL///%s/s?q=#KEYWORD#\r\n///PAGEMUSTCONTAIN///Results\r\n///INI
   "$base" >"$work/site.engine"
 printf 'topic %s\n' 0 1 >"$work/topics.txt"
 harvest=("$tool" harvest --engine "$work/site.engine" --topics "$work/topics.txt" --json)
-"${harvest[@]}" >"$work/harvest-one.jsonl" 2>/dev/null
-parallel -j2 "${harvest[@]}" --shard {}/2 ::: 0 1 >"$work/harvest-shares.jsonl" 2>/dev/null
+"${harvest[@]}" >"$work/harvest-one.jsonl" 2>"$work/harvest-one.err"
+parallel -j2 "${harvest[@]}" --shard {}/2 ::: 0 1 >"$work/harvest-shares.jsonl" 2>"$work/harvest-shares.err"
 same_records "$work/harvest-one.jsonl" "$work/harvest-shares.jsonl" harvest

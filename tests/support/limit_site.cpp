@@ -1,5 +1,8 @@
 #include "support/limit_site.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QByteArray>
 #include <algorithm>
 
@@ -74,6 +77,29 @@ void serveTrickle(LoopbackServer& srv, const std::string& path, ServerClock& clo
                                return sink.write(chunk.data(), chunk.size());
                            });
                    });
+}
+
+void serveSteady(LoopbackServer& srv, const std::string& path, ServerClock& clock,
+                 size_t chunkBytes, size_t chunks, const std::atomic<qint64>& received) {
+    srv.server.Get(path, [&clock, &received, chunkBytes, chunks](const httplib::Request&,
+                                                                 httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "application/octet-stream",
+            [&clock, &received, chunkBytes, chunks](size_t offset, httplib::DataSink& sink) {
+                if (offset >= chunkBytes * chunks) {
+                    sink.done();
+                    return true;
+                }
+                // Waits for the client's progress, with a generous real deadline.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (received.load() < qint64(offset) &&
+                       std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                clock.advanceMs(1000);
+                const std::string chunk(chunkBytes, 's');
+                return sink.write(chunk.data(), chunk.size());
+            });
+    });
 }
 
 }  // namespace zktest

@@ -64,5 +64,10 @@ using ServerClockScope = ClockScope<ServerClock>;
 // one second, so the body arrives at chunkBytes a second in the library's time.
 void serveTrickle(LoopbackServer& srv, const std::string& path, ServerClock& clock,
                   size_t chunkBytes, size_t chunks);
+// The same, but a chunk's second begins only once the client has `received` all the chunks
+// before it: the pace holds however late the client's thread runs. `received` is set from the
+// request's progress callback.
+void serveSteady(LoopbackServer& srv, const std::string& path, ServerClock& clock,
+                 size_t chunkBytes, size_t chunks, const std::atomic<qint64>& received);
 
 }  // namespace zktest

@@ -323,8 +323,9 @@ TEST(HttpClientLimits, BodiesStopAtTheirSizeLimit) {
 TEST(HttpClientLimits, DownloadsBelowTheMinimumRateGiveUp) {
     zktest::ServerClockScope clock;
     LoopbackServer srv;
-    zktest::serveTrickle(srv, "/trickle", clock.clock(), 2, 2000);       // 2 bytes a second
-    zktest::serveTrickle(srv, "/steady", clock.clock(), 64 * 1024, 32);  // 64 KiB a second
+    zktest::serveTrickle(srv, "/trickle", clock.clock(), 2, 2000);  // 2 bytes a second
+    std::atomic<qint64> received{0};
+    zktest::serveSteady(srv, "/steady", clock.clock(), 64 * 1024, 32, received);  // 64 KiB a second
     zelkit::platform::TransferLimits l;
     l.minBytesPerSecond = 1024;
     l.rateWindowMs = 5'000;
@@ -336,7 +337,12 @@ TEST(HttpClientLimits, DownloadsBelowTheMinimumRateGiveUp) {
     HttpRequest rq;
     rq.url = srv.url("/steady");
     rq.outputPath = dir.file("steady.bin");
+    rq.onProgress = [&received](qint64 got, qint64) {
+        received = got;
+        return true;
+    };
     const HttpResponse steady = httpRequest(rq);
+    rq.onProgress = nullptr;
     EXPECT_TRUE(steady.ok()) << steady.curlError.toStdString();
     EXPECT_EQ(dir.read("steady.bin").size(), 32 * 64 * 1024);
     ASSERT_TRUE(QFile::remove(dir.file("steady.bin")));
