@@ -15,6 +15,7 @@
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/yield_p.h>
+#include "count_argument.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ double runZBrowser(const QString& engine, const QString& base, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
+    const int rounds = countArgument(argc, argv, 200, "bench_browser [ROUNDS]   (default 200)");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Chromium refuses to start as root with its sandbox; the bench loads only its own pages.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
