@@ -6,6 +6,8 @@
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
 #include "harvest_job.h"
+#include "keep_until_exit.h"
+#include "line_writer.h"
 
 namespace zelkit::cli {
 
@@ -153,9 +155,9 @@ int cmdResults(const Args& a, Io& io) {
     int code = 0;
     if (action == "sort") {
         list.Ordenar();
-        if (!a.has("--in-place")) {
-            for (const QString& item : items.items()) printLine(io, item);
-        }
+        if (!a.has("--in-place")) printLines(io, items.items());
+        // A large list is left for the end of the process to release.
+        keepUntilExit(std::make_shared<QStringList>(items.items()));
     } else if (action == "pick") {
         if (items.ListCount() == 0) {
             printError(io, "zelkit results: " + file + " holds no items");

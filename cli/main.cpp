@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include <zelkit/platform/staged_file_p.h>
 #include "cli.h"
+#include "keep_until_exit.h"
 #include "webengine_library.h"
 
 namespace {
@@ -55,5 +58,9 @@ int main(int argc, char** argv) {
     zelkit::cli::Io io{std::cin, std::cout, std::cerr};
     const int code = zelkit::cli::run(args, io);
     std::cout.flush();
+    if (zelkit::cli::anythingKeptUntilExit()) {
+        std::fflush(nullptr);
+        std::quick_exit(code);
+    }
     return code;
 }

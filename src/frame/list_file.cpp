@@ -151,7 +151,8 @@ QStringList readListFileFields(const QString& text) {
 
 void LoadListFromFile(const QString& path, ListModel& list) {
     readFields(path, [&](const QString& raw) {
-        const QString field = ReplaceAll(raw, "##", ",", Compare::Text);
+        // Most fields hold no "#": they skip the search for "##".
+        const QString field = raw.contains(u'#') ? ReplaceAll(raw, "##", ",", Compare::Text) : raw;
         if (field.contains('\n')) {
             SplitIntoList(field, "\n", list, QString());
         } else {
