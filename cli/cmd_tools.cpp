@@ -6,8 +6,10 @@
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model.h>
 #include <zelkit/platform/paths_p.h>
+#include <zelkit/tools/first_keys_p.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
+#include "line_writer.h"
 
 namespace zelkit::cli {
 
@@ -91,14 +93,41 @@ int cmdList(const Args& a, Io& io) {
     const QString op = a.positional()[0];
     if (op != "dedupe" && op != "shuffle") throw UsageError("unknown list operation " + op);
     requireReadable(a.positional()[1]);
-    ListModel list;
-    LoadListFromFile(platform::normalizePath(a.positional()[1]), list);
-    zTools tools;
+    const QString path = platform::normalizePath(a.positional()[1]);
     if (op == "dedupe") {
-        tools.RemoveDuplicates(list);
-    } else {
-        tools.RandomizeList(list);
+        // What loading the list and RemoveDuplicates print, without a string per item: the
+        // items stay in the file's text and the first of each key is printed as it comes.
+        QString text;
+        readListFileText(path, text);
+        FirstKeys keys(text);
+        LineWriter out(io);
+        QStringView batch[FirstKeys::kBatch];
+        int pending = 0;
+        auto addBatch = [&] {
+            bool fresh[FirstKeys::kBatch];
+            keys.add(batch, pending, fresh);
+            for (int k = 0; k < pending; ++k)
+                if (fresh[k]) out.line(batch[k]);
+            pending = 0;
+        };
+        const QStringView whole(text);
+        forEachListItem(text, [&](QStringView item) {
+            // An item outside the text lasts only for this call: it goes alone.
+            if (item.utf16() < whole.utf16() || item.utf16() >= whole.utf16() + whole.size()) {
+                addBatch();
+                if (keys.add(item)) out.line(item);
+                return;
+            }
+            batch[pending++] = item;
+            if (pending == FirstKeys::kBatch) addBatch();
+        });
+        addBatch();
+        return 0;
     }
+    ListModel list;
+    LoadListFromFile(path, list);
+    zTools tools;
+    tools.RandomizeList(list);
     for (const QString& item : list.items()) printLine(io, item);
     return 0;
 }

@@ -1,34 +1,34 @@
 #include "line_writer.h"
 
 #include <ostream>
-#include <string>
 
 namespace zelkit::cli {
 
-void printLines(Io& io, const QStringList& lines) {
-    constexpr size_t kBlock = 1 << 16;
-    std::string block;
-    block.reserve(kBlock * 2);
-    for (const QString& line : lines) {
-        const char16_t* p = reinterpret_cast<const char16_t*>(line.constData());
-        const qsizetype n = line.size();
-        qsizetype ascii = 0;
-        while (ascii < n && p[ascii] < 0x80) ++ascii;
-        if (ascii == n) {
-            const size_t at = block.size();
-            block.resize(at + size_t(n));
-            for (qsizetype i = 0; i < n; ++i) block[at + size_t(i)] = char(p[i]);
-        } else {
-            const QByteArray utf8 = line.toUtf8();  // the bytes printLine writes
-            block.append(utf8.constData(), size_t(utf8.size()));
-        }
-        block.push_back('\n');
-        if (block.size() >= kBlock) {
-            io.out.write(block.data(), std::streamsize(block.size()));
-            block.clear();
-        }
+void LineWriter::line(QStringView text) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype ascii = 0;
+    while (ascii < n && p[ascii] < 0x80) ++ascii;
+    if (ascii == n) {
+        const size_t at = block_.size();
+        block_.resize(at + size_t(n));
+        for (qsizetype i = 0; i < n; ++i) block_[at + size_t(i)] = char(p[i]);
+    } else {
+        const QByteArray utf8 = text.toUtf8();  // the bytes printLine writes
+        block_.append(utf8.constData(), size_t(utf8.size()));
     }
-    io.out.write(block.data(), std::streamsize(block.size()));
+    block_.push_back('\n');
+    if (block_.size() >= kBlock) flush();
+}
+
+void LineWriter::flush() {
+    io_.out.write(block_.data(), std::streamsize(block_.size()));
+    block_.clear();
+}
+
+void printLines(Io& io, const QStringList& lines) {
+    LineWriter out(io);
+    for (const QString& line : lines) out.line(line);
 }
 
 }  // namespace zelkit::cli
