@@ -59,7 +59,7 @@ void PageText::take(const char* data, size_t size) {
     if (head_.size() < 3) head_ += bytes.first(std::min<qsizetype>(3 - head_.size(), bytes.size()));
     switch (mode_) {
         case Mode::Named:
-            text_ += named_->decode(bytes);
+            decodeInto(*named_, bytes);
             break;
         case Mode::Windows1252:
             text_ += platform::fromWindows1252(bytes);
@@ -68,6 +68,16 @@ void PageText::take(const char* data, size_t size) {
             takeUtf8(bytes);
             break;
     }
+}
+
+// Decodes straight onto the end of the text, which grows by doubling.
+void PageText::decodeInto(QStringDecoder& decoder, QByteArrayView bytes) {
+    const qsizetype at = text_.size();
+    const qsizetype needed = at + decoder.requiredSpace(bytes.size());
+    if (text_.capacity() < needed) text_.reserve(std::max(needed, 2 * text_.capacity()));
+    text_.resize(needed);
+    const QChar* end = decoder.appendToBuffer(text_.data() + at, bytes);
+    text_.resize(end - text_.constData());
 }
 
 void PageText::takeUtf8(QByteArrayView bytes) {
@@ -79,12 +89,13 @@ void PageText::takeUtf8(QByteArrayView bytes) {
     }
     const qsizetype complete = completeUtf8(bytes);
     if (complete > 0) {
-        const QString piece = utf8_.decode(bytes.first(complete));
+        const qsizetype before = text_.size();
+        decodeInto(utf8_, bytes.first(complete));
         if (utf8_.hasError()) {
+            text_.truncate(before);
             becomeWindows1252(bytes);
             return;
         }
-        text_ += piece;
         decodedBytes_ += complete;
     }
     carry_ = bytes.sliced(complete).toByteArray();

@@ -22,6 +22,7 @@ class PageText : public platform::HttpBodySink {
 
   private:
     enum class Mode { Named, Utf8, Windows1252 };
+    void decodeInto(QStringDecoder& decoder, QByteArrayView bytes);
     void takeUtf8(QByteArrayView bytes);
     void becomeWindows1252(QByteArrayView pending);
 
