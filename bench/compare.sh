@@ -105,6 +105,9 @@ echo "Zelkit beside its peers: medians of $runs alternating runs, $(nproc) cores
 
 # Spin and extraction.
 if [[ -x $here/compare_spin_extract.sh ]]; then
+  # Their peers: lxml and the npm spintax packages of bench/peers.
+  have_debian python3-lxml || echo "python3-lxml cannot be installed" >&2
+  have_npm "$here/peers" || echo "the npm packages of bench/peers cannot be installed" >&2
   "$here/compare_spin_extract.sh" "$build" "$runs"
 else
   skip "spin and extraction rows" "bench/compare_spin_extract.sh is not in this tree"
