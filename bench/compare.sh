@@ -39,7 +39,7 @@ have_debian() {
 # Installs the npm packages of a folder of bench/peers; false when that cannot be done.
 have_npm() {
   local dir=$1
-  [[ -d $dir/node_modules ]] && return 0
+  [[ $dir/node_modules/.package-lock.json -nt $dir/package.json ]] && return 0
   command -v npm >/dev/null || have_debian npm || return 1
   (cd "$dir" && npm install --no-audit --no-fund >/dev/null 2>&1)
 }
