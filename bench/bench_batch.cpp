@@ -17,6 +17,7 @@
 
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/platform/clock.h>
+#include "count_argument.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ double runBatch(const QString& base, const QString& folder, int sites, double sc
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int sites = argc > 1 ? std::atoi(argv[1]) : 100;
+    const int sites = countArgument(argc, argv, 100, "bench_batch [SITES]   (default 100)");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

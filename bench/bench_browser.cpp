@@ -1,6 +1,7 @@
 // Form round trips through zBrowser on loopback: open a form page, fill five fields, submit
-// and read the answer, 200 times with the lite engine (pauses scaled to 0), beside Python's
-// mechanize doing the same against the same server, and a shorter run of the webengine engine.
+// and read the answer, 200 times with the lite engine (pauses scaled to 0) in one browser and
+// in a new browser per site, beside Python's mechanize doing the same against the same server,
+// and shorter runs of the webengine engine.
 //   bench_browser [ROUNDS]   (default 200)
 #include <httplib.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/yield_p.h>
+#include "count_argument.h"
 
 namespace {
 
@@ -35,21 +37,38 @@ bool waitReady(zelkit::zBrowser& b) {
     return true;
 }
 
+// One round trip: open the form, fill five fields, submit, read; false when it went wrong.
+bool roundTrip(zelkit::zBrowser& b, const QString& base, int i) {
+    b.Navigate2(base + "/form");
+    if (!waitReady(b)) return false;
+    auto doc = b.WebBrowser1().Document();
+    for (int k = 0; k < 5; ++k)
+        doc->setValue(doc->formElement(0, k), QStringLiteral("value %1-%2").arg(i).arg(k));
+    b.setReady(false);
+    b.SubmitForm(0, "autodetect");
+    if (!waitReady(b)) return false;
+    return b.GetSourceCode().contains(QStringLiteral("f4=value %1-4").arg(i));
+}
+
+// Seconds for `rounds` round trips, each in a browser of its own (as a host that drives many
+// sites makes one per site), or a negative number when one went wrong.
+double runNewBrowsers(const QString& engine, const QString& base, int rounds) {
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < rounds; ++i) {
+        zelkit::zBrowser b(zelkit::platform::createBrowser(engine));
+        if (!roundTrip(b, base, i)) return -1;
+    }
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
 // Seconds for `rounds` round trips, or a negative number when one went wrong.
 double runZBrowser(const QString& engine, const QString& base, int rounds) {
     zelkit::zBrowser b(zelkit::platform::createBrowser(engine));
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < rounds; ++i) {
-        b.Navigate2(base + "/form");
-        if (!waitReady(b)) return -1;
-        auto doc = b.WebBrowser1().Document();
-        for (int k = 0; k < 5; ++k)
-            doc->setValue(doc->formElement(0, k), QStringLiteral("value %1-%2").arg(i).arg(k));
-        b.setReady(false);
-        b.SubmitForm(0, "autodetect");
-        if (!waitReady(b)) return -1;
-        if (!b.GetSourceCode().contains(QStringLiteral("f4=value %1-4").arg(i))) return -1;
+        if (!roundTrip(b, base, i)) return -1;
     }
     return double(t.nsecsElapsed()) / 1e9;
 }
@@ -57,7 +76,7 @@ double runZBrowser(const QString& engine, const QString& base, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
+    const int rounds = countArgument(argc, argv, 200, "bench_browser [ROUNDS]   (default 200)");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Chromium refuses to start as root with its sandbox; the bench loads only its own pages.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -90,6 +109,9 @@ int main(int argc, char** argv) {
 
     const double lite = runZBrowser("lite", base, rounds);
     std::printf("lite:      %d sites in %.3f s = %.1f sites/s\n", rounds, lite, rounds / lite);
+    const double liteNew = runNewBrowsers("lite", base, rounds);
+    std::printf("lite, new browser per site: %d sites in %.3f s = %.1f sites/s\n", rounds, liteNew,
+                rounds / liteNew);
 
     QProcess py;
     py.start("/usr/bin/python3", {ZK_MECHANIZE_SCRIPT, base, QString::number(rounds)});
@@ -112,10 +134,13 @@ int main(int argc, char** argv) {
         const double web = runZBrowser("webengine", base, webRounds);
         std::printf("webengine: %d sites in %.3f s = %.1f sites/s\n", webRounds, web,
                     webRounds / web);
+        const double webNew = runNewBrowsers("webengine", base, webRounds);
+        std::printf("webengine, new browser per site: %d sites in %.3f s = %.1f sites/s\n",
+                    webRounds, webNew, webRounds / webNew);
     } else {
         std::printf("webengine: not run (%s)\n", reason.toUtf8().constData());
     }
     server.stop();
     thread.join();
-    return lite < 0 ? 1 : 0;
+    return lite < 0 || liteNew < 0 ? 1 : 0;
 }

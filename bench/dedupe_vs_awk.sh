@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Removing repeats from 1,000,000 short lines: awk's classic one-liner beside
-# `zelkit list dedupe` (load, RemoveDuplicates, print) and the in-memory
+# `zelkit list dedupe` (what loading the list and RemoveDuplicates keep, printed as it is read) and the in-memory
 # RemoveDuplicates benchmark, on the same data. Checks that both keep the same lines.
 #   bench/dedupe_vs_awk.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -31,7 +31,7 @@ best_of_3() {
 awk_s=$(best_of_3 sh -c 'awk "!seen[tolower(\$0)]++" "$1" >"$2"' _ "$work/lines.txt" "$work/awk.txt")
 zk_s=$(best_of_3 sh -c '"$0" list dedupe "$1" >"$2"' "$tool" "$work/lines.txt" "$work/zelkit.txt")
 echo "awk '!seen[tolower(\$0)]++'   $awk_s s   ($(awk -W version 2>/dev/null | head -1 || echo awk))"
-echo "zelkit list dedupe           $zk_s s   (load the list file, RemoveDuplicates, print)"
+echo "zelkit list dedupe           $zk_s s   (the first item of each key, as RemoveDuplicates keeps)"
 
 if cmp -s "$work/awk.txt" "$work/zelkit.txt"; then
   echo "same result: $(wc -l <"$work/awk.txt") lines kept"

@@ -51,10 +51,10 @@ Application applicationFor(const QStringList& args) {
     try {
         const Args a(args.mid(1), c->options);
         if (a.has(opt::help.name)) return {};
-        if (a.has(opt::show.name)) return {.widgets = true, .window = true};
-        const bool webengine = a.engine() == QLatin1String("webengine");
-        return {.widgets = c->app == AppNeed::Widgets ||
-                           (c->app == AppNeed::WidgetsForWebEngine && webengine)};
+        const bool webengine =
+            c->app == AppNeed::WidgetsForWebEngine && a.engine() == QLatin1String("webengine");
+        if (a.has(opt::show.name)) return {.widgets = true, .window = true, .webengine = webengine};
+        return {.widgets = c->app == AppNeed::Widgets || webengine, .webengine = webengine};
     } catch (const UsageError&) {
         return {};
     }

@@ -18,6 +18,7 @@ struct Io {
 struct Application {
     bool widgets = false;
     bool window = false;
+    bool webengine = false;  // its browser engine is webengine
 };
 Application applicationFor(const QStringList& args);
 

@@ -28,7 +28,7 @@ void forEachSlice(const QString& text, Sink sink) {
     for (qsizetype at = 0; at < text.size();) {
         qsizetype n = std::min(kSlice, text.size() - at);
         if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate()) --n;  // keep pairs
-        sink(platform::encodeForFile(text.mid(at, n)));
+        sink(platform::encodeForFile(QStringView(text).mid(at, n)));
         at += n;
     }
 }

@@ -6,6 +6,8 @@
 #include "commands.h"
 #include "harvest_job.h"
 #include "json_lines.h"
+#include "keep_until_exit.h"
+#include "line_writer.h"
 #include "pause_scale.h"
 #include "progress.h"
 #include "results_merge.h"
@@ -256,8 +258,14 @@ int cmdResults(const Args& a, Io& io) {
     if (action == "sort") {
         list.Ordenar();
         if (!a.has("--in-place")) {
-            for (const QString& item : items.items()) print(item);
+            if (json) {
+                for (const QString& item : items.items()) print(item);
+            } else {
+                printLines(io, items.items());
+            }
         }
+        // A large list is left for the end of the process to release.
+        keepUntilExit(std::make_shared<QStringList>(items.items()));
     } else if (action == "pick") {
         if (items.ListCount() == 0) {
             printError(io, "zelkit results: " + file + " holds no items");

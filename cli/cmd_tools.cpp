@@ -3,15 +3,18 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <ostream>
 
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model.h>
 #include <zelkit/platform/http_client_p.h>
 #include <zelkit/platform/paths_p.h>
+#include <zelkit/tools/first_keys_p.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
 #include "json_lines.h"
+#include "line_writer.h"
 #include "pause_scale.h"
 #include "progress.h"
 #include "transfer_report.h"
@@ -169,12 +172,47 @@ int cmdList(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString op = a.positional()[0];
     if (op != "dedupe" && op != "shuffle") throw UsageError("unknown list operation " + op);
+    const bool lines = a.has("--lines"), json = a.has(opt::json.name);
+    // Plain lines are read from the argument (or standard input) as they are; a list file
+    // from standard input is read through a temporary copy.
+    std::optional<InputFile> input;
+    if (!lines) input.emplace(a.positional()[1], io);
+    const QString path = input ? platform::normalizePath(input->path()) : QString();
+    if (op == "dedupe" && !lines && !json) {
+        // What loading the list and RemoveDuplicates print, without a string per item: the
+        // items stay in the file's text and the first of each key is printed as it comes.
+        QString text;
+        readListFileText(path, text);
+        FirstKeys keys(text);
+        LineWriter out(io);
+        QStringView batch[FirstKeys::kBatch];
+        int pending = 0;
+        auto addBatch = [&] {
+            bool fresh[FirstKeys::kBatch];
+            keys.add(batch, pending, fresh);
+            for (int k = 0; k < pending; ++k)
+                if (fresh[k]) out.line(batch[k]);
+            pending = 0;
+        };
+        const QStringView whole(text);
+        forEachListItem(text, [&](QStringView item) {
+            // An item outside the text lasts only for this call: it goes alone.
+            if (item.utf16() < whole.utf16() || item.utf16() >= whole.utf16() + whole.size()) {
+                addBatch();
+                if (keys.add(item)) out.line(item);
+                return;
+            }
+            batch[pending++] = item;
+            if (pending == FirstKeys::kBatch) addBatch();
+        });
+        addBatch();
+        return 0;
+    }
     ListModel list;
-    if (a.has("--lines")) {
+    if (lines) {
         for (const QString& item : readPlainLines(a.positional()[1], io)) list.AddItem(item);
     } else {
-        const InputFile input(a.positional()[1], io);
-        LoadListFromFile(platform::normalizePath(input.path()), list);
+        LoadListFromFile(path, list);
     }
     zTools tools;
     if (op == "dedupe") {
@@ -182,7 +220,7 @@ int cmdList(const Args& a, Io& io) {
     } else {
         tools.RandomizeList(list);
     }
-    if (a.has(opt::json.name)) {
+    if (json) {
         printJsonItems(io, list.items());
     } else {
         for (const QString& item : list.items()) printLine(io, item);

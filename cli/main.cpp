@@ -3,11 +3,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include <zelkit/platform/staged_file_p.h>
 #include "cli.h"
+#include "keep_until_exit.h"
+#include "webengine_library.h"
 
 namespace {
 // Ctrl-C or a kill in the middle of a download must not leave its ".part" file behind.
@@ -26,6 +30,7 @@ void removePartialFilesOnInterrupt() {
 
 int main(int argc, char** argv) {
     removePartialFilesOnInterrupt();
+    zelkit::cli::offerWebEngineLibrary();
     // The command and its options say which application it runs on: a widget one for the
     // webengine engine or a window, else a core one.
     const auto need = zelkit::cli::applicationFor(QStringList(argv + 1, argv + argc));
@@ -41,6 +46,9 @@ int main(int argc, char** argv) {
         if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         }
+        // Before the application object, as Qt WebEngine wants; a failure is reported by the
+        // command when it asks for the engine.
+        if (need.webengine) zelkit::cli::loadWebEngineLibrary();
         app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -50,5 +58,9 @@ int main(int argc, char** argv) {
     zelkit::cli::Io io{std::cin, std::cout, std::cerr};
     const int code = zelkit::cli::run(args, io);
     std::cout.flush();
+    if (zelkit::cli::anythingKeptUntilExit()) {
+        std::fflush(nullptr);
+        std::quick_exit(code);
+    }
     return code;
 }

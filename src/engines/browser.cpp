@@ -1,5 +1,6 @@
 #include <zelkit/engines/browser.h>
 
+#include <zelkit/engines/engine_offer_p.h>
 #include <zelkit/engines/lite_browser_p.h>
 #include <zelkit/frame/error.h>
 
@@ -26,9 +27,40 @@ std::vector<EngineEntry>& registeredEngines() {
     return engines;
 }
 
-const EngineEntry* findEngine(const QString& name) {
+struct OfferedEngine {
+    QString name;
+    BrowserEngineLoader load;
+    bool tried = false;
+    QString failure;
+};
+
+// The engines a library registers once loaded, and what loading them gave.
+std::vector<OfferedEngine>& offeredEngines() {
+    static std::vector<OfferedEngine> engines;
+    return engines;
+}
+
+const EngineEntry* registeredEngine(const QString& name) {
     for (const EngineEntry& e : registeredEngines())
         if (e.name == name) return &e;
+    return nullptr;
+}
+
+// The registered engine, loading the library that offers it on first use; `reason` says why
+// an offered engine is missing.
+const EngineEntry* findEngine(const QString& name, QString* reason = nullptr) {
+    if (const EngineEntry* e = registeredEngine(name)) return e;
+    for (OfferedEngine& o : offeredEngines()) {
+        if (o.name != name) continue;
+        if (!o.tried) {
+            o.tried = true;
+            if (o.load(&o.failure) && registeredEngine(name)) return registeredEngine(name);
+            if (o.failure.isEmpty())
+                o.failure = QStringLiteral("its library did not register the engine");
+        }
+        if (reason) *reason = o.failure;
+        return nullptr;
+    }
     return nullptr;
 }
 
@@ -41,8 +73,14 @@ QString notLinked(const QString& name) {
 }  // namespace
 
 void registerBrowserEngine(const QString& name, BrowserMaker make, BrowserUsable usable) {
-    if (findEngine(name)) return;
+    if (registeredEngine(name)) return;
     registeredEngines().push_back({name, std::move(make), std::move(usable)});
+}
+
+void offerBrowserEngine(const QString& name, BrowserEngineLoader load) {
+    for (const OfferedEngine& o : offeredEngines())
+        if (o.name == name) return;
+    offeredEngines().push_back({.name = name, .load = std::move(load), .tried = false, .failure = {}});
 }
 
 Browser::Browser() {
@@ -71,13 +109,16 @@ QString withWebScheme(const QString& url) {
 QStringList browserEngines() {
     QStringList names{QStringLiteral("lite")};
     for (const EngineEntry& e : registeredEngines()) names << e.name;
+    for (const OfferedEngine& o : offeredEngines())
+        if (!names.contains(o.name)) names << o.name;
     return names;
 }
 
 bool webEngineUsable(QString* reason) {
-    const EngineEntry* e = findEngine(QStringLiteral("webengine"));
+    QString failure;
+    const EngineEntry* e = findEngine(QStringLiteral("webengine"), &failure);
     if (!e) {
-        if (reason) *reason = notLinked(QStringLiteral("webengine"));
+        if (reason) *reason = failure.isEmpty() ? notLinked(QStringLiteral("webengine")) : failure;
         return false;
     }
     return e->usable(reason);
@@ -91,7 +132,10 @@ std::unique_ptr<Browser> createBrowser(const QString& engine) {
         if (!webEngineUsable(&reason))
             throw Error(ErrorCode::InvalidArgument, "the webengine browser cannot run: " + reason);
     }
-    if (const EngineEntry* entry = findEngine(e)) return entry->make();
+    QString reason;
+    if (const EngineEntry* entry = findEngine(e, &reason)) return entry->make();
+    if (!reason.isEmpty())
+        throw Error(ErrorCode::InvalidArgument, "the " + e + " browser cannot run: " + reason);
     throw Error(ErrorCode::InvalidArgument,
                 "unknown browser engine \"" + engine + "\" (lite or webengine)");
 }

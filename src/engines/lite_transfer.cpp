@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/http_client_p.h>
@@ -165,24 +166,49 @@ struct TransferSet::Private {
     }
 };
 
-TransferSet::TransferSet() : d(std::make_unique<Private>()) {
-    platform::initCurl();
-    d->multi = curl_multi_init();
+namespace {
+// The transfer machinery of browsers that are gone, with the connections they left open, for
+// the next browsers: a host that makes a new browser per site then reuses its connections
+// instead of opening new ones. Each browser still gets cookies of its own (the share). Kept
+// to the end of the process, whose exit closes them.
+constexpr size_t kKeptIdle = 2;
+std::vector<std::unique_ptr<TransferSet::Private>>& idleMachinery() {
+    static auto* idle = new std::vector<std::unique_ptr<TransferSet::Private>>;
+    return *idle;
+}
+}  // namespace
+
+TransferSet::TransferSet() {
+    auto& idle = idleMachinery();
+    if (!idle.empty()) {
+        d = std::move(idle.back());
+        idle.pop_back();
+    } else {
+        d = std::make_unique<Private>();
+        platform::initCurl();
+        d->multi = curl_multi_init();
+        curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
+        curl_multi_setopt(d->multi, CURLMOPT_SOCKETDATA, d.get());
+        curl_multi_setopt(d->multi, CURLMOPT_TIMERFUNCTION, &Private::onTimer);
+        curl_multi_setopt(d->multi, CURLMOPT_TIMERDATA, d.get());
+        d->timer.setSingleShot(true);
+        QObject::connect(&d->timer, &QTimer::timeout,
+                         [p = d.get()] { p->act(CURL_SOCKET_TIMEOUT, 0); });
+    }
     d->share = curl_share_init();
     curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
-    curl_multi_setopt(d->multi, CURLMOPT_SOCKETDATA, d.get());
-    curl_multi_setopt(d->multi, CURLMOPT_TIMERFUNCTION, &Private::onTimer);
-    curl_multi_setopt(d->multi, CURLMOPT_TIMERDATA, d.get());
-    d->timer.setSingleShot(true);
-    QObject::connect(&d->timer, &QTimer::timeout,
-                     [p = d.get()] { p->act(CURL_SOCKET_TIMEOUT, 0); });
 }
 
 TransferSet::~TransferSet() {
     cancelAll();
-    curl_multi_cleanup(d->multi);
     curl_share_cleanup(d->share);
+    d->share = nullptr;
+    auto& idle = idleMachinery();
+    if (idle.size() < kKeptIdle) {
+        idle.push_back(std::move(d));
+        return;
+    }
+    curl_multi_cleanup(d->multi);
     for (auto& [s, w] : d->sockets) {
         delete w.read.data();
         delete w.write.data();

@@ -56,8 +56,9 @@ class TransferSet {
     void cancelAll();
     bool active() const;
 
-  private:
     struct Private;
+
+  private:
     std::unique_ptr<Private> d;
 };
 

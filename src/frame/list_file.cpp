@@ -50,20 +50,21 @@ class FieldReader {
     // Where the next field starts.
     qsizetype position() const { return i_; }
 
-    QString next() {
+    // The next field, a view into the text.
+    QStringView next() {
         while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t')) ++i_;
-        QString field;
+        QStringView field;
         const qsizetype start = i_;
         if (i_ < t_.size() && t_[i_] == '"') {
             qsizetype lineEnd = t_.indexOf('\r', i_);
             if (lineEnd < 0) lineEnd = t_.size();
             const Quotes quotes = quotesAfter(i_ + 1, lineEnd);
             if (quotes.closing >= 0) {
-                field = t_.mid(i_ + 1, quotes.closing - i_ - 1);
+                field = QStringView(t_).mid(i_ + 1, quotes.closing - i_ - 1);
                 i_ = quotes.closing + 1;
             } else if (quotes.last <= i_) {
                 // A quote with no other quote on its line runs to the end of that line.
-                field = t_.mid(i_ + 1, lineEnd - i_ - 1);
+                field = QStringView(t_).mid(i_ + 1, lineEnd - i_ - 1);
                 i_ = lineEnd;
             } else {
                 // Quotes that close nowhere are data, and the field is a plain one.
@@ -105,10 +106,10 @@ class FieldReader {
         }
         return scanned_;
     }
-    QString plainField(qsizetype start) {
+    QStringView plainField(qsizetype start) {
         i_ = start;
         while (i_ < t_.size() && !isDelimiter(t_[i_])) ++i_;
-        return t_.mid(start, i_ - start);
+        return QStringView(t_).mid(start, i_ - start);
     }
     void consumeDelimiter() {
         if (i_ >= t_.size()) return;
@@ -125,48 +126,70 @@ class FieldReader {
     Quotes scanned_;
 };
 
+// Calls onField for each non-empty field, with the pending events run after each field read.
 template <class OnField>
-void readFields(const QString& path, OnField onField) {
-    QByteArray bytes;
-    if (platform::readWholeFile(path, bytes) != 0) return;
-    const QString text = platform::decodeTextLines(bytes);
+void forEachField(const QString& text, OnField onField, const std::function<void()>& afterField) {
     FieldReader reader(text);
-    platform::ThrottledYield yield;
     while (!reader.atEnd()) {
-        QString field = reader.next();
-        yield();
+        const QStringView field = reader.next();
+        if (afterField) afterField();
         if (!field.isEmpty()) onField(field);
     }
 }
 
 }  // namespace
 
+bool readListFileText(const QString& path, QString& text) {
+    QByteArray bytes;
+    if (platform::readWholeFile(path, bytes) != 0) return false;
+    text = platform::decodeTextLines(bytes);
+    return true;
+}
+
 QStringList readListFileFields(const QString& text) {
     QStringList out;
-    FieldReader reader(text);
-    while (!reader.atEnd()) {
-        QString f = reader.next();
-        if (!f.isEmpty()) out << f;
-    }
+    forEachField(text, [&](QStringView f) { out << f.toString(); }, {});
     return out;
 }
 
+void forEachListItem(const QString& text, const std::function<void(QStringView)>& onItem,
+                     const std::function<void()>& afterField) {
+    QString converted;
+    forEachField(
+        text,
+        [&](QStringView field) {
+            // Most fields hold no "#": they skip the search for "##".
+            if (field.contains(u'#')) {
+                converted = ReplaceAll(field.toString(), "##", ",", Compare::Text);
+                field = converted;
+            }
+            if (!field.contains(u'\n')) {
+                onItem(field);
+                return;
+            }
+            for (qsizetype from = 0; from <= field.size();) {
+                qsizetype end = field.indexOf(u'\n', from);
+                if (end < 0) end = field.size();
+                if (end > from) onItem(field.mid(from, end - from));
+                from = end + 1;
+            }
+        },
+        afterField);
+}
+
 void LoadListFromFile(const QString& path, ListModel& list) {
-    readFields(path, [&](const QString& raw) {
-        const QString field = ReplaceAll(raw, "##", ",", Compare::Text);
-        if (field.contains('\n')) {
-            SplitIntoList(field, "\n", list, QString());
-        } else {
-            list.AddItem(field);
-        }
-    });
+    QString text;
+    if (!readListFileText(path, text)) return;
+    platform::ThrottledYield yield;
+    forEachListItem(
+        text, [&](QStringView item) { list.AddItem(item.toString()); }, yield);
 }
 
 QList<int> listFileItemLines(const QString& path) {
     QList<int> lines;
     QByteArray bytes;
     if (platform::readWholeFile(path, bytes) != 0) return lines;
-    const QString text = platform::decodeFile(bytes);
+    const QString text = platform::decodeTextLines(bytes);
     FieldReader reader(text);
     // Line ends before `upTo`, counted forward once: LF, CR LF and a lone CR each end a line.
     int line = 1;
@@ -182,7 +205,7 @@ QList<int> listFileItemLines(const QString& path) {
     };
     while (!reader.atEnd()) {
         const int first = lineAt(reader.position());
-        const QString field = reader.next();
+        const QStringView field = reader.next();
         if (field.isEmpty()) continue;
         if (!field.contains('\n')) {
             lines << first;
@@ -190,7 +213,7 @@ QList<int> listFileItemLines(const QString& path) {
         }
         // As LoadListFromFile: one item for each non-empty piece between line feeds.
         int at = first;
-        for (const QString& piece : field.split('\n')) {
+        for (const QStringView piece : field.split('\n')) {
             if (!piece.isEmpty()) lines << at;
             ++at;
         }
@@ -199,7 +222,11 @@ QList<int> listFileItemLines(const QString& path) {
 }
 
 void LoadComboFromFile(const QString& path, ListModel& list) {
-    readFields(path, [&](const QString& field) { list.AddItem(field); });
+    QString text;
+    if (!readListFileText(path, text)) return;
+    platform::ThrottledYield yield;
+    forEachField(
+        text, [&](QStringView field) { list.AddItem(field.toString()); }, yield);
 }
 
 }  // namespace zelkit

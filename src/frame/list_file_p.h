@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 
 namespace zelkit {
 
@@ -31,6 +33,15 @@ void LoadListFromFile(const QString& path, ListModel& list);
 QList<int> listFileItemLines(const QString& path);
 // As LoadListFromFile, without the "##" conversion and the line-feed split.
 void LoadComboFromFile(const QString& path, ListModel& list);
+
+// The text of a list file, decoded as LoadListFromFile reads it; false when it cannot be read.
+bool readListFileText(const QString& path, QString& text);
+
+// Calls onItem with each item LoadListFromFile would add from list-file text, in order: a
+// view into the text, or (for a field the "##" conversion changed) into a string that lasts
+// only for the call. afterField, when given, runs after each field is read.
+void forEachListItem(const QString& text, const std::function<void(QStringView)>& onItem,
+                     const std::function<void()>& afterField = {});
 
 // The raw non-empty fields of list-file text, as read before any conversion.
 QStringList readListFileFields(const QString& text);

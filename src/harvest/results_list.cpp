@@ -10,7 +10,7 @@
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_view_p.h>
 #include <zelkit/frame/text_helpers_p.h>
-#include <zelkit/harvest/natural_order_p.h>
+#include <zelkit/harvest/natural_sort_p.h>
 #include <zelkit/platform/random_p.h>
 
 namespace zelkit {
@@ -193,7 +193,7 @@ void ResultsList::Ordenar() {
     // A stable sort gives exactly the order of inserting each item before the
     // first one that compares greater, in O(n log n).
     QStringList sorted = d->results.items();
-    std::stable_sort(sorted.begin(), sorted.end(), naturalLess);
+    naturalSort(sorted);
     d->temp.Clear();
     d->temp.setItems(sorted);
     d->results.Clear();

@@ -1,9 +1,7 @@
 #include <zelkit/net/zhttp.h>
 
-#include <QStringDecoder>
-
 #include <zelkit/frame/error.h>
-#include <zelkit/platform/codepage_p.h>
+#include <zelkit/net/page_text_p.h>
 #include <zelkit/platform/http_client_p.h>
 
 namespace zelkit {
@@ -24,24 +22,6 @@ const char* const kCharset = "ISO-8859-1,utf-8;q=0.7,*;q=0.7";
 
 QByteArray orDefault(const QString& value, const char* fallback) {
     return value.isEmpty() ? QByteArray(fallback) : value.toUtf8();
-}
-
-// The body as text: in the charset the answer names, otherwise UTF-8 when it is valid UTF-8
-// and Windows-1252 when it is not.
-QString bodyText(const platform::HttpResponse& r) {
-    for (const auto& [name, value] : r.headers) {
-        if (name.compare("Content-Type", Qt::CaseInsensitive) != 0) continue;
-        for (const QByteArray& param : value.split(';')) {
-            const QByteArray p = param.trimmed();
-            if (!p.toLower().startsWith("charset=")) continue;
-            QByteArray charset = p.mid(8).trimmed();
-            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
-                charset = charset.mid(1, charset.size() - 2);
-            QStringDecoder decoder(charset.constData());
-            if (decoder.isValid()) return decoder.decode(r.body);
-        }
-    }
-    return platform::decodeFile(r.body);
 }
 
 }  // namespace
@@ -109,6 +89,9 @@ void zHTTP::GetHTML(const QString& sUrl, const QString& sOptProxy,
     request.connectTimeoutMs = d->waitLimitMs;
     request.totalTimeoutMs = d->waitLimitMs;
 
+    // The text is made as the body arrives, so the page's bytes are never held whole.
+    PageText text;
+    request.bodySink = &text;
     const platform::HttpResponse response = platform::httpRequest(request);
     if (response.curlCode == kCurlTimedOut) {
         d->retrieved = "TIMEOUT";
@@ -116,7 +99,7 @@ void zHTTP::GetHTML(const QString& sUrl, const QString& sOptProxy,
         // libcurl's plain message only: never the address or proxy credentials.
         d->retrieved = "ERROR " + QString::number(response.curlCode) + " - " + response.curlError;
     } else {
-        d->retrieved = bodyText(response);
+        d->retrieved = text.finish();
     }
 }
 

@@ -31,7 +31,7 @@ void setFileCodePage(CodePage page) {
     gPage = page;
 }
 
-QString fromWindows1252(const QByteArray& bytes) {
+QString fromWindows1252(QByteArrayView bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -43,7 +43,7 @@ QString fromWindows1252(const QByteArray& bytes) {
     return out;
 }
 
-QByteArray toWindows1252(const QString& text) {
+QByteArray toWindows1252(QStringView text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int b = toByte(text[i].unicode());
@@ -56,7 +56,7 @@ QChar throughWindows1252(QChar c) {
     return toByte(c.unicode()) < 0 ? QChar('?') : c;
 }
 
-QByteArray encodeForFile(const QString& text) {
+QByteArray encodeForFile(QStringView text) {
     return gPage == CodePage::Utf8 ? text.toUtf8() : toWindows1252(text);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace zelkit::platform {
 
@@ -14,7 +16,7 @@ void setFileCodePage(CodePage page);
 
 // Text to the bytes of the file code page (a character Windows-1252 cannot
 // hold becomes "?").
-QByteArray encodeForFile(const QString& text);
+QByteArray encodeForFile(QStringView text);
 // File bytes to text: UTF-8 when valid (a leading byte-order mark is dropped),
 // otherwise Windows-1252.
 QString decodeFile(const QByteArray& bytes);
@@ -23,8 +25,8 @@ QString decodeFile(const QByteArray& bytes);
 // one encoding reads as decodeFile reads it; a leading byte-order mark is dropped.
 QString decodeTextLines(const QByteArray& bytes);
 
-QString fromWindows1252(const QByteArray& bytes);
-QByteArray toWindows1252(const QString& text);
+QString fromWindows1252(QByteArrayView bytes);
+QByteArray toWindows1252(QStringView text);
 // The character after a round trip through Windows-1252 ("?" when it has no place there).
 QChar throughWindows1252(QChar c);
 

@@ -29,6 +29,7 @@ struct Transfer {
     const HttpRequest* request = nullptr;
     HttpResponse* response = nullptr;
     StagedFile* file = nullptr;
+    bool bodyStarted = false;  // the sink heard of the current response's body
     bool writeFailed = false;
     std::optional<TransferGuard> guard;
     // A resumed download: whether the answer was looked at yet, and the file appended to.
@@ -102,6 +103,14 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
             t->writeFailed = true;
             return 0;  // makes libcurl stop with a write error
         }
+    } else if (HttpBodySink* sink = t->request->bodySink) {
+        if (!t->bodyStarted) {
+            t->bodyStarted = true;
+            curl_off_t announced = -1;
+            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            sink->start(t->response->headers, qint64(announced));
+        }
+        sink->take(data, n);
     } else {
         t->response->body.append(data, qsizetype(n));
     }
@@ -116,6 +125,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     if (line.startsWith("HTTP/")) {
         // A new response begins (a redirect or a 100 Continue): keep only the last one's headers.
         t->response->headers.clear();
+        t->bodyStarted = false;
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
         t->response->headers.emplace_back(line.left(colon).trimmed(),
                                           line.mid(colon + 1).trimmed());

@@ -10,6 +10,18 @@
 
 namespace zelkit::platform {
 
+using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// Takes a body piece by piece as it arrives, for a caller that converts it on the way.
+class HttpBodySink {
+  public:
+    virtual ~HttpBodySink() = default;
+    // A response's body begins (again, after a redirect or an interim answer): its headers
+    // and the length it announced (-1 when none).
+    virtual void start(const HttpHeaders& headers, qint64 announcedBytes) = 0;
+    virtual void take(const char* data, size_t size) = 0;
+};
+
 // One HTTP(S) request, sent synchronously by httpRequest().
 struct HttpRequest {
     // The address; characters libcurl refuses are percent-encoded on the way (encodeUrl).
@@ -39,6 +51,9 @@ struct HttpRequest {
     // temporary file in the same folder that replaces it only when the whole transfer succeeded
     // with a status below 400.
     QString outputPath;
+    // When set (and no outputPath), the body goes to this sink as it arrives instead of into
+    // HttpResponse::body; what it took from a failed transfer is no page.
+    HttpBodySink* bodySink = nullptr;
     // Most bytes of the body taken in, counted after decoding (0: no limit); -1 takes the
     // library's limit (transferLimits(): fileBytes when outputPath is set, else pageBytes). A
     // larger Content-Length fails before the body is read. Over the limit the transfer stops

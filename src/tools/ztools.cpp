@@ -20,6 +20,7 @@
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/random_p.h>
 #include <zelkit/platform/yield_p.h>
+#include <zelkit/tools/first_keys_p.h>
 
 namespace zelkit {
 
@@ -111,11 +112,7 @@ class KeySet {
             const size_t off = scratch_.size();
             scratch_.resize(off + size_t(to - from));
             char16_t* d = scratch_.data() + off;
-            for (qsizetype i = from; i < to; ++i) {
-                const char16_t u = s[i].unicode();
-                *d++ = u < 0x80 ? (u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u)
-                                : s[i].toLower().unicode();
-            }
+            for (qsizetype i = from; i < to; ++i) *d++ = duplicateKeyUnit(s[i]);
             const auto len = size_t(to - from);
             const size_t hash =
                 spread(qHash(QStringView(scratch_.data() + off, qsizetype(len)), 0));

@@ -106,6 +106,7 @@ struct zXpButton::Private {
     int w = 0, h = 0;  // the face's size, pixels
     QImage face;
     QRegion region;
+    bool faceStale = false;  // the normal face is drawn when next asked for
 
     QPointer<zXpButtonWidget> widget;
     QTimer* hoverTimer = nullptr;  // child of the widget
@@ -259,7 +260,20 @@ struct zXpButton::Private {
         }
     }
 
+    // Draws the face for the state the control is in. Without a widget nobody sees the
+    // normal face until face() asks for it, so it is drawn then, once, rather than after
+    // every property a host sets.
     void redraw(int pressRequested) {
+        if (!widget && pressRequested == 0) {
+            faceStale = true;
+            applyCornerRegion();
+            return;
+        }
+        drawFace(pressRequested);
+    }
+
+    void drawFace(int pressRequested) {
+        faceStale = false;
         if (face.size() != QSize(w, h))
             face = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
         if (w <= 0 || h <= 0) return;
@@ -473,6 +487,7 @@ bool zXpButtonWidget::event(QEvent* e) {
 }
 
 void zXpButtonWidget::paintEvent(QPaintEvent*) {
+    if (d.faceStale) d.drawFace(0);
     QPainter p(this);
     p.drawImage(0, 0, d.face);
 }
@@ -659,7 +674,7 @@ QWidget* zXpButton::createWidget(QWidget* parent) {
 }
 
 QImage zXpButton::face() const {
-    if (d->face.isNull()) d->redraw(0);
+    if (d->face.isNull() || d->faceStale) d->drawFace(0);
     return d->face;
 }
 

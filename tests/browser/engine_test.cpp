@@ -214,6 +214,28 @@ TEST_P(EngineTest, RedirectsAndCookiesStayWithTheBrowser) {
     EXPECT_FALSE(other->Document()->innerHTML().contains("session=s123"));
 }
 
+// A browser made after another is gone (the lite engine reuses what it left, connections
+// included) starts without its cookies.
+TEST_P(EngineTest, ABrowserMadeAfterAnotherIsGoneHasNoneOfItsCookies) {
+    auto open = [&](Browser& b, const char* path) {
+        bool done = false;
+        auto c = b.DocumentComplete.connect([&](BrowserObject o, const QString&) {
+            if (o == b.Object()) done = true;
+        });
+        b.Navigate2(site_->url(path));
+        const bool ok = zktest::waitUntil([&] { return done; });
+        b.DocumentComplete.disconnect(c);
+        return ok;
+    };
+    auto first = zelkit::platform::createBrowser(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(open(*first, "/set-cookie"));
+    ASSERT_TRUE(first->Document()->innerHTML().contains("session=s123"));
+    first.reset();
+    auto next = zelkit::platform::createBrowser(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(open(*next, "/echo-headers"));
+    EXPECT_FALSE(next->Document()->innerHTML().contains("session=s123"));
+}
+
 TEST_P(EngineTest, CharsetFromHeaderMetaOrBytes) {
     std::vector<std::pair<QString, QString>> rows = {
         {"/latin1", QString::fromUtf8("café crème")},

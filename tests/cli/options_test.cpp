@@ -173,6 +173,21 @@ TEST(CliOptions, WordsWithOneDashAreWords) {
     EXPECT_EQ(r.out, "a\n");
 }
 
+// The tool loads the webengine engine's library before the application object only then.
+TEST(CliOptions, OnlyTheWebEngineEngineAsksForItsLibrary) {
+    using zelkit::cli::applicationFor;
+    const std::pair<QStringList, bool> rows[] = {
+        {{"browse", "http://h/", "--engine", "webengine", "source"}, true},
+        {{"batch", "s.batch", "--forms", "f", "--engine", "webengine", "--show"}, true},
+        {{"batch", "s.batch", "--forms", "f", "--show"}, false},
+        {{"browse", "http://h/", "source"}, false},
+        {{"browse", "--help", "--engine", "webengine"}, false},
+        {{"harvest", "--engine", "webengine"}, false},
+    };
+    for (const auto& [args, webengine] : rows)
+        EXPECT_EQ(applicationFor(args).webengine, webengine) << args.join(' ').toStdString();
+}
+
 TEST(CliOptions, TheCommandAndItsEngineChooseTheApplication) {
     using zelkit::cli::applicationFor;
     struct Row {
