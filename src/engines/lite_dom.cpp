@@ -323,8 +323,12 @@ std::optional<QString> noscriptSource(const GumboNode* g) {
         return std::nullopt;
     const char* from = el.original_tag.data + el.original_tag.length;
     const char* to = el.original_end_tag.data;
-    if (to < from) return std::nullopt;
+    // gumbo records the end tag that closed the element, which may be another's; and a
+    // browser's raw text ends at the first "</noscript", which gumbo may have read as text.
+    if (to < from || el.original_end_tag.length < 10 || qstrnicmp(to, "</noscript", 10) != 0)
+        return std::nullopt;
     QByteArray raw(from, qsizetype(to - from));
+    if (raw.toLower().contains("</noscript")) return std::nullopt;
     raw.replace("\r\n", "\n");
     raw.replace('\r', '\n');
     raw.replace('\0', "\xEF\xBF\xBD");

@@ -57,6 +57,8 @@ class ParitySite {
              "<html><head><meta http-equiv=Refresh content=\"2, URL='/target'\"></head>"
              "<body>moving soon</body></html>");
         page("/noscript", kNoscript);
+        page("/refresh-self",
+             "<html><head><meta http-equiv=\"refresh\" content=\"0\"></head><body></body></html>");
         page("/post-form",
              "<html><body><form method=\"post\" action=\"/moved?code=303\"><input name=\"a\" "
              "value=\"1\"><input type=\"submit\" name=\"s\" value=\"Go\"></form>"
@@ -80,7 +82,12 @@ class ParitySite {
              "<a href=\"foo://h/p q?x y'#z w\">14</a>"
              "<a href=\"javascript:void(0)\">15</a>"
              "<a href=\"http://[::FFFF:1.2.3.4]:80/\">16</a>"
+             "<a href=\"http://h.test:99999/\">17</a>"
              "</body></html>");
+        page("/dir/based",
+             "<html><head><meta charset=\"windows-1252\"><base href=\"/base/sub/\"></head><body>"
+             "<a href=\"x\">1</a><a href=\"../y?q=\xE9&#x20AC;&#x2603;\">2</a>"
+             "<a href=\"//h.test/z\">3</a><a href=\"\">4</a><a href=\"..\">5</a></body></html>");
         page("/form-get",
              "<html><body><form action=\"/search path/?old=1#frag\"><input name=\"q\" "
              "value=\"it's\"><input type=\"submit\" name=\"s\" value=\"Go\"></form></body></html>");
@@ -223,7 +230,13 @@ std::vector<PageCase> pageCases() {
                    "mailto:Someone@Example.com?subject=hi%20there", "http://127.0.0.1/",
                    "https://example.com/x/y", "ORIGIN/trim/me",
                    "ORIGIN/p/%5E[]%7B%7C%7DA%zz?{|}^`[]%zz", "foo://h/p q?x%20y%27#z%20w",
-                   "javascript:void(0)", "http://[::ffff:102:304]/"}},
+                   "javascript:void(0)", "http://[::ffff:102:304]/", "http://h.test:99999/"}},
+        {.name = "LinksUnderABaseInTheirPageCodePage",
+         .path = "/dir/based",
+         .location = "/dir/based",
+         .requests = {"GET /dir/based"},
+         .links = {"ORIGIN/base/sub/x", "ORIGIN/base/y?q=%E9%80%26%239731%3B", "http://h.test/z",
+                   "ORIGIN/base/sub/", "ORIGIN/base/"}},
         {.name = "FormActionAsBrowsersWriteIt",
          .path = "/form-get",
          .then = Then::ClickFirstSubmit,
@@ -316,5 +329,18 @@ INSTANTIATE_TEST_SUITE_P(Pages, EngineParityPages,
                          ::testing::Combine(::testing::ValuesIn(zktest::browserEngineNames()),
                                             ::testing::ValuesIn(pageCases())),
                          caseName);
+
+// Browsers follow a page that refreshes itself for ever; this engine stops where it stops
+// following redirects, as a batch must not hang on such a page.
+TEST(LiteEngine, ARefreshLoopEndsAtTheRedirectLimit) {
+    ParitySite site;
+    auto browser = zelkit::platform::createBrowser("lite");
+    browser->Navigate2(site.url("/refresh-self"));
+    ASSERT_TRUE(
+        zktest::waitUntil([&] { return site.requests().size() >= 20 && !browser->Busy(); }));
+    zktest::runQueuedEvents(20);
+    EXPECT_EQ(site.requests().size(), 20u);
+    EXPECT_EQ(browser->LocationURL(), site.url("/refresh-self"));
+}
 
 }  // namespace
