@@ -304,6 +304,12 @@ void LiteBrowser::Private::mainDone(int gen, const QString& requested, const Tra
     commit(newDom);
     hops += r.redirects;
     if (r.curlCode == 0 && hops + 1 < kMaxHops) refresh = pageRefresh(*dom);
+    // A refresh without delay replaces the page before it completes, as in Chromium: the host
+    // sees the completion of the page it leads to only.
+    if (refresh && refresh->delaySeconds == 0) {
+        QTimer::singleShot(0, &context, [this, gen] { awaitRefresh(gen, 0); });
+        return;
+    }
     // Frames load after their page and complete before it, each with its own identity.
     const QStringList frames = r.curlCode == 0 ? dom->frameAddresses() : QStringList();
     frameTokens.clear();

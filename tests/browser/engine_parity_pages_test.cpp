@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <zelkit/engines/browser.h>
+#include "batch_env.h"
 #include "support/clock_scope.h"
 #include "support/engines.h"
 #include "support/gate.h"
@@ -152,6 +153,8 @@ struct PageCase {
     bool javaScript = true;
     // Where the browser stands at the end ("" for nowhere yet).
     const char* location;
+    // The top-level completions raised on the way there.
+    int completions = 1;
     // Every request that reached the site ("METHOD target [type=...] [length=...]").
     QStringList requests;
     // The form fields of the document, a form per entry ("a,b").
@@ -173,6 +176,7 @@ std::vector<PageCase> pageCases() {
          .path = "/refresh-later",
          .then = Then::WaitTwoSeconds,
          .location = "/target",
+         .completions = 2,
          .requests = {"GET /refresh-later", "GET /target"}},
         {.name = "NoscriptFormIsTextWithScripting",
          .path = "/noscript",
@@ -195,6 +199,7 @@ std::vector<PageCase> pageCases() {
          .path = "/post-form",
          .then = Then::ClickFirstSubmit,
          .location = "/landing",
+         .completions = 2,
          .requests = {"GET /post-form",
                       "POST /moved?code=303 type=application/x-www-form-urlencoded length=8",
                       "GET /landing"}},
@@ -202,6 +207,7 @@ std::vector<PageCase> pageCases() {
          .path = "/post-form",
          .then = Then::ClickSecondSubmit,
          .location = "/landing",
+         .completions = 2,
          .requests = {"GET /post-form",
                       "POST /moved?code=307 type=application/x-www-form-urlencoded length=8",
                       "POST /landing type=application/x-www-form-urlencoded length=8"}},
@@ -216,6 +222,7 @@ std::vector<PageCase> pageCases() {
          .path = "/stall",
          .then = Then::ReadWhileLoading,
          .location = "",
+         .completions = 0,
          .requests = {"GET /stall"},
          .html = "<head></head><body></body>"},
         {.name = "LinkAddressesAsBrowsersWriteThem",
@@ -242,6 +249,7 @@ std::vector<PageCase> pageCases() {
          .then = Then::ClickFirstSubmit,
          // Where the browser stands is written as QUrl writes it (webengine reports it so).
          .location = "/search path/?q=it%27s&s=Go#frag",
+         .completions = 2,
          .requests = {"GET /form-get", "GET /search%20path/?q=it%27s&s=Go"}},
         {.name = "RedirectTargetAsBrowsersWriteIt",
          .path = "/odd-redirect",
@@ -310,6 +318,7 @@ TEST_P(EngineParityPages, GiveTheSameAnswers) {
     QStringList requests;
     for (const auto& r : site.requests()) requests << QString::fromStdString(r.line);
     EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(completions, c.completions);
     EXPECT_EQ(forms, c.forms);
     EXPECT_EQ(links, c.links);
     if (c.html) {
@@ -329,6 +338,33 @@ INSTANTIATE_TEST_SUITE_P(Pages, EngineParityPages,
                          ::testing::Combine(::testing::ValuesIn(zktest::browserEngineNames()),
                                             ::testing::ValuesIn(pageCases())),
                          caseName);
+
+// A batch line that lands on a refreshing page goes on with the page it refreshes to, on every
+// engine: its text, its address, and so the "@" branches.
+class RefreshBatch : public zktest::BatchEnv {};
+
+TEST_P(RefreshBatch, BranchesOnThePageTheRefreshLeadsTo) {
+    zktest::LoopbackServer server;
+    server.server.Get("/moving", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(
+            "<html><head><meta http-equiv=\"refresh\" content=\"0; url=/arrived\">"
+            "</head><body><b>Moving</b></body></html>",
+            "text/html");
+    });
+    server.server.Get("/arrived", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><b>Arrived</b></body></html>", "text/html");
+    });
+    writeList("arrived.txt", {"<b>", "</b>", "Arrived"});
+    const QStringList log = run(
+        {server.url("/moving"), "extract;arrived.txt;False;False", "@msg;arrived", "@@msg;stayed"});
+    EXPECT_EQ(log, (QStringList{"BatchStarted", "NavigatingFirstUrlOfBatch",
+                                "TextExtractedComplete\t" + server.url("/arrived") +
+                                    "\tArrived\tTrue\tTrue\tFalse",
+                                "Msg\tarrived", "BatchComplete"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RefreshBatch, ::testing::ValuesIn(zktest::browserEngineNames()),
+                         [](const auto& info) { return info.param; });
 
 // Browsers follow a page that refreshes itself for ever; this engine stops where it stops
 // following redirects, as a batch must not hang on such a page.
