@@ -47,6 +47,12 @@ class ParitySite {
                 line += " type=" + req.get_header_value("Content-Type");
             if (req.has_header("Content-Length"))
                 line += " length=" + req.get_header_value("Content-Length");
+            if (req.has_header("Referer")) {
+                std::string referer = req.get_header_value("Referer");
+                const std::string origin = loopback_.url().toStdString();
+                if (referer.rfind(origin, 0) == 0) referer.replace(0, origin.size(), "ORIGIN");
+                line += " referer=" + referer;
+            }
             log_.add({req.path, line});
             return httplib::Server::HandlerResponse::Unhandled;
         });
@@ -155,7 +161,7 @@ struct PageCase {
     const char* location;
     // The top-level completions raised on the way there.
     int completions = 1;
-    // Every request that reached the site ("METHOD target [type=...] [length=...]").
+    // Every request that reached the site ("METHOD target [type=] [length=] [referer=]").
     QStringList requests;
     // The form fields of the document, a form per entry ("a,b").
     QStringList forms = {};
@@ -170,14 +176,14 @@ std::vector<PageCase> pageCases() {
         {.name = "MetaRefreshAtOnce",
          .path = "/refresh-now",
          .location = "/target",
-         .requests = {"GET /refresh-now", "GET /target"},
+         .requests = {"GET /refresh-now", "GET /target referer=ORIGIN/refresh-now"},
          .html = "<head><title>T</title></head><body><p id=\"t\">Target reached</p></body>"},
         {.name = "MetaRefreshAfterItsDelay",
          .path = "/refresh-later",
          .then = Then::WaitTwoSeconds,
          .location = "/target",
          .completions = 2,
-         .requests = {"GET /refresh-later", "GET /target"}},
+         .requests = {"GET /refresh-later", "GET /target referer=ORIGIN/refresh-later"}},
         {.name = "NoscriptFormIsTextWithScripting",
          .path = "/noscript",
          .location = "/noscript",
@@ -201,16 +207,19 @@ std::vector<PageCase> pageCases() {
          .location = "/landing",
          .completions = 2,
          .requests = {"GET /post-form",
-                      "POST /moved?code=303 type=application/x-www-form-urlencoded length=8",
-                      "GET /landing"}},
+                      "POST /moved?code=303 type=application/x-www-form-urlencoded length=8 "
+                      "referer=ORIGIN/post-form",
+                      "GET /landing referer=ORIGIN/post-form"}},
         {.name = "PostRedirectedAsPostKeepsThem",
          .path = "/post-form",
          .then = Then::ClickSecondSubmit,
          .location = "/landing",
          .completions = 2,
          .requests = {"GET /post-form",
-                      "POST /moved?code=307 type=application/x-www-form-urlencoded length=8",
-                      "POST /landing type=application/x-www-form-urlencoded length=8"}},
+                      "POST /moved?code=307 type=application/x-www-form-urlencoded length=8 "
+                      "referer=ORIGIN/post-form",
+                      "POST /landing type=application/x-www-form-urlencoded length=8 "
+                      "referer=ORIGIN/post-form"}},
         {.name = "PlainTextInTheTextViewer",
          .path = "/plain.txt",
          .location = "/plain.txt",
@@ -250,7 +259,8 @@ std::vector<PageCase> pageCases() {
          // Where the browser stands is written as QUrl writes it (webengine reports it so).
          .location = "/search path/?q=it%27s&s=Go#frag",
          .completions = 2,
-         .requests = {"GET /form-get", "GET /search%20path/?q=it%27s&s=Go"}},
+         .requests = {"GET /form-get",
+                      "GET /search%20path/?q=it%27s&s=Go referer=ORIGIN/form-get"}},
         {.name = "RedirectTargetAsBrowsersWriteIt",
          .path = "/odd-redirect",
          .location = "/to here/?q=%27a%27",
