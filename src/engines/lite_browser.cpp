@@ -303,7 +303,15 @@ void LiteBrowser::Private::mainDone(int gen, const QString& requested, const Tra
     }
     commit(newDom);
     hops += r.redirects;
-    if (r.curlCode == 0 && hops + 1 < kMaxHops) refresh = pageRefresh(*dom);
+    if (r.curlCode == 0 && hops + 1 < kMaxHops) {
+        refresh = pageRefresh(*dom);
+        // A Refresh header asks for the same as the <meta>, which stands in for it.
+        if (!refresh && !r.refresh.isEmpty()) {
+            refresh = parseRefresh(QString::fromLatin1(r.refresh));
+            if (refresh)
+                refresh->url = refresh->url.isEmpty() ? dom->url() : dom->resolve(refresh->url);
+        }
+    }
     // A refresh without delay replaces the page before it completes, as in Chromium: the host
     // sees the completion of the page it leads to only.
     if (refresh && refresh->delaySeconds == 0) {

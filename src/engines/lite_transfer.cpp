@@ -39,6 +39,9 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     if (line.startsWith("HTTP/")) {
         r->result.contentType.clear();  // a redirect or 100 Continue: the last response counts
         r->location.clear();
+        r->result.refresh.clear();
+    } else if (line.toLower().startsWith("refresh:")) {
+        r->result.refresh = line.mid(8).trimmed();
     } else if (line.toLower().startsWith("location:")) {
         r->location = line.mid(9).trimmed();
     } else if (line.toLower().startsWith("content-type:")) {

@@ -37,6 +37,7 @@ struct TransferResult {
     QByteArray body;
     QByteArray contentType;
     QString effectiveUrl;
+    QByteArray refresh;  // the Refresh header, as a <meta http-equiv="refresh"> content
     int redirects = 0;  // redirects followed to get here
 };
 

@@ -64,6 +64,10 @@ class ParitySite {
              "<html><head><meta http-equiv=Refresh content=\"2, URL='/target'\"></head>"
              "<body>moving soon</body></html>");
         page("/noscript", kNoscript);
+        s.Get("/refresh-header", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Refresh", "0; url=/target");
+            res.set_content("<html><body>moving</body></html>", "text/html");
+        });
         page("/refresh-self",
              "<html><head><meta http-equiv=\"refresh\" content=\"0\"></head><body></body></html>");
         page("/post-form",
@@ -178,6 +182,10 @@ std::vector<PageCase> pageCases() {
          .location = "/target",
          .requests = {"GET /refresh-now", "GET /target referer=ORIGIN/refresh-now"},
          .html = "<head><title>T</title></head><body><p id=\"t\">Target reached</p></body>"},
+        {.name = "RefreshHeaderAtOnce",
+         .path = "/refresh-header",
+         .location = "/target",
+         .requests = {"GET /refresh-header", "GET /target referer=ORIGIN/refresh-header"}},
         {.name = "MetaRefreshAfterItsDelay",
          .path = "/refresh-later",
          .then = Then::WaitTwoSeconds,
