@@ -1,5 +1,6 @@
 #include <zelkit/engines/lite_transfer_p.h>
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -18,6 +19,7 @@ struct Running {
     int id = 0;
     TransferRequest request;  // of the hop under way: a redirect changes it
     QByteArray location;      // the Location header of the last response
+    QDeadlineTimer deadline;  // the time limit holds for all the hops together
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     TransferResult result;
@@ -207,8 +209,11 @@ struct TransferSet::Private {
         setup.protocols = request.allowFiles ? "http,https,file" : "http,https";
         // Redirects are followed here, not by libcurl, to change the request as browsers do.
         setup.followRedirects = false;
-        setup.connectTimeoutMs = std::min(request.timeLimitMs, 15'000L);
-        setup.totalTimeoutMs = request.timeLimitMs;
+        const long leftMs = r->deadline.isForever()
+                                ? request.timeLimitMs
+                                : std::max(1L, long(r->deadline.remainingTime()));
+        setup.connectTimeoutMs = std::min(leftMs, 15'000L);
+        setup.totalTimeoutMs = leftMs;
         setup.userAgent =
             "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Zelkit/1.0";
         platform::applyCurlSetup(h, setup);
@@ -302,6 +307,7 @@ int TransferSet::start(const TransferRequest& request, Done done) {
     r->id = ++d->lastId;
     r->done = std::move(done);
     r->request = request;
+    if (request.timeLimitMs > 0) r->deadline.setRemainingTime(request.timeLimitMs);
     Running* raw = r.get();
     d->running.emplace(r->id, std::move(r));
     d->launch(raw);

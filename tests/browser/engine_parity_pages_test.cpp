@@ -384,6 +384,27 @@ TEST_P(RefreshBatch, BranchesOnThePageTheRefreshLeadsTo) {
 INSTANTIATE_TEST_SUITE_P(Engines, RefreshBatch, ::testing::ValuesIn(zktest::browserEngineNames()),
                          [](const auto& info) { return info.param; });
 
+// Redirects are followed one request at a time; the browser's time limit holds for all of
+// them together, not for each.
+TEST(LiteEngine, TheTimeLimitCoversEveryRedirect) {
+    zktest::Gate never;
+    zktest::LoopbackServer server;
+    server.server.Get(R"(/hop/(\d))", [&](const httplib::Request& req, httplib::Response& res) {
+        never.wait(std::chrono::milliseconds(250));  // each hop answers late
+        res.status = 302;
+        res.set_header("Location", "/hop/" + std::to_string(std::stoi(req.matches[1]) + 1));
+    });
+    auto browser = zelkit::platform::createBrowser("lite");
+    browser->setTimeLimitMs(600);
+    bool done = false;
+    browser->DocumentComplete.connect([&](BrowserObject, const QString&) { done = true; });
+    browser->Navigate2(server.url("/hop/1"));
+    ASSERT_TRUE(zktest::waitUntil([&] { return done; }));
+    EXPECT_TRUE(browser->Document()->innerHTML().contains("Timeout"))
+        << browser->Document()->innerHTML().toStdString();
+    never.open();
+}
+
 // Browsers follow a page that refreshes itself for ever; this engine stops where it stops
 // following redirects, as a batch must not hang on such a page.
 TEST(LiteEngine, ARefreshLoopEndsAtTheRedirectLimit) {
