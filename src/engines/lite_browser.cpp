@@ -146,7 +146,7 @@ struct LiteBrowser::Private {
     int framesPending = 0;
     // Redirects and refreshes followed so far by the navigation under way, against one limit.
     int hops = 0;
-    std::optional<Refresh> refresh;  // what the page last loaded asks for, after it completed
+    std::optional<Refresh> refresh;  // what the page last loaded asks for
     QByteArray agentLine;
     std::vector<std::unique_ptr<char>> frameTokens;  // identities of frames' completions
     QPointer<QTextEdit> view;
