@@ -112,6 +112,11 @@ class ZELKIT_EXPORT Browser {
     // When true the browser shows none of its own dialogs.
     virtual bool Silent() const { return silent_; }
     virtual void setSilent(bool silent) { silent_ = silent; }
+    // Whether pages may run scripts (default true); it applies from the next navigation. The
+    // lite engine runs none either way, but reads <noscript> as a browser with scripting on or
+    // off does.
+    virtual bool javaScriptEnabled() const { return javaScriptEnabled_; }
+    virtual void setJavaScriptEnabled(bool enabled) { javaScriptEnabled_ = enabled; }
     // The browser's own automation object, compared with the object of completions.
     BrowserObject Object() const { return this; }
     // The current document; nullptr before the first page.
@@ -134,6 +139,7 @@ class ZELKIT_EXPORT Browser {
 
   private:
     bool silent_ = false;
+    bool javaScriptEnabled_ = true;
     int timeLimitMs_ = 30'000;
 };
 

@@ -7,11 +7,14 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 
 #include <zelkit/engines/lite_dom_p.h>
+#include <zelkit/engines/lite_refresh_p.h>
 #include <zelkit/engines/lite_transfer_p.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/browser_error_page_p.h>
+#include <zelkit/platform/clock.h>
 #include <zelkit/platform/codepage_p.h>
 
 namespace zelkit::lite {
@@ -83,6 +86,16 @@ bool hasHeader(const std::vector<QByteArray>& lines, const QByteArray& name) {
     return false;
 }
 
+// Redirects and refreshes one navigation may follow, as browsers allow redirects.
+constexpr int kMaxHops = 20;
+
+// A text page as Chromium shows it: in a pre of its own viewer's style.
+QString textViewer(const QString& text) {
+    return "<html><head><meta name=\"color-scheme\" content=\"light dark\"></head><body><pre "
+           "style=\"word-wrap: break-word; white-space: pre-wrap;\">" +
+           text.toHtmlEscaped() + "</pre></body></html>";
+}
+
 bool opensNewWindow(int flags, const QString& target) {
     if (flags & 1) return true;
     const QString t = target.trimmed().toLower();
@@ -131,17 +144,21 @@ struct LiteBrowser::Private {
     bool busy = false;
     int generation = 0;
     int framesPending = 0;
+    // Redirects and refreshes followed so far by the navigation under way, against one limit.
+    int hops = 0;
+    std::optional<Refresh> refresh;  // what the page last loaded asks for
     QByteArray agentLine;
     std::vector<std::unique_ptr<char>> frameTokens;  // identities of frames' completions
     QPointer<QTextEdit> view;
 
     // `fromHost`: asked for by the host (which may open local files), not by a page.
     void begin(const QString& url, const QByteArray& method, const QByteArray& body,
-               std::vector<QByteArray> lines, bool fromHost);
+               std::vector<QByteArray> lines, bool fromHost, int hops = 0);
     void mainDone(int gen, const QString& requested, const TransferResult& r);
     void commit(std::shared_ptr<Dom> newDom);
     void complete(int gen, platform::BrowserObject object, const QString& url, bool top);
     void follow(const NavigationRequest& req, const QString& referer);
+    void awaitRefresh(int gen, qint64 dueNs);
     void showInView();
 };
 
@@ -152,7 +169,7 @@ class LiteDocument : public platform::BrowserDocument {
     LiteDocument(std::shared_ptr<Dom> dom, std::weak_ptr<LiteBrowser::Private> browser)
         : dom_(std::move(dom)), browser_(std::move(browser)) {}
 
-    QString innerHTML() override { return serializeChildren(dom_->root()); }
+    QString innerHTML() override { return serializeChildren(dom_->root(), dom_->scripting()); }
     int allLength() override { return int(dom_->all().size()); }
     int allByName(const QString& name) override {
         const auto& all = dom_->all();
@@ -222,11 +239,15 @@ class LiteDocument : public platform::BrowserDocument {
 
 void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method,
                                  const QByteArray& body, std::vector<QByteArray> lines,
-                                 bool fromHost) {
+                                 bool fromHost, int hopsSoFar) {
     transfers.cancelAll();
     const int gen = ++generation;
     busy = true;
     framesPending = 0;
+    hops = hopsSoFar;
+    refresh.reset();
+    // Until the first page comes, the document is an empty one, as in a browser.
+    if (!dom) dom = std::make_shared<Dom>(QString(), QStringLiteral("about:blank"), "utf-8");
     const QString url = platform::withWebScheme(rawUrl);
     if (url.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0 || url.isEmpty()) {
         QTimer::singleShot(0, &context, [this, gen] {
@@ -261,6 +282,7 @@ void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method
         if (l.toLower().startsWith("user-agent:")) agentLine = l;
     req.headerLines = std::move(lines);
     req.timeLimitMs = owner->timeLimitMs();
+    req.maxRedirects = kMaxHops - hops;
     req.allowFiles = localFile;
     transfers.start(req, [this, gen, url](const TransferResult& r) { mainDone(gen, url, r); });
 }
@@ -276,15 +298,28 @@ void LiteBrowser::Private::mainDone(int gen, const QString& requested, const Tra
     } else {
         QString charset;
         QString text = decodePage(r.body, r.contentType, &charset);
-        if (!isHtmlType(r.contentType)) {
-            text = isTextType(r.contentType) ? "<html><head></head><body><pre>" +
-                                                   text.toHtmlEscaped() + "</pre></body></html>"
-                                             : QString();
-        }
+        if (!isHtmlType(r.contentType))
+            text = isTextType(r.contentType) ? textViewer(text) : QString();
         newDom = std::make_shared<Dom>(text, r.effectiveUrl.isEmpty() ? requested : r.effectiveUrl,
-                                       charset);
+                                       charset, owner->javaScriptEnabled());
     }
     commit(newDom);
+    hops += r.redirects;
+    if (r.curlCode == 0 && hops + 1 < kMaxHops) {
+        refresh = pageRefresh(*dom);
+        // A Refresh header asks for the same as the <meta>, which stands in for it.
+        if (!refresh && !r.refresh.isEmpty()) {
+            refresh = parseRefresh(QString::fromLatin1(r.refresh));
+            if (refresh)
+                refresh->url = refresh->url.isEmpty() ? dom->url() : dom->resolve(refresh->url);
+        }
+    }
+    // A refresh without delay replaces the page before it completes, as in Chromium: the host
+    // sees the completion of the page it leads to only.
+    if (refresh && refresh->delaySeconds == 0) {
+        QTimer::singleShot(0, &context, [this, gen] { awaitRefresh(gen, 0); });
+        return;
+    }
     // Frames load after their page and complete before it, each with its own identity.
     const QStringList frames = r.curlCode == 0 ? dom->frameAddresses() : QStringList();
     frameTokens.clear();
@@ -311,7 +346,8 @@ void LiteBrowser::Private::mainDone(int gen, const QString& requested, const Tra
 
 void LiteBrowser::Private::commit(std::shared_ptr<Dom> newDom) {
     dom = std::move(newDom);
-    location = dom->url();
+    // Written as webengine reports it (QUrl's form of the address Chromium stands at).
+    location = QUrl(dom->url()).toString();
     showInView();
 }
 
@@ -323,7 +359,27 @@ void LiteBrowser::Private::complete(int gen, platform::BrowserObject object, con
         if (gen != generation || !owner) return;
         if (top) busy = false;
         owner->DocumentComplete(object, url);
+        // A refresh waits from the page's completion on, unless the host moved on meanwhile.
+        if (top && gen == generation && refresh)
+            awaitRefresh(gen, platform::clock().monotonicNs() +
+                                  qint64(refresh->delaySeconds) * 1'000'000'000);
     });
+}
+
+// Waits for the refresh's time on the library's clock, looking again at most every 50 ms.
+void LiteBrowser::Private::awaitRefresh(int gen, qint64 dueNs) {
+    if (gen != generation || !refresh) return;
+    const qint64 leftMs = (dueNs - platform::clock().monotonicNs()) / 1'000'000;
+    if (leftMs > 0) {
+        QTimer::singleShot(int(std::min<qint64>(leftMs, 50)), &context,
+                           [this, gen, dueNs] { awaitRefresh(gen, dueNs); });
+        return;
+    }
+    const Refresh r = *refresh;
+    std::vector<QByteArray> lines;
+    if (dom && dom->url().startsWith("http")) lines.push_back("Referer: " + dom->url().toUtf8());
+    if (!agentLine.isEmpty()) lines.push_back(agentLine);
+    begin(r.url, "GET", {}, std::move(lines), false, hops + 1);
 }
 
 void LiteBrowser::Private::follow(const NavigationRequest& req, const QString& referer) {
@@ -345,7 +401,7 @@ void LiteBrowser::Private::follow(const NavigationRequest& req, const QString& r
 }
 
 void LiteBrowser::Private::showInView() {
-    if (view && dom) view->setHtml(serializeChildren(dom->root()));
+    if (view && dom) view->setHtml(serializeChildren(dom->root(), dom->scripting()));
 }
 
 LiteBrowser::LiteBrowser() : d(std::make_shared<Private>()) {

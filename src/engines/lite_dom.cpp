@@ -1,5 +1,6 @@
 #include <zelkit/engines/lite_dom_p.h>
 #include <zelkit/engines/lite_serializer_p.h>
+#include <zelkit/engines/lite_url_p.h>
 
 #include <gumbo.h>
 
@@ -7,8 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
-#include <QUrl>
 #include <functional>
+#include <optional>
 
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/codepage_p.h>
@@ -312,10 +313,38 @@ void flattenInto(Node* into, const GumboNode* g) {
     }
 }
 
-std::unique_ptr<Node> convert(const GumboNode* g, Node* parent, int depth = 0) {
+// What stands between a noscript element's start and end tags in the source, as the raw text
+// a browser that runs scripts reads there; none when a tag is missing from the source.
+std::optional<QString> noscriptSource(const GumboNode* g) {
+    const GumboElement& el = g->v.element;
+    if (el.tag != GUMBO_TAG_NOSCRIPT || el.tag_namespace != GUMBO_NAMESPACE_HTML ||
+        !el.original_tag.data || !el.original_end_tag.data || el.original_tag.length == 0 ||
+        el.original_end_tag.length == 0)
+        return std::nullopt;
+    const char* from = el.original_tag.data + el.original_tag.length;
+    const char* to = el.original_end_tag.data;
+    // gumbo records the end tag that closed the element, which may be another's; and a
+    // browser's raw text ends at the first "</noscript", which gumbo may have read as text.
+    if (to < from || el.original_end_tag.length < 10 || qstrnicmp(to, "</noscript", 10) != 0)
+        return std::nullopt;
+    QByteArray raw(from, qsizetype(to - from));
+    if (raw.toLower().contains("</noscript")) return std::nullopt;
+    raw.replace("\r\n", "\n");
+    raw.replace('\r', '\n');
+    raw.replace('\0', "\xEF\xBF\xBD");
+    return utf8ToText(raw.constData(), raw.size());
+}
+
+std::unique_ptr<Node> convert(const GumboNode* g, Node* parent, bool scripting, int depth = 0) {
     auto n = convertNode(g, parent);
     const GumboVector* children = gumboChildren(g);
     if (!children) return n;
+    if (scripting && g->type == GUMBO_NODE_ELEMENT) {
+        if (const auto raw = noscriptSource(g)) {
+            if (!raw->isEmpty()) n->children.push_back(textNode(*raw, n.get()));
+            return n;
+        }
+    }
     for (unsigned i = 0; i < children->length; ++i) {
         const GumboNode* c = gumboChild(children, i);
         if (depth + 1 >= kMaxTreeDepth) {
@@ -323,7 +352,7 @@ std::unique_ptr<Node> convert(const GumboNode* g, Node* parent, int depth = 0) {
             flattenInto(n.get(), c);
             continue;
         }
-        n->children.push_back(convert(c, n.get(), depth + 1));
+        n->children.push_back(convert(c, n.get(), scripting, depth + 1));
         if (n->kind == Node::Element &&
             (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE))
             returnTextToForm(n->children, c);
@@ -464,12 +493,12 @@ void normalizeSelection(Node* select) {
 
 }  // namespace
 
-Dom::Dom(const QString& html, const QString& url, const QString& charset)
-    : url_(url), charset_(charset) {
+Dom::Dom(const QString& html, const QString& url, const QString& charset, bool scripting)
+    : url_(url), charset_(charset), scripting_(scripting) {
     const QByteArray utf8 = html.toUtf8();
     GumboOutput* output =
         gumbo_parse_with_options(&gumboOptions(), utf8.constData(), size_t(utf8.size()));
-    document_ = convert(output->document, nullptr);
+    document_ = convert(output->document, nullptr, scripting);
     gumbo_destroy_output(&gumboOptions(), output);
     index(document_.get());
     for (Node* e : all_) {
@@ -496,17 +525,17 @@ int Dom::indexOf(const Node* n) const {
 QString Dom::baseUrl() const {
     for (Node* e : all_) {
         if (e->is("base") && e->hasAttr("href")) {
-            const QUrl b = QUrl(url_).resolved(QUrl(e->attr("href").trimmed()));
-            if (b.isValid()) return b.toString();
+            const QString b = resolveUrl(e->attr("href"), url_);
+            if (!b.isNull()) return b;
         }
     }
     return url_;
 }
 
 QString Dom::resolve(const QString& reference) const {
-    const QUrl ref(reference.trimmed());
-    if (!ref.isValid()) return reference;
-    return QUrl(baseUrl()).resolved(ref).toString(QUrl::FullyEncoded);
+    // An address that cannot be read stays as written, as a link's href does in a browser.
+    const QString u = resolveUrl(reference, baseUrl(), charset_ == QLatin1String("windows-1252"));
+    return u.isNull() ? reference : u;
 }
 
 std::vector<Node*> Dom::links() const {
@@ -615,14 +644,14 @@ NavigationRequest Dom::submit(Node* form, Node* submitter) {
     // Forms are sent in their page's encoding, as browsers send them.
     const bool latin = charset_ == QLatin1String("windows-1252");
     if (method != "post") {
-        QUrl u(actionUrl);
-        const QString fragment = u.fragment(QUrl::FullyEncoded);
-        u.setQuery(QString());
-        u.setFragment(QString());
-        QString s = u.toString(QUrl::FullyEncoded);
-        s += '?' + QString::fromLatin1(urlEncodeEntries(entries, latin));
-        if (!fragment.isEmpty()) s += '#' + fragment;
-        r.url = s;
+        // The entries replace the action's query; its fragment stays. In a serialised address
+        // the first "?" and "#" are the delimiters (both are encoded anywhere else).
+        const qsizetype hash = actionUrl.indexOf('#');
+        const QString fragment = hash < 0 ? QString() : actionUrl.mid(hash);
+        QString s = actionUrl.left(hash < 0 ? actionUrl.size() : hash);
+        const qsizetype question = s.indexOf('?');
+        if (question >= 0) s.truncate(question);
+        r.url = s + '?' + QString::fromLatin1(urlEncodeEntries(entries, latin)) + fragment;
     } else {
         r.url = actionUrl;
         r.method = "POST";
@@ -677,9 +706,9 @@ void Dom::resetForm(Node* form) {
     }
 }
 
-QString serializeChildren(const Node* n) {
+QString serializeChildren(const Node* n, bool scripting) {
     if (!n) return {};
-    MarkupWriter w(n->kind == Node::Element ? n->tag : QString(), n->html);
+    MarkupWriter w(n->kind == Node::Element ? n->tag : QString(), n->html, scripting);
     for (const auto& c : n->children) serializeInto(w, c.get());
     return w.markup();
 }

@@ -49,10 +49,12 @@ struct NavigationRequest {
 // A parsed document with its All collection.
 class Dom {
   public:
-    // Parses `html` (already decoded) as a document at `url`.
-    Dom(const QString& html, const QString& url, const QString& charset);
+    // Parses `html` (already decoded) as a document at `url`. With `scripting`, as a browser
+    // that runs scripts parses it: what stands in <noscript> is its text, not elements.
+    Dom(const QString& html, const QString& url, const QString& charset, bool scripting = true);
 
     const QString& url() const { return url_; }
+    bool scripting() const { return scripting_; }
     const QString& charset() const { return charset_; }
     // Every element in tree order; [0] is the root element.
     const std::vector<Node*>& all() const { return all_; }
@@ -83,10 +85,12 @@ class Dom {
     std::unique_ptr<Node> document_;
     std::vector<Node*> all_;
     QString url_, charset_;
+    bool scripting_;
 };
 
-// The HTML serialisation of a node's children (innerHTML).
-QString serializeChildren(const Node* n);
+// The HTML serialisation of a node's children (innerHTML), of a document parsed with or
+// without `scripting`.
+QString serializeChildren(const Node* n, bool scripting = true);
 QString textContent(const Node* n);
 // The whole document the lite engine makes of a page of UTF-8 bytes, serialised: the doctype,
 // comments outside the root element, the root element and everything in it. Serialising the

@@ -13,12 +13,10 @@ bool isVoid(const QString& tag, bool html) {
     return html && kVoid.contains(tag);
 }
 
-bool holdsRawText(const QString& tag, bool html) {
-    // Not noscript: this engine runs no scripts and parses its content as markup, so it is
-    // written out as markup too.
+bool holdsRawText(const QString& tag, bool html, bool scripting) {
     static const QSet<QString> kRaw = {"style",   "script",   "xmp",      "iframe",
                                        "noembed", "noframes", "plaintext"};
-    return html && kRaw.contains(tag);
+    return html && (kRaw.contains(tag) || (scripting && tag == QLatin1String("noscript")));
 }
 
 void escapeInto(QString& out, const QString& text, bool attributeMode) {
@@ -56,8 +54,10 @@ void escapeInto(QString& out, const QString& text, bool attributeMode) {
 
 }  // namespace
 
-MarkupWriter::MarkupWriter(const QString& contextTag, bool contextHtml) {
-    if (!contextTag.isEmpty()) open_.push_back({contextTag, holdsRawText(contextTag, contextHtml)});
+MarkupWriter::MarkupWriter(const QString& contextTag, bool contextHtml, bool scripting)
+    : scripting_(scripting) {
+    if (!contextTag.isEmpty())
+        open_.push_back({contextTag, holdsRawText(contextTag, contextHtml, scripting)});
 }
 
 bool MarkupWriter::startTag(const QString& tag, bool html, const Attributes& attributes) {
@@ -72,7 +72,7 @@ bool MarkupWriter::startTag(const QString& tag, bool html, const Attributes& att
     }
     out_ += '>';
     if (isVoid(tag, html)) return false;
-    open_.push_back({tag, holdsRawText(tag, html)});
+    open_.push_back({tag, holdsRawText(tag, html, scripting_)});
     return true;
 }
 

@@ -14,8 +14,10 @@ class MarkupWriter {
     using Attributes = std::vector<std::pair<QString, QString>>;
 
     // Writes the content of an element named `contextTag` (in the HTML namespace when
-    // `contextHtml`); with no tag, of a document.
-    explicit MarkupWriter(const QString& contextTag = {}, bool contextHtml = true);
+    // `contextHtml`); with no tag, of a document. With `scripting`, noscript holds raw text, as
+    // in a browser that runs scripts.
+    explicit MarkupWriter(const QString& contextTag = {}, bool contextHtml = true,
+                          bool scripting = true);
 
     // Writes a start tag with its attributes in order. False for a void element, which has
     // neither content nor end tag: nothing is fed for it until the next sibling.
@@ -36,6 +38,7 @@ class MarkupWriter {
     };
     QString out_;
     std::vector<Open> open_;
+    bool scripting_;
 };
 
 }  // namespace zelkit::lite

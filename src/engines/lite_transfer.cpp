@@ -1,5 +1,6 @@
 #include <zelkit/engines/lite_transfer_p.h>
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include <zelkit/engines/lite_url_p.h>
 #include <zelkit/platform/curl_session_p.h>
 #include <zelkit/platform/http_client_p.h>
 #include <zelkit/platform/transfer_watch_p.h>
@@ -17,12 +19,15 @@ namespace {
 
 struct Running {
     int id = 0;
+    TransferRequest request;  // of the hop under way: a redirect changes it
+    QByteArray location;      // the Location header of the last response
+    QDeadlineTimer deadline;  // the time limit holds for all the hops together
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     TransferResult result;
     TransferSet::Done done;
     std::optional<platform::TransferGuard> guard;
-    QString url;  // as asked for
+    QString url;  // as first asked for
 
     // Tells a watch how it ended, then the owner.
     void complete() {
@@ -45,6 +50,12 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
     if (line.startsWith("HTTP/")) {
         r->result.contentType.clear();  // a redirect or 100 Continue: the last response counts
+        r->location.clear();
+        r->result.refresh.clear();
+    } else if (line.toLower().startsWith("refresh:")) {
+        r->result.refresh = line.mid(8).trimmed();
+    } else if (line.toLower().startsWith("location:")) {
+        r->location = line.mid(9).trimmed();
     } else if (line.toLower().startsWith("content-type:")) {
         r->result.contentType = line.mid(13).trimmed();
     }
@@ -55,6 +66,47 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 struct SocketWatch {
     QPointer<QSocketNotifier> read, write;
 };
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isBodyHeader(const QByteArray& line) {
+    const QByteArray l = line.toLower();
+    for (const char* name :
+         {"content-type:", "content-length:", "content-encoding:", "content-language:",
+          "content-location:", "content-type;", "content-length;"})
+        if (l.startsWith(name)) return true;
+    return false;
+}
+
+// Turns the request of a hop into the request of the next one, as browsers do: 301 and 302
+// turn a POST into a GET, 303 anything but HEAD; a request that becomes a GET loses its body
+// and the headers that described it. Returns the curl code that ends the transfer instead, or
+// CURLE_OK.
+CURLcode followRedirect(Running& r) {
+    if (r.result.redirects >= r.request.maxRedirects) return CURLE_TOO_MANY_REDIRECTS;
+    const QString next =
+        resolveUrl(QString::fromUtf8(r.location),
+                   r.result.effectiveUrl.isEmpty() ? r.request.url : r.result.effectiveUrl);
+    if (!next.startsWith("http://") && !next.startsWith("https://"))
+        return CURLE_UNSUPPORTED_PROTOCOL;
+    const long status = r.result.status;
+    TransferRequest& q = r.request;
+    if (((status == 301 || status == 302) && q.method == "POST") ||
+        (status == 303 && q.method != "GET" && q.method != "HEAD")) {
+        q.method = "GET";
+        q.body.clear();
+        std::erase_if(q.headerLines, isBodyHeader);
+    }
+    q.url = next;
+    q.allowFiles = false;
+    const int redirects = r.result.redirects + 1;
+    r.result = TransferResult();
+    r.result.redirects = redirects;
+    r.location.clear();
+    return CURLE_OK;
+}
 
 }  // namespace
 
@@ -114,6 +166,7 @@ struct TransferSet::Private {
     // may start or cancel transfers.
     void finish() {
         std::vector<std::unique_ptr<Running>> finished;
+        std::vector<Running*> redirected;
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
@@ -135,10 +188,79 @@ struct TransferSet::Private {
             auto it = running.find(r->id);
             if (it == running.end()) continue;
             release(r);
+            if (r->result.curlCode == 0 && isRedirect(r->result.status) && !r->location.isEmpty() &&
+                r->request.maxRedirects > 0) {
+                const CURLcode refused = followRedirect(*r);
+                if (refused == CURLE_OK) {
+                    redirected.push_back(r);
+                    continue;
+                }
+                r->result.curlCode = int(refused);
+                r->result.error = QString::fromUtf8(curl_easy_strerror(refused));
+                r->result.body = QByteArray();
+            }
             finished.push_back(std::move(it->second));
             running.erase(it);
         }
+        // Handles are added after libcurl's messages are read.
+        for (Running* r : redirected) launch(r);
+        redirected.clear();
         for (auto& r : finished) r->complete();
+    }
+
+    // Starts the hop that `r->request` describes on a new easy handle.
+    void launch(Running* r) {
+        const TransferRequest& request = r->request;
+        CURL* h = curl_easy_init();
+        r->easy = h;
+        r->headers = nullptr;
+        const QByteArray url = platform::encodeUrl(request.url);
+        platform::CurlSetup setup;
+        setup.protocols = request.allowFiles ? "http,https,file" : "http,https";
+        // Redirects are followed here, not by libcurl, to change the request as browsers do.
+        setup.followRedirects = false;
+        const long leftMs = r->deadline.isForever()
+                                ? request.timeLimitMs
+                                : std::max(1L, long(r->deadline.remainingTime()));
+        setup.connectTimeoutMs = std::min(leftMs, 15'000L);
+        setup.totalTimeoutMs = leftMs;
+        setup.userAgent =
+            "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Zelkit/1.0";
+        platform::applyCurlSetup(h, setup);
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        curl_easy_setopt(h, CURLOPT_SHARE, share);
+        curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookies on, kept in memory only
+        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+        r->guard.emplace(platform::TransferGuard::Body::Page, request.maxBodyBytes);
+        // An announced Content-Length beyond the limit fails before the body comes.
+        r->guard->apply(h, request.method != "HEAD");
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, r);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, r);
+        CURLcode refused = CURLE_OK;
+        for (const QByteArray& line : request.headerLines) {
+            if (refused == CURLE_OK) refused = platform::appendHeaderLine(r->headers, line);
+        }
+        if (r->headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, r->headers);
+        if (request.method == "POST") {
+            curl_easy_setopt(h, CURLOPT_POST, 1L);
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+        } else if (request.method != "GET") {
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
+        }
+        curl_easy_setopt(h, CURLOPT_PRIVATE, r);
+        if (refused != CURLE_OK) {
+            // Never started; it fails from the event loop as a transfer that ran would.
+            r->result.curlCode = int(refused);
+            r->result.error = refused == platform::kBadHeaderCode
+                                  ? platform::badHeaderMessage()
+                                  : QString::fromUtf8(curl_easy_strerror(refused));
+            QTimer::singleShot(0, &timer, [this, id = r->id] { fail(id); });
+            return;
+        }
+        curl_multi_add_handle(multi, h);
     }
 
     // Completes a transfer refused before it started (unless it was cancelled meanwhile).
@@ -220,55 +342,12 @@ int TransferSet::start(const TransferRequest& request, Done done) {
     r->id = ++d->lastId;
     r->done = std::move(done);
     r->url = request.url;
-    CURL* h = curl_easy_init();
-    r->easy = h;
-    const QByteArray url = platform::encodeUrl(request.url);
-    platform::CurlSetup setup;
-    setup.protocols = request.allowFiles ? "http,https,file" : "http,https";
-    setup.followRedirects = true;
-    setup.maxRedirects = 20;
-    setup.connectTimeoutMs = std::min(request.timeLimitMs, 15'000L);
-    setup.totalTimeoutMs = request.timeLimitMs;
-    setup.userAgent =
-        "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Zelkit/1.0";
-    platform::applyCurlSetup(h, setup);
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_AUTOREFERER, 1L);
-    curl_easy_setopt(h, CURLOPT_SHARE, d->share);
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookies on, kept in memory only
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    r->guard.emplace(platform::TransferGuard::Body::Page, request.maxBodyBytes);
-    // An announced Content-Length beyond the limit fails before the body comes.
-    r->guard->apply(h, request.method != "HEAD");
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, r.get());
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, r.get());
-    CURLcode refused = CURLE_OK;
-    for (const QByteArray& line : request.headerLines) {
-        if (refused == CURLE_OK) refused = platform::appendHeaderLine(r->headers, line);
-    }
-    if (r->headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, r->headers);
-    if (request.method == "POST") {
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, request.body.constData());
-    } else if (request.method != "GET") {
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
-    }
-    curl_easy_setopt(h, CURLOPT_PRIVATE, r.get());
-    const int id = r->id;
-    if (refused != CURLE_OK) {
-        // Never started; it fails from the event loop as a transfer that ran would.
-        r->result.curlCode = int(refused);
-        r->result.error = refused == platform::kBadHeaderCode
-                              ? platform::badHeaderMessage()
-                              : QString::fromUtf8(curl_easy_strerror(refused));
-        QTimer::singleShot(0, &d->timer, [p = d.get(), id] { p->fail(id); });
-    }
-    d->running.emplace(id, std::move(r));
-    if (refused == CURLE_OK) curl_multi_add_handle(d->multi, h);
-    return id;
+    r->request = request;
+    if (request.timeLimitMs > 0) r->deadline.setRemainingTime(request.timeLimitMs);
+    Running* raw = r.get();
+    d->running.emplace(r->id, std::move(r));
+    d->launch(raw);
+    return raw->id;
 }
 
 void TransferSet::cancel(int id) {

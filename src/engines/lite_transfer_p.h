@@ -24,6 +24,9 @@ struct TransferRequest {
     // page limit, platform::transferLimits().pageBytes). Past it the transfer fails with
     // platform::kTooLargeCode.
     qint64 maxBodyBytes = -1;
+    // Redirects followed, as a browser follows them, before the transfer fails with libcurl's
+    // too-many-redirects error; 0 returns the redirect itself.
+    int maxRedirects = 20;
 };
 
 // What came back; curlCode 0 when the exchange completed (whatever the status).
@@ -34,6 +37,8 @@ struct TransferResult {
     QByteArray body;
     QByteArray contentType;
     QString effectiveUrl;
+    QByteArray refresh;  // the Refresh header, as a <meta http-equiv="refresh"> content
+    int redirects = 0;  // redirects followed to get here
 };
 
 // Transfers that run side by side on one libcurl multi handle, with one cookie jar for all of

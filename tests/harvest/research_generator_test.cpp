@@ -335,3 +335,31 @@ TEST(ResearchEngines, TheWebSearchHarvestIsTheSameOnEveryEngine) {
         EXPECT_EQ(hits[0].userAgent, value(research::headerA())) << engine.toStdString();
     }
 }
+
+namespace {
+
+// A results page that never arrives leaves the browser's document as it stands while loading,
+// the same on every engine, so the harvest reports the same marker missing.
+TEST(ResearchEngines, APageThatNeverArrivesFailsAlikeOnEveryEngine) {
+    zktest::ManualClockScope clock;  // the harvest's pauses for the page pass at once
+    for (const QString engine : {"lite", "webengine"}) {
+        if (engine == "webengine") {
+            ASSERT_TRUE(zktest::holdsChromiumLock());
+            QString reason;
+            if (!platform::webEngineUsable(&reason)) continue;
+        }
+        zktest::TempDir dir;
+        zktest::ResearchSite site;
+        zktest::ResearchSettingsScope settings(site.base(), dir.path());
+        site.slow("/search");
+        zWebArticleGenerator gen(platform::createBrowser(engine));
+        QStringList reports;
+        gen.AreaNotFound.connect([&](QString& e) { reports << e; });
+        gen.Reglas("<body>", "</body>", "<li>", "</li>");
+        bool fromTerm = false;
+        gen.GetDefinitions("red", "", fromTerm, "");
+        EXPECT_EQ(reports, QStringList{"Inicio de Regla No Encontrado"}) << engine.toStdString();
+    }
+}
+
+}  // namespace

@@ -277,6 +277,8 @@ void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
     requested = request.url().toString();
     limit.start(owner->timeLimitMs());
     ownLoadPending = true;
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                                   owner->javaScriptEnabled());
     page->load(request);
 }
 
