@@ -112,6 +112,11 @@ class ZELKIT_EXPORT Browser {
     // When true the browser shows none of its own dialogs.
     virtual bool Silent() const { return silent_; }
     virtual void setSilent(bool silent) { silent_ = silent; }
+    // Whether pages may run scripts (on by default). The webengine engine runs them or not;
+    // lite never runs any, but builds the document as a browser with scripting on or off does
+    // (<noscript> content). Takes effect from the next navigation.
+    bool javaScriptEnabled() const { return javaScriptEnabled_; }
+    virtual void setJavaScriptEnabled(bool on) { javaScriptEnabled_ = on; }
     // The browser's own automation object, compared with the object of completions.
     BrowserObject Object() const { return this; }
     // The current document; nullptr before the first page.
@@ -134,6 +139,7 @@ class ZELKIT_EXPORT Browser {
 
   private:
     bool silent_ = false;
+    bool javaScriptEnabled_ = true;
     int timeLimitMs_ = 30'000;
 };
 
