@@ -45,6 +45,22 @@ void registerBrowserEngine(const QString& name, BrowserMaker make, BrowserUsable
     registeredEngines().push_back({name, std::move(make), std::move(usable)});
 }
 
+std::vector<std::pair<QString, QString>> BrowserDocument::tagNamesAndNames() {
+    std::vector<std::pair<QString, QString>> out;
+    const int n = allLength();
+    out.reserve(size_t(n));
+    for (int e = 0; e < n; ++e) out.emplace_back(tagName(e), name(e));
+    return out;
+}
+
+void BrowserDocument::setValues(const std::vector<std::pair<int, QString>>& values, size_t& done) {
+    done = 0;
+    for (const auto& [e, v] : values) {
+        setValue(e, v);
+        ++done;
+    }
+}
+
 Browser::Browser() {
     liveBrowsers().push_back(this);
 }

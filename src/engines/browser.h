@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <zelkit/frame/event.h>
 
@@ -61,6 +63,13 @@ class ZELKIT_EXPORT BrowserDocument {
     virtual QString optionText(int e, int i) = 0;
     virtual bool optionSelected(int e, int i) = 0;
     virtual void setOptionSelected(int e, int i, bool selected) = 0;
+
+    // A whole pass over the page in one call, for engines that reach the page through scripts:
+    // the tag name (as tagName) and name of every element of All in order; and values set on
+    // several elements (All index, value) in order, stopping at the first that fails with its
+    // error, `done` being how many were set before it. The defaults call the members above.
+    virtual std::vector<std::pair<QString, QString>> tagNamesAndNames();
+    virtual void setValues(const std::vector<std::pair<int, QString>>& values, size_t& done);
 };
 
 // One element of a document, for readable call sites: doc.element(3).Name().

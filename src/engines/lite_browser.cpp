@@ -131,6 +131,7 @@ struct LiteBrowser::Private {
     bool busy = false;
     int generation = 0;
     int framesPending = 0;
+    std::vector<int> frameTransfers;  // the current page's frames
     QByteArray agentLine;
     std::vector<std::unique_ptr<char>> frameTokens;  // identities of frames' completions
     QPointer<QTextEdit> view;
@@ -223,7 +224,10 @@ class LiteDocument : public platform::BrowserDocument {
 void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method,
                                  const QByteArray& body, std::vector<QByteArray> lines,
                                  bool fromHost) {
-    transfers.cancelAll();
+    // The page's frames go; the page being replaced keeps its request, as a browser has sent
+    // it already (two clicks in a row send both), and its answer is dropped.
+    for (int id : frameTransfers) transfers.cancel(id);
+    frameTransfers.clear();
     const int gen = ++generation;
     busy = true;
     framesPending = 0;
@@ -297,12 +301,12 @@ void LiteBrowser::Private::mainDone(int gen, const QString& requested, const Tra
             fr.headerLines.push_back("Referer: " + dom->url().toUtf8());
         if (!agentLine.isEmpty()) fr.headerLines.push_back(agentLine);
         ++framesPending;
-        transfers.start(fr, [this, gen, object, f](const TransferResult&) {
+        frameTransfers.push_back(transfers.start(fr, [this, gen, object, f](const TransferResult&) {
             if (gen != generation) return;
             --framesPending;
             complete(gen, object, f, false);
             if (framesPending == 0) complete(gen, owner->Object(), location, true);
-        });
+        }));
     }
     if (framesPending == 0) complete(gen, owner->Object(), location, true);
 }
@@ -375,6 +379,7 @@ void LiteBrowser::Navigate2(const QString& url, int flags, const QString& target
 
 void LiteBrowser::Stop() {
     d->transfers.cancelAll();
+    d->frameTransfers.clear();
     ++d->generation;
     d->busy = false;
 }
