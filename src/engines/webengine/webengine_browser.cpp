@@ -29,6 +29,7 @@ namespace zelkit::webengine {
 namespace {
 
 constexpr int kScriptTimeLimitMs = 10'000;
+constexpr int kWatchMs = 20;
 constexpr int kStartTimeLimitMs = 30'000;
 constexpr int kAborted = -3;  // Chromium's net::ERR_ABORTED
 
@@ -131,8 +132,14 @@ struct WebEngineBrowser::Private {
     // Whether the current navigation's load has started: the end of an older load, replaced
     // before its end was reported, must not complete the new one.
     bool startSeen = false;
-    // The address of a load replaced before it reported its start, whose start may still come.
-    QUrl replacedUrl;
+    // The address of a load replaced before it reported its start, whose start may still come,
+    // and the page's address when the current navigation began: while the page shows one of
+    // them, the end of a load is the replaced one's. Chromium may also report a load that
+    // replaced another within that one's start and end, under the first one's address: then
+    // the page has moved on to the new one.
+    QUrl replacedUrl, previousUrl;
+    bool endIsOurs() const;
+    void watchUnreported(int gen);
     bool clickLoad = false;  // the pending load is a click's
     void useAgent(const QByteArray& agent);
     void loadingChanged(const QWebEngineLoadingInfo& info);
@@ -242,7 +249,13 @@ class WebDocument : public platform::BrowserDocument {
         d->useAgent(d->defaultAgent);  // a page's own navigation sends the default agent
         const int before = d->generation;
         const QString target = d->run(QString::fromLatin1(kClickScript).arg(el(e))).toString();
-        if (!target.isEmpty() && d->generation == before) d->clickNavigates(target);
+        if (target.isEmpty() || d->generation != before) return;
+        d->clickNavigates(target);
+        // Until Chromium has begun it, a further click or navigation could drop it unsent.
+        const int gen = d->generation;
+        QDeadlineTimer deadline(kScriptTimeLimitMs);
+        while (gen == d->generation && !d->startSeen && d->busy && !deadline.hasExpired())
+            platform::yieldEvents();
     }
     std::vector<std::pair<QString, QString>> tagNamesAndNames() override {
         std::vector<std::pair<QString, QString>> out;
@@ -352,7 +365,8 @@ void WebEngineBrowser::Private::beginNavigation(const QString& url) {
 
 void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
     // A load of ours that has not reported its start yet may still report it, late.
-    replacedUrl = ownLoadPending && !startSeen ? QUrl(requested) : QUrl();
+    replacedUrl = busy ? QUrl(requested) : QUrl();
+    previousUrl = page->url();
     beginNavigation(request.url().toString());
     ownLoadPending = true;
     clickLoad = false;
@@ -362,6 +376,7 @@ void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
 // A click that submits or follows a link: the navigation is the page's, its load comes soon.
 void WebEngineBrowser::Private::clickNavigates(const QString& url) {
     replacedUrl = QUrl();
+    previousUrl = page->url();
     beginNavigation(url);
     ownLoadPending = true;
     clickLoad = true;
@@ -384,6 +399,33 @@ void WebEngineBrowser::Private::pageStarted(const QUrl& url) {
     startSeen = true;
 }
 
+bool WebEngineBrowser::Private::endIsOurs() const {
+    if (startSeen) return true;
+    const QUrl now = page->url();
+    return now != previousUrl && now != replacedUrl;
+}
+
+// After the end of a replaced load, Chromium may load the new page without reporting it: the
+// page itself says when it has arrived (checked every few milliseconds, within the time limit).
+void WebEngineBrowser::Private::watchUnreported(int gen) {
+    QTimer::singleShot(kWatchMs, &context, [this, gen] {
+        if (gen != generation || !busy || startSeen || finishedGeneration == gen) return;
+        page->runJavaScript(QStringLiteral("[location.href,document.readyState]"),
+                            QWebEngineScript::ApplicationWorld,
+                            [this, gen, alive = std::weak_ptr<char>(token)](const QVariant& v) {
+                                if (alive.expired() || gen != generation || startSeen) return;
+                                const QStringList r = v.toStringList();
+                                if (r.size() == 2 && r[1] == QLatin1String("complete") &&
+                                    QUrl(r[0]).matches(QUrl(requested), QUrl::RemoveFragment)) {
+                                    ownLoadPending = false;
+                                    finish(gen, true, false);
+                                } else {
+                                    watchUnreported(gen);
+                                }
+                            });
+    });
+}
+
 void WebEngineBrowser::Private::useAgent(const QByteArray& agent) {
     if (profile->httpUserAgent().toUtf8() != agent)
         profile->setHttpUserAgent(QString::fromUtf8(agent));
@@ -397,10 +439,18 @@ void WebEngineBrowser::Private::loadingChanged(const QWebEngineLoadingInfo& info
         case QWebEngineLoadingInfo::LoadStoppedStatus:
             return;  // Stop, or a load that a newer one replaced
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            if (busy && startSeen) finish(generation, true, false);
+            if (!busy) return;
+            if (endIsOurs())
+                finish(generation, true, false);
+            else
+                watchUnreported(generation);
             return;
         case QWebEngineLoadingInfo::LoadFailedStatus:
-            if (!busy || !startSeen) return;
+            if (!busy) return;
+            if (!endIsOurs()) {
+                watchUnreported(generation);
+                return;
+            }
             // An HTTP error status still brings the server's own page, shown as it is.
             if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
                 finish(generation, true, false);
@@ -479,6 +529,7 @@ void WebEngineBrowser::Private::showError(int gen, const QString& reason) {
     clickLoad = false;
     startSeen = false;
     replacedUrl = QUrl();
+    previousUrl = page->url();
     page->setHtml(platform::browserErrorPage(requested, reason), QUrl(requested));
 }
 
