@@ -26,7 +26,8 @@ namespace {
 
 const QString kBatchUsage =
     QStringLiteral(
-        "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
+        "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--javascript "
+        "on|off] [--silent]\n"
         "                    [--captcha-message M] [--param1 X] [--param2 Y] [--pause-scale F]\n"
         "                    [--show] [--allow-files]\n"
         "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
@@ -162,7 +163,7 @@ int cmdBatch(const Args& a, Io& io) {
         throw Error(ErrorCode::InvalidArgument,
                     QStringLiteral("--show needs a graphical session of the program"));
 
-    zBrowser browser(platform::createBrowser(a.engine()));
+    zBrowser browser(a.browser());
     browser.InitProperties();
     Restore<double, void (*)(double)> restoreScale{platform::pauseScale(),
                                                    &platform::setPauseScale};
@@ -224,6 +225,7 @@ const bool registered = addCommands({{
     .usage = kBatchUsage,
     .app = AppNeed::WidgetsForWebEngine,
     .options = {opt::engine,
+                opt::javascript,
                 opt::pauseScale,
                 opt::show,
                 {"--forms", "DIR"},

@@ -11,7 +11,7 @@ namespace zelkit::cli {
 
 namespace {
 const char* kBrowseUsage =
-    "usage: zelkit browse URL [--engine lite|webengine] ACTION\n"
+    "usage: zelkit browse URL [--engine lite|webengine] [--javascript on|off] ACTION\n"
     "  source               prints the page's source as the browser serialises it\n"
     "  links [--exclude S]  prints the page's web links, without those containing any S\n"
     "                       (at most five --exclude)\n"
@@ -45,7 +45,7 @@ int cmdBrowse(const Args& a, Io& io) {
         throw UsageError("--exclude applies to links only");
     if (exclusions.size() > kMaxExclusions) throw UsageError("at most five --exclude");
 
-    zBrowser browser(platform::createBrowser(a.engine()));
+    zBrowser browser(a.browser());
     browser.InitProperties();
     browser.Navigate2(url);
     zTools pauses;
@@ -93,7 +93,7 @@ const bool registered = addCommands({{
     .summary = "load a page and print its source, links, a form number or fields",
     .usage = kBrowseUsage,
     .app = AppNeed::WidgetsForWebEngine,
-    .options = {opt::engine, {"--exclude", "S"}},
+    .options = {opt::engine, opt::javascript, {"--exclude", "S"}},
     .run = cmdBrowse,
 }});
 }  // namespace

@@ -17,7 +17,8 @@ const QString kResearchUsage =
     QStringLiteral(
         "usage: zelkit research METHOD TERM [--additional A] [--site S] [--to-language L]\n"
         "                       [--from-term] [--rules AREA_START AREA_END RULE_START RULE_END]\n"
-        "                       [--engine lite|webengine] [--search-base URL] [--meta-base URL]\n"
+        "                       [--engine lite|webengine] [--javascript on|off] [--search-base "
+        "URL] [--meta-base URL]\n"
         "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
         "METHOD is one of:\n"
         "  definitions  the web search, first page, loaded in the browser (needs --rules)\n"
@@ -108,7 +109,7 @@ int cmdResearch(const Args& a, Io& io) {
     Restore restoreScale(platform::pauseScale(), [](double f) { platform::setPauseScale(f); });
     platform::setPauseScale(scale);
 
-    zWebArticleGenerator generator(platform::createBrowser(a.engine()));
+    zWebArticleGenerator generator(a.browser());
     bool noArea = false;
     generator.AreaNotFound.connect([&io, &noArea](QString& text) {
         printError(io, text);
@@ -148,6 +149,7 @@ const bool registered = addCommands({{
     .app = AppNeed::WidgetsForWebEngine,
     .options =
         {opt::engine,
+         opt::javascript,
          opt::pauseScale,
          opt::site,
          {"--additional", "A"},
