@@ -2,7 +2,9 @@
 // wire and the same answers on every engine: one table of cases, each run on both engines with
 // one expected result.
 #include <QRegularExpression>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include <zelkit/engines/browser.h>
 #include "batch_env.h"
@@ -28,8 +30,11 @@ class ParitySite {
         page("/one-submit.html",
              "<form method=\"post\" action=\"/post\"><input name=\"a\">"
              "<input type=\"submit\" name=\"s\" value=\"Go\"></form>");
-        page("/twice.html", "<a href=\"/dest\">first</a> <a href=\"/dest\">again</a>");
+        page("/twice.html", "<a href=\"/held\">first</a> <a href=\"/held\">again</a>");
         page("/dest", "<p>dest</p>");
+        // Answers its first request only once a second one came (within a limit), so that
+        // page cannot replace the one clicked on before its next link is clicked.
+        page("/held", "<p>held</p>", true);
         page("/post", "<p>posted</p>");
         page("/script.html",
              "<script>document.write('<a href=\"/made\">made</a>')</script>"
@@ -48,14 +53,19 @@ class ParitySite {
         return out;
     }
     int count(const std::string& path) { return int(log_.of(path).size()); }
-    void clear() { log_.clear(); }
+    void clear() {
+        log_.clear();
+        std::lock_guard<std::mutex> lock(heldMutex_);
+        held_ = 0;
+    }
 
   private:
-    void page(const std::string& path, const std::string& body) {
-        raw(path, "<html><head><title>t</title></head><body>" + body + "</body></html>");
+    void page(const std::string& path, const std::string& body, bool holdFirst = false) {
+        raw(path, "<html><head><title>t</title></head><body>" + body + "</body></html>", holdFirst);
     }
-    void raw(const std::string& path, const std::string& html) {
-        const auto handler = [this, html](const httplib::Request& req, httplib::Response& res) {
+    void raw(const std::string& path, const std::string& html, bool holdFirst = false) {
+        const auto handler = [this, html, holdFirst](const httplib::Request& req,
+                                                     httplib::Response& res) {
             std::string line = req.method + " " + req.path;
             if (!req.params.empty() && req.method == "GET") {
                 line += "?";
@@ -67,6 +77,13 @@ class ParitySite {
                 req.get_header_value("User-Agent").find("MSIE 8.0") != std::string::npos;
             line += msie ? " ua=msie8" : " ua=default";
             log_.add({req.path, line});
+            if (holdFirst) {
+                std::unique_lock<std::mutex> lock(heldMutex_);
+                ++held_;
+                heldChanged_.notify_all();
+                heldChanged_.wait_for(lock, std::chrono::seconds(10),
+                                      [this] { return held_ >= 2; });
+            }
             res.set_content(html, "text/html");
         };
         server_.server.Get(path, handler);
@@ -74,6 +91,9 @@ class ParitySite {
     }
 
     zktest::RequestLog<Seen> log_;
+    std::mutex heldMutex_;
+    std::condition_variable heldChanged_;
+    int held_ = 0;
     zktest::LoopbackServer server_;  // last: stops before the log goes
 };
 
@@ -138,14 +158,14 @@ const std::vector<ParityCase> kCases = {
          [](SubmitParity& f) {
              if (!f.open("/twice.html")) return QStringList{"no page"};
              f.zb_->setReady(false);
-             f.zb_->ClickLink(f.at("/dest"));
+             f.zb_->ClickLink(f.at("/held"));
              const bool done =
-                 zktest::waitUntil([&] { return f.zb_->Ready() && f.pages_.count("/dest") == 2; });
+                 zktest::waitUntil([&] { return f.zb_->Ready() && f.pages_.count("/held") == 2; });
              return QStringList{done ? f.browser().LocationURL().remove(f.at(""))
                                      : "no second request"};
          },
-     .expected = {"/dest", "GET /twice.html ua=default", "GET /dest ua=default",
-                  "GET /dest ua=default"}},
+     .expected = {"/held", "GET /twice.html ua=default", "GET /held ua=default",
+                  "GET /held ua=default"}},
     {.name = "unlabelled pages: UTF-8 when the bytes are UTF-8, else Windows-1252",
      .run =
          [](SubmitParity& f) {
@@ -156,6 +176,22 @@ const std::vector<ParityCase> kCases = {
          },
      .expected = {QString::fromUtf8("été"), QString::fromUtf8("café"), "GET /utf8 ua=default",
                   "GET /cp1252 ua=default"}},
+    {.name = "a navigation issued while the last one completes completes too",
+     .run =
+         [](SubmitParity& f) {
+             QStringList seen;
+             // The host clears the page and goes on at once, at every point of the blank
+             // page's own completion.
+             for (int turns : {0, 1, 2, 4, 8}) {
+                 f.browser().Navigate2("about:blank");
+                 zktest::runQueuedEvents(turns);
+                 seen << (f.open("/dest") ? f.paragraph() : "lost");
+             }
+             return seen;
+         },
+     .expected = {"dest", "dest", "dest", "dest", "dest", "GET /dest ua=default",
+                  "GET /dest ua=default", "GET /dest ua=default", "GET /dest ua=default",
+                  "GET /dest ua=default"}},
     {.name = "with JavaScript off, no script builds the page and <noscript> is markup",
      .run =
          [](SubmitParity& f) {

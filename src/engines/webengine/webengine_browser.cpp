@@ -385,10 +385,8 @@ void WebEngineBrowser::Private::clickNavigates(const QString& url) {
 // A load the page started itself (a link, a form, a script) is a navigation of its own.
 void WebEngineBrowser::Private::pageStarted(const QUrl& url) {
     if (ownLoadPending) {
-        if (!replacedUrl.isEmpty() && url == replacedUrl && url != QUrl(requested)) {
-            replacedUrl = QUrl();  // the replaced load starting late; its end is not ours
-            return;
-        }
+        if (!replacedUrl.isEmpty() && url == replacedUrl && url != QUrl(requested))
+            return;  // the replaced load starting late; its end is not ours either
         ownLoadPending = false;
         startSeen = true;
         if (clickLoad) requested = page->requestedUrl().toString();  // with a form's query
