@@ -57,6 +57,14 @@ void run(const QString& engine, const QString& url, const QString& file, const Q
     const double pass = double(t.nsecsElapsed()) / 1e6 / rounds;
     auto doc = b.WebBrowser1().Document();
     t.restart();
+    for (int i = 0; i < rounds; ++i) (void)doc->tagNamesAndNames();
+    const double read = double(t.nsecsElapsed()) / 1e6 / rounds;
+    t.restart();
+    for (int i = 0; i < rounds; ++i) (void)doc->allLength();
+    const double one = double(t.nsecsElapsed()) / 1e6 / rounds;
+    std::printf("%-9s whole-page read %8.2f ms   one small call %8.2f ms\n",
+                engine.toUtf8().constData(), read, one);
+    t.restart();
     for (int i = 0; i < rounds; ++i) perCallPass(*doc, names);
     const double perCall = double(t.nsecsElapsed()) / 1e6 / rounds;
     std::printf("%-9s LoadFormValues %8.2f ms   one call per element and line %8.2f ms\n",
