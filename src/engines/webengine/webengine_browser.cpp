@@ -252,9 +252,12 @@ class WebDocument : public platform::BrowserDocument {
         if (target.isEmpty() || d->generation != before) return;
         d->clickNavigates(target);
         // Until Chromium has begun it, a further click or navigation could drop it unsent.
+        // (Chromium reports no start for a navigation that replaces a page still loading: then
+        // the page's new address tells.)
         const int gen = d->generation;
         QDeadlineTimer deadline(kScriptTimeLimitMs);
-        while (gen == d->generation && !d->startSeen && d->busy && !deadline.hasExpired())
+        while (gen == d->generation && !d->startSeen && d->busy &&
+               d->page->url() == d->previousUrl && !deadline.hasExpired())
             platform::yieldEvents();
     }
     std::vector<std::pair<QString, QString>> tagNamesAndNames() override {
