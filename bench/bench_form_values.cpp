@@ -62,8 +62,18 @@ void run(const QString& engine, const QString& url, const QString& file, const Q
     t.restart();
     for (int i = 0; i < rounds; ++i) (void)doc->allLength();
     const double one = double(t.nsecsElapsed()) / 1e6 / rounds;
-    std::printf("%-9s whole-page read %8.2f ms   one small call %8.2f ms\n",
-                engine.toUtf8().constData(), read, one);
+    std::vector<std::pair<int, QString>> writes;
+    for (int k = 0; k < kLines; ++k) writes.emplace_back(1 + k * 10, QStringLiteral("w"));
+    t.restart();
+    for (int i = 0; i < rounds; ++i) {
+        size_t done = 0;
+        doc->setValues(writes, done);
+    }
+    const double write = double(t.nsecsElapsed()) / 1e6 / rounds;
+    std::printf(
+        "%-9s whole-page read %8.2f ms   write of %d values %8.2f ms   one small call "
+        "%8.2f ms\n",
+        engine.toUtf8().constData(), read, kLines, write, one);
     t.restart();
     for (int i = 0; i < rounds; ++i) perCallPass(*doc, names);
     const double perCall = double(t.nsecsElapsed()) / 1e6 / rounds;

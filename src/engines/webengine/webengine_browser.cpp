@@ -261,13 +261,18 @@ class WebDocument : public platform::BrowserDocument {
             platform::yieldEvents();
     }
     std::vector<std::pair<QString, QString>> tagNamesAndNames() override {
+        // One string crosses from the page faster than a list of lists of values.
+        const QJsonArray rows =
+            QJsonDocument::fromJson(run("JSON.stringify(Array.prototype.map.call(all,e=>[e.tagName,"
+                                        "e.getAttribute('name')||'']))")
+                                        .toString()
+                                        .toUtf8())
+                .array();
         std::vector<std::pair<QString, QString>> out;
-        const QVariantList rows =
-            run("Array.prototype.map.call(all,e=>[e.tagName,e.getAttribute('name')||''])").toList();
         out.reserve(size_t(rows.size()));
-        for (const QVariant& r : rows) {
-            const QVariantList pair = r.toList();
-            out.emplace_back(pair.value(0).toString(), pair.value(1).toString());
+        for (const QJsonValue& r : rows) {
+            const QJsonArray pair = r.toArray();
+            out.emplace_back(pair.at(0).toString(), pair.at(1).toString());
         }
         return out;
     }
