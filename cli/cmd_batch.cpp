@@ -37,10 +37,11 @@ namespace {
 
 const QString kBatchUsage =
     QStringLiteral(
-        "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine] [--silent]\n"
-        "                    [--captcha-message M] [--param1 X | --sample-site] [--param2 Y]\n"
-        "                    [--pause-scale F] [--page-timeout S] [--keep-going] [--show]\n"
-        "                    [--allow-files] [-q|--quiet] [--progress] [--json] [--shard K/N]\n"
+        "usage: zelkit batch SCRIPT[?SECTION] --forms DIR [--engine lite|webengine]\n"
+        "                    [--javascript on|off] [--silent] [--captcha-message M]\n"
+        "                    [--param1 X | --sample-site] [--param2 Y] [--pause-scale F]\n"
+        "                    [--page-timeout S] [--keep-going] [--show] [--allow-files]\n"
+        "                    [-q|--quiet] [--progress] [--json] [--shard K/N]\n"
         "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
         "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
         "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
@@ -211,7 +212,7 @@ int cmdBatch(const Args& a, Io& io) {
         throw Error(ErrorCode::InvalidArgument,
                     QStringLiteral("--show needs a graphical session of the program"));
 
-    zBrowser browser(platform::createBrowser(a.engine()));
+    zBrowser browser(a.browser());
     browser.InitProperties();
     Restore<double, void (*)(double)> restoreScale{platform::pauseScale(),
                                                    &platform::setPauseScale};
@@ -347,6 +348,7 @@ const bool registered = addCommands({{
     .usage = kBatchUsage,
     .app = AppNeed::WidgetsForWebEngine,
     .options = {opt::engine,
+                opt::javascript,
                 opt::pauseScale,
                 opt::show,
                 opt::json,

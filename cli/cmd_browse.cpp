@@ -13,7 +13,7 @@ namespace zelkit::cli {
 
 namespace {
 const char* kBrowseUsage =
-    "usage: zelkit browse URL [--engine lite|webengine] ACTION\n"
+    "usage: zelkit browse URL [--engine lite|webengine] [--javascript on|off] ACTION\n"
     "  source               prints the page's source as the browser serialises it\n"
     "  links [--exclude S]  prints the page's web links, without those containing any S\n"
     "                       (at most five --exclude)\n"
@@ -54,7 +54,7 @@ int cmdBrowse(const Args& a, Io& io) {
     if (json && (action == "source" || action == "save-values"))
         throw UsageError("--json applies to links, forms and fields");
 
-    zBrowser browser(platform::createBrowser(a.engine()));
+    zBrowser browser(a.browser());
     browser.InitProperties();
     browser.Navigate2(url);
     zTools pauses;
@@ -123,7 +123,7 @@ const bool registered = addCommands({{
     .summary = "load a page and print its source, links, a form number or fields",
     .usage = kBrowseUsage,
     .app = AppNeed::WidgetsForWebEngine,
-    .options = {opt::engine, opt::json, {"--exclude", "S"}},
+    .options = {opt::engine, opt::javascript, opt::json, {"--exclude", "S"}},
     .run = cmdBrowse,
 }});
 }  // namespace

@@ -22,7 +22,8 @@ const QString kResearchUsage =
         "usage: zelkit research METHOD TERM|--topics FILE [--shard K/N] [--json]\n"
         "                       [--additional A] [--site S] [--to-language L]\n"
         "                       [--from-term] [--rules AREA_START AREA_END RULE_START RULE_END]\n"
-        "                       [--engine lite|webengine] [--search-base URL] [--meta-base URL]\n"
+        "                       [--engine lite|webengine] [--javascript on|off] [--search-base "
+        "URL] [--meta-base URL]\n"
         "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
         "                       [-q|--quiet] [--progress]\n"
         "METHOD is one of:\n"
@@ -182,7 +183,7 @@ int cmdResearch(const Args& a, Io& io) {
     bool noArea = false;
     for (const QString& term : terms) {
         // A generator a term: each starts from an empty results list.
-        zWebArticleGenerator generator(platform::createBrowser(a.engine()));
+        zWebArticleGenerator generator(a.browser());
         noArea = researchTerm(generator, method, term, a, io, line) || noArea;
         line.clear();
         for (const QString& item : generator.results().lstResults().items()) {
@@ -203,6 +204,7 @@ const bool registered = addCommands({{
     .usage = kResearchUsage,
     .app = AppNeed::WidgetsForWebEngine,
     .options = {opt::engine,
+                opt::javascript,
                 opt::pauseScale,
                 opt::quiet,
                 opt::progress,

@@ -16,6 +16,11 @@ QString refuseEngine(const QString&, const QString& value) {
            (names.isEmpty() ? last : names.join(", ") + " or " + last) + ")";
 }
 
+QString refuseOnOff(const QString& name, const QString& value) {
+    if (value == QLatin1String("on") || value == QLatin1String("off")) return {};
+    return name + " takes on or off, not \"" + value + "\"";
+}
+
 QString refusePauseScale(const QString& name, const QString& value) {
     bool ok = false;
     const double f = value.toDouble(&ok);
@@ -160,6 +165,12 @@ int Args::intValue(const QString& name, int fallback) const {
 void Args::expectPositional(int min, int max) const {
     if (positional_.size() < min) throw UsageError("missing arguments");
     if (positional_.size() > max) throw UsageError("unexpected argument " + positional_[max]);
+}
+
+std::unique_ptr<platform::Browser> Args::browser() const {
+    auto b = platform::createBrowser(engine());
+    b->setJavaScriptEnabled(value(opt::javascript.name) != QLatin1String("off"));
+    return b;
 }
 
 std::optional<double> Args::pauseScale() const {

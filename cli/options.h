@@ -3,11 +3,16 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 class QCommandLineParser;
+
+namespace zelkit::platform {
+class Browser;
+}
 
 namespace zelkit::cli {
 
@@ -37,6 +42,7 @@ QString refuseEngine(const QString& name, const QString& value);
 QString refusePauseScale(const QString& name, const QString& value);
 QString refuseEmpty(const QString& name, const QString& value);
 QString refuseNoFileName(const QString& name, const QString& value);
+QString refuseOnOff(const QString& name, const QString& value);
 
 // What --pause-scale takes, as its help and its refusal say it.
 inline constexpr char kPauseScaleRange[] = "a number greater than 0 and at most 100";
@@ -45,6 +51,9 @@ inline constexpr Option help{"--help"};
 inline constexpr Option json{"--json"};
 // A browser engine of zelkit::platform::browserEngines().
 inline constexpr Option engine{.name = "--engine", .value = "ENGINE", .refuse = refuseEngine};
+// Whether the browser runs the pages' scripts (webengine; lite never does): on or off.
+inline constexpr Option javascript{
+    .name = "--javascript", .value = "on|off", .refuse = refuseOnOff};
 inline constexpr Option pauseScale{
     .name = "--pause-scale", .value = "F", .refuse = refusePauseScale};
 // Shows the browser window: the command runs on a widget application that may open one.
@@ -82,6 +91,8 @@ class Args {
     // --engine: lite when not given.
     QString engine() const { return value(opt::engine.name, QStringLiteral("lite")); }
     std::optional<double> pauseScale() const;
+    // A browser of --engine with --javascript applied (on when not given).
+    std::unique_ptr<platform::Browser> browser() const;
 
   private:
     const Option* find(const QString& name) const;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <zelkit/browser/ask_on_error.h>
 #include <zelkit/browser/form_page_p.h>
@@ -114,45 +116,53 @@ std::optional<FieldTable> FormValuesFile::ReadHTMLVals(QString& Filename) {
     if (table[0].isEmpty()) return std::nullopt;
     const qsizetype last = table[0].size() - 1;
 
-    // Apply pass: up to the first element's tag, failures are skipped; after it the user is
-    // asked about each one.
+    // Apply pass: the page is read in one go and written in one go (an engine that reaches
+    // the page through scripts answers each call through the event loop). A failed read leaves
+    // the page as it is; the user is asked about a failed write.
     std::shared_ptr<platform::BrowserDocument> doc;
-    int all = 0;
+    std::vector<std::pair<QString, QString>> elements;  // tag name and name, in All order
     if (!skipOnError([&] {
             doc = pageOf(page_);
-            all = doc->allLength();
+            elements = doc->tagNamesAndNames();
         }))
         return table;
-    for (int j = 1; j < all; ++j) {
-        QString tag;
-        if (j == 1) {
-            skipOnError([&] { tag = upperSameLength(doc->tagName(j)); });
-        } else if (askOnError([&] { tag = upperSameLength(doc->tagName(j)); }) ==
-                   StepOutcome::Aborted) {
-            return std::nullopt;
-        }
+    std::vector<std::pair<int, QString>> writes;
+    for (size_t j = 1; j < elements.size(); ++j) {
+        const QString tag = upperSameLength(elements[j].first);
         if (tag != QLatin1String("INPUT") && tag != QLatin1String("SELECT") &&
             tag != QLatin1String("TEXTAREA"))
             continue;
+        const QString name = lowerSameLength(elements[j].second);
         for (qsizetype k = 1; k <= last; ++k) {
-            bool same = false;
-            if (askOnError([&] {
-                    same = lowerSameLength(doc->name(j)) == lowerSameLength(table[0][k]);
-                }) == StepOutcome::Aborted)
-                return std::nullopt;
-            if (!same) continue;
+            if (name != lowerSameLength(table[0][k])) continue;
             QString value = table[1][k];
             QString& replacement = page_.replacementValue();
             replacement.clear();
             if (value != kCheck && value != kCombo) {
                 page_.ReadingSavedValues(value, replacement);
                 if (replacement.isEmpty()) replacement = table[1][k];
-                const QString newValue = replacement;
-                if (askOnError([&] { doc->setValue(j, newValue); }) == StepOutcome::Aborted)
-                    return std::nullopt;
+                writes.emplace_back(int(j), replacement);
             }
             break;
         }
+    }
+    // Each value that cannot be written is the user's to retry, ignore or abort at.
+    size_t next = 0;
+    while (next < writes.size()) {
+        const auto outcome = askOnError([&] {
+            size_t done = 0;
+            const std::vector<std::pair<int, QString>> rest(writes.begin() + qsizetype(next),
+                                                            writes.end());
+            try {
+                doc->setValues(rest, done);
+            } catch (const Error&) {
+                next += done;
+                throw;
+            }
+            next += done;
+        });
+        if (outcome == StepOutcome::Aborted) return std::nullopt;
+        if (outcome == StepOutcome::Ignored) ++next;
     }
     return table;
 }

@@ -378,11 +378,15 @@ QString zBrowser::SubmitForm(int16_t intForm, const QString& sSubmitControlName)
     int n = 0;
     if (!skipOnError([&] { n = doc->formLength(intForm); })) return result;
     const bool autodetect = lowerSameLength(sSubmitControlName) == QLatin1String("autodetect");
+    // A click that starts a navigation takes the page away, as in a browser: the controls after
+    // it are not clicked (a second submission would reach the site too).
+    bool navigated = false;
     auto clickIt = [&](int e) {
         doc->click(e);
         result = d->ready ? QStringLiteral("True") : QStringLiteral("False");
+        navigated = d->browser->Busy();
     };
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !navigated; ++i) {
         int e = -1;
         if (!skipOnError([&] { e = doc->formElement(intForm, i); })) continue;
         QString name, value;

@@ -80,7 +80,24 @@ void registerBrowserEngine(const QString& name, BrowserMaker make, BrowserUsable
 void offerBrowserEngine(const QString& name, BrowserEngineLoader load) {
     for (const OfferedEngine& o : offeredEngines())
         if (o.name == name) return;
-    offeredEngines().push_back({.name = name, .load = std::move(load), .tried = false, .failure = {}});
+    offeredEngines().push_back(
+        {.name = name, .load = std::move(load), .tried = false, .failure = {}});
+}
+
+std::vector<std::pair<QString, QString>> BrowserDocument::tagNamesAndNames() {
+    std::vector<std::pair<QString, QString>> out;
+    const int n = allLength();
+    out.reserve(size_t(n));
+    for (int e = 0; e < n; ++e) out.emplace_back(tagName(e), name(e));
+    return out;
+}
+
+void BrowserDocument::setValues(const std::vector<std::pair<int, QString>>& values, size_t& done) {
+    done = 0;
+    for (const auto& [e, v] : values) {
+        setValue(e, v);
+        ++done;
+    }
 }
 
 Browser::Browser() {

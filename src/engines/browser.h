@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <zelkit/frame/event.h>
 
@@ -61,6 +63,13 @@ class ZELKIT_EXPORT BrowserDocument {
     virtual QString optionText(int e, int i) = 0;
     virtual bool optionSelected(int e, int i) = 0;
     virtual void setOptionSelected(int e, int i, bool selected) = 0;
+
+    // A whole pass over the page in one call, for engines that reach the page through scripts:
+    // the tag name (as tagName) and name of every element of All in order; and values set on
+    // several elements (All index, value) in order, stopping at the first that fails with its
+    // error, `done` being how many were set before it. The defaults call the members above.
+    virtual std::vector<std::pair<QString, QString>> tagNamesAndNames();
+    virtual void setValues(const std::vector<std::pair<int, QString>>& values, size_t& done);
 };
 
 // One element of a document, for readable call sites: doc.element(3).Name().
@@ -112,11 +121,11 @@ class ZELKIT_EXPORT Browser {
     // When true the browser shows none of its own dialogs.
     virtual bool Silent() const { return silent_; }
     virtual void setSilent(bool silent) { silent_ = silent; }
-    // Whether pages may run scripts (default true); it applies from the next navigation. The
-    // lite engine runs none either way, but reads <noscript> as a browser with scripting on or
-    // off does.
-    virtual bool javaScriptEnabled() const { return javaScriptEnabled_; }
-    virtual void setJavaScriptEnabled(bool enabled) { javaScriptEnabled_ = enabled; }
+    // Whether pages may run scripts (on by default). The webengine engine runs them or not;
+    // lite never runs any, but builds the document as a browser with scripting on or off does
+    // (<noscript> content). Takes effect from the next navigation.
+    bool javaScriptEnabled() const { return javaScriptEnabled_; }
+    virtual void setJavaScriptEnabled(bool on) { javaScriptEnabled_ = on; }
     // The browser's own automation object, compared with the object of completions.
     BrowserObject Object() const { return this; }
     // The current document; nullptr before the first page.

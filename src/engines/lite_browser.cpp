@@ -146,7 +146,8 @@ struct LiteBrowser::Private {
     int framesPending = 0;
     // Redirects and refreshes followed so far by the navigation under way, against one limit.
     int hops = 0;
-    std::optional<Refresh> refresh;  // what the page last loaded asks for
+    std::optional<Refresh> refresh;   // what the page last loaded asks for
+    std::vector<int> frameTransfers;  // the current page's frames
     QByteArray agentLine;
     std::vector<std::unique_ptr<char>> frameTokens;  // identities of frames' completions
     QPointer<QTextEdit> view;
@@ -240,7 +241,10 @@ class LiteDocument : public platform::BrowserDocument {
 void LiteBrowser::Private::begin(const QString& rawUrl, const QByteArray& method,
                                  const QByteArray& body, std::vector<QByteArray> lines,
                                  bool fromHost, int hopsSoFar) {
-    transfers.cancelAll();
+    // The page's frames go; the page being replaced keeps its request, as a browser has sent
+    // it already (two clicks in a row send both), and its answer is dropped.
+    for (int id : frameTransfers) transfers.cancel(id);
+    frameTransfers.clear();
     const int gen = ++generation;
     busy = true;
     framesPending = 0;
@@ -334,12 +338,12 @@ void LiteBrowser::Private::mainDone(int gen, const QString& requested, const Tra
             fr.headerLines.push_back("Referer: " + dom->url().toUtf8());
         if (!agentLine.isEmpty()) fr.headerLines.push_back(agentLine);
         ++framesPending;
-        transfers.start(fr, [this, gen, object, f](const TransferResult&) {
+        frameTransfers.push_back(transfers.start(fr, [this, gen, object, f](const TransferResult&) {
             if (gen != generation) return;
             --framesPending;
             complete(gen, object, f, false);
             if (framesPending == 0) complete(gen, owner->Object(), location, true);
-        });
+        }));
     }
     if (framesPending == 0) complete(gen, owner->Object(), location, true);
 }
@@ -433,6 +437,7 @@ void LiteBrowser::Navigate2(const QString& url, int flags, const QString& target
 
 void LiteBrowser::Stop() {
     d->transfers.cancelAll();
+    d->frameTransfers.clear();
     ++d->generation;
     d->busy = false;
 }

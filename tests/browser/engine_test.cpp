@@ -238,14 +238,10 @@ TEST_P(EngineTest, ABrowserMadeAfterAnotherIsGoneHasNoneOfItsCookies) {
 
 TEST_P(EngineTest, CharsetFromHeaderMetaOrBytes) {
     std::vector<std::pair<QString, QString>> rows = {
-        {"/latin1", QString::fromUtf8("café crème")},
-        {"/meta-charset", QString::fromUtf8("naïve")},
-        {"/header-charset", QString::fromUtf8("Ã©")},
-        {"/bom", QString::fromUtf8("à la carte")},
+        {"/latin1", QString::fromUtf8("café crème")}, {"/meta-charset", QString::fromUtf8("naïve")},
+        {"/header-charset", QString::fromUtf8("Ã©")}, {"/bom", QString::fromUtf8("à la carte")},
+        {"/utf8", QString::fromUtf8("été")},
     };
-    // Chromium reads unlabelled pages as Windows-1252 whatever their bytes; the lite engine
-    // takes valid UTF-8 as UTF-8 first.
-    if (GetParam() == "lite") rows.push_back({"/utf8", QString::fromUtf8("été")});
     for (const auto& [path, text] : rows) {
         load(path);
         EXPECT_TRUE(doc()->innerHTML().contains(text))

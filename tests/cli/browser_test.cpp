@@ -42,6 +42,13 @@ TEST_F(BrowseCommand, TheWebEngineEngineGivesTheSameAnswers) {
     EXPECT_EQ(r.out,
               "http://example.test/one\nhttp://example.test/two\nhttp://example.test/news/SPORT\n"
               "http://example.test/news/sport\n");
+    // With scripts off the page stays as the server sent it, as lite reads it.
+    for (const char* engine : {"lite", "webengine"}) {
+        r = browse(
+            {site_->url("/confirm.html"), "--engine", engine, "--javascript", "off", "source"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("<p id=\"r\">waiting</p>"), std::string::npos) << engine << r.out;
+    }
 }
 
 TEST_F(BrowseCommand, PrintsLinksWithoutExcludedOnes) {
@@ -95,6 +102,7 @@ TEST_F(BrowseCommand, WrongCommandLinesAndFailedPages) {
         {site_->url("/form.html"), "forms"},
         {site_->url("/form.html"), "source", "--engine", "netscape"},
         {site_->url("/form.html"), "source", "--exclude", "x"},
+        {site_->url("/form.html"), "source", "--javascript", "maybe"},
     };
     for (const QStringList& args : usage)
         EXPECT_EQ(browse(args).code, 2) << args.join(' ').toStdString();

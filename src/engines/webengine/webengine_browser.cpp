@@ -29,8 +29,34 @@ namespace zelkit::webengine {
 namespace {
 
 constexpr int kScriptTimeLimitMs = 10'000;
+constexpr int kWatchMs = 20;
 constexpr int kStartTimeLimitMs = 30'000;
 constexpr int kAborted = -3;  // Chromium's net::ERR_ABORTED
+
+// Clicks element %1 and answers the address of the navigation of this page the click starts
+// ("" when none): a submission or a link activation that no handler cancelled, to this page
+// (not a new window), that leaves the document (not a fragment of it, not a script address).
+constexpr const char* kClickScript =
+    "(function(e){let s=null,c=null;const fs=v=>{s=v},fc=v=>{c=v};"
+    "window.addEventListener('submit',fs,true);window.addEventListener('click',fc,true);"
+    "try{e.click();}finally{window.removeEventListener('submit',fs,true);"
+    "window.removeEventListener('click',fc,true);}"
+    "const self=t=>['','_self','_top','_parent'].includes((t||'').trim().toLowerCase());"
+    "const away=u=>{try{const x=new URL(u,document.baseURI);"
+    "if(!/^(https?|file):$/.test(x.protocol))return '';"
+    "if(x.hash&&x.href.split('#')[0]===location.href.split('#')[0])return '';"
+    "return x.href;}catch(_){return '';}};"
+    "if(s&&!s.defaultPrevented){const f=s.target,b=s.submitter;"
+    "const m=(b&&b.hasAttribute('formmethod')?b.formMethod:f.method).toLowerCase();"
+    "const t=b&&b.hasAttribute('formtarget')?b.formTarget:f.target;"
+    "if(m==='dialog'||!self(t))return '';"
+    "return away(b&&b.hasAttribute('formaction')?b.formAction:f.action);}"
+    "if(c&&!c.defaultPrevented&&!s){const "
+    "a=c.target.closest&&c.target.closest('a[href],area[href]');"
+    "if(a&&!a.hasAttribute('download')&&self(a.target))return away(a.href);}"
+    "return '';})(%1)";
+
+[[noreturn]] void throwScriptError(const QString& err);
 
 QString jsString(const QString& s) {
     const QByteArray json = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
@@ -99,8 +125,23 @@ struct WebEngineBrowser::Private {
     std::vector<std::unique_ptr<char>> frameTokens;
 
     void start(const QWebEngineHttpRequest& request);
-    void pageStarted();
+    void beginNavigation(const QString& url);
+    void clickNavigates(const QString& url);
+    void pageStarted(const QUrl& url);
     bool ownLoadPending = false;  // a load this engine asked for, not yet started
+    // Whether the current navigation's load has started: the end of an older load, replaced
+    // before its end was reported, must not complete the new one.
+    bool startSeen = false;
+    // The address of a load replaced before it reported its start, whose start may still come,
+    // and the page's address when the current navigation began: while the page shows one of
+    // them, the end of a load is the replaced one's. Chromium may also report a load that
+    // replaced another within that one's start and end, under the first one's address: then
+    // the page has moved on to the new one.
+    QUrl replacedUrl, previousUrl;
+    bool endIsOurs() const;
+    void watchUnreported(int gen);
+    bool clickLoad = false;  // the pending load is a click's
+    void useAgent(const QByteArray& agent);
     void loadingChanged(const QWebEngineLoadingInfo& info);
     QString failure;  // why the last load failed
     void finish(int gen, bool ok, bool timedOut);
@@ -201,7 +242,51 @@ class WebDocument : public platform::BrowserDocument {
     QString type(int e) override { return run("str(" + el(e) + ".type)").toString(); }
     QString href(int e) override { return run("str(" + el(e) + ".href)").toString(); }
     bool checked(int e) override { return run("!!" + el(e) + ".checked").toBool(); }
-    void click(int e) override { run("(" + el(e) + ".click(),true)"); }
+    // Reports at once (Busy) a click that starts a navigation of this page, so a caller that
+    // clicks several controls stops at the one that takes the page away, as on lite.
+    void click(int e) override {
+        auto d = lock();
+        d->useAgent(d->defaultAgent);  // a page's own navigation sends the default agent
+        const int before = d->generation;
+        const QString target = d->run(QString::fromLatin1(kClickScript).arg(el(e))).toString();
+        if (target.isEmpty() || d->generation != before) return;
+        d->clickNavigates(target);
+        // Until Chromium has begun it, a further click or navigation could drop it unsent.
+        // (Chromium reports no start for a navigation that replaces a page still loading: then
+        // the page's new address tells.)
+        const int gen = d->generation;
+        QDeadlineTimer deadline(kScriptTimeLimitMs);
+        while (gen == d->generation && !d->startSeen && d->busy &&
+               d->page->url() == d->previousUrl && !deadline.hasExpired())
+            platform::yieldEvents();
+    }
+    std::vector<std::pair<QString, QString>> tagNamesAndNames() override {
+        // One string crosses from the page faster than a list of lists of values.
+        const QJsonArray rows =
+            QJsonDocument::fromJson(run("JSON.stringify(Array.prototype.map.call(all,e=>[e.tagName,"
+                                        "e.getAttribute('name')||'']))")
+                                        .toString()
+                                        .toUtf8())
+                .array();
+        std::vector<std::pair<QString, QString>> out;
+        out.reserve(size_t(rows.size()));
+        for (const QJsonValue& r : rows) {
+            const QJsonArray pair = r.toArray();
+            out.emplace_back(pair.at(0).toString(), pair.at(1).toString());
+        }
+        return out;
+    }
+    void setValues(const std::vector<std::pair<int, QString>>& values, size_t& done) override {
+        QString list;
+        for (const auto& [e, v] : values)
+            list += QStringLiteral("[%1,%2],").arg(e).arg(jsString(v));
+        const QVariantMap r = run("(function(){let n=0;for(const p of [" + list +
+                                  "]){try{at(all,p[0]).value=p[1];}catch(x){return {n:n,err:"
+                                  "String(x)};}n++;}return {n:n};})()")
+                                  .toMap();
+        done = size_t(r.value("n").toInt());
+        if (r.contains("err")) throwScriptError(r.value("err").toString());
+    }
     int optionsLength(int e) override { return run(list(e) + ".options.length").toInt(); }
     QString optionText(int e, int i) override {
         return run(QStringLiteral("at(%1.options,%2).text").arg(list(e)).arg(i)).toString();
@@ -219,11 +304,12 @@ class WebDocument : public platform::BrowserDocument {
   private:
     static QString el(int e) { return QStringLiteral("at(all,%1)").arg(e); }
     static QString list(int e) { return QStringLiteral("lst(%1)").arg(e); }
-    QVariant run(const QString& body) {
+    std::shared_ptr<WebEngineBrowser::Private> lock() {
         auto d = d_.lock();
         if (!d) throw Error(91, QStringLiteral("the browser is gone"));
-        return d->run(body);
+        return d;
     }
+    QVariant run(const QString& body) { return lock()->run(body); }
     std::weak_ptr<WebEngineBrowser::Private> d_;
 };
 
@@ -261,53 +347,118 @@ QVariant WebEngineBrowser::Private::run(const QString& body) {
     }
     const QVariantMap m = answer->value.toMap();
     if (m.value("ok").toBool()) return m.value("v");
-    const QString err = m.value("err").toString();
+    throwScriptError(m.value("err").toString());
+}
+
+namespace {
+// The error a script of the engine's own threw, as the interface names it.
+[[noreturn]] void throwScriptError(const QString& err) {
     if (err == "range") throw Error(ErrorCode::SubscriptOutOfRange);
     if (err == "list")
         throw Error(ErrorCode::InvalidArgument,
                     QStringLiteral("the element is not a drop-down list"));
     throw Error(ErrorCode::InvalidArgument, err.isEmpty() ? QStringLiteral("no page") : err);
 }
+}  // namespace
 
-void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
+void WebEngineBrowser::Private::beginNavigation(const QString& url) {
     ++generation;
     busy = true;
     showingError = false;
     failure.clear();
-    requested = request.url().toString();
+    startSeen = false;
+    requested = url;
     limit.start(owner->timeLimitMs());
+}
+
+void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
+    // A load of ours that has not reported its start yet may still report it, late.
+    replacedUrl = busy ? QUrl(requested) : QUrl();
+    previousUrl = page->url();
+    beginNavigation(request.url().toString());
     ownLoadPending = true;
     page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
                                    owner->javaScriptEnabled());
+    clickLoad = false;
     page->load(request);
 }
 
+// A click that submits or follows a link: the navigation is the page's, its load comes soon.
+void WebEngineBrowser::Private::clickNavigates(const QString& url) {
+    replacedUrl = QUrl();
+    previousUrl = page->url();
+    beginNavigation(url);
+    ownLoadPending = true;
+    clickLoad = true;
+}
+
 // A load the page started itself (a link, a form, a script) is a navigation of its own.
-void WebEngineBrowser::Private::pageStarted() {
+void WebEngineBrowser::Private::pageStarted(const QUrl& url) {
     if (ownLoadPending) {
+        if (!replacedUrl.isEmpty() && url == replacedUrl && url != QUrl(requested))
+            return;  // the replaced load starting late; its end is not ours either
         ownLoadPending = false;
+        startSeen = true;
+        if (clickLoad) requested = page->requestedUrl().toString();  // with a form's query
+        clickLoad = false;
         return;
     }
-    ++generation;
-    busy = true;
-    showingError = false;
-    failure.clear();
-    requested = page->requestedUrl().toString();
-    limit.start(owner->timeLimitMs());
+    beginNavigation(page->requestedUrl().toString());
+    startSeen = true;
+}
+
+bool WebEngineBrowser::Private::endIsOurs() const {
+    if (startSeen) return true;
+    const QUrl now = page->url();
+    return now != previousUrl && now != replacedUrl;
+}
+
+// After the end of a replaced load, Chromium may load the new page without reporting it: the
+// page itself says when it has arrived (checked every few milliseconds, within the time limit).
+void WebEngineBrowser::Private::watchUnreported(int gen) {
+    QTimer::singleShot(kWatchMs, &context, [this, gen] {
+        if (gen != generation || !busy || startSeen || finishedGeneration == gen) return;
+        page->runJavaScript(QStringLiteral("[location.href,document.readyState]"),
+                            QWebEngineScript::ApplicationWorld,
+                            [this, gen, alive = std::weak_ptr<char>(token)](const QVariant& v) {
+                                if (alive.expired() || gen != generation || startSeen) return;
+                                const QStringList r = v.toStringList();
+                                if (r.size() == 2 && r[1] == QLatin1String("complete") &&
+                                    QUrl(r[0]).matches(QUrl(requested), QUrl::RemoveFragment)) {
+                                    ownLoadPending = false;
+                                    finish(gen, true, false);
+                                } else {
+                                    watchUnreported(gen);
+                                }
+                            });
+    });
+}
+
+void WebEngineBrowser::Private::useAgent(const QByteArray& agent) {
+    if (profile->httpUserAgent().toUtf8() != agent)
+        profile->setHttpUserAgent(QString::fromUtf8(agent));
 }
 
 void WebEngineBrowser::Private::loadingChanged(const QWebEngineLoadingInfo& info) {
     switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
-            pageStarted();
+            pageStarted(info.url());
             return;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
             return;  // Stop, or a load that a newer one replaced
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            if (busy) finish(generation, true, false);
+            if (!busy) return;
+            if (endIsOurs())
+                finish(generation, true, false);
+            else
+                watchUnreported(generation);
             return;
         case QWebEngineLoadingInfo::LoadFailedStatus:
             if (!busy) return;
+            if (!endIsOurs()) {
+                watchUnreported(generation);
+                return;
+            }
             // An HTTP error status still brings the server's own page, shown as it is.
             if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
                 finish(generation, true, false);
@@ -383,11 +534,18 @@ void WebEngineBrowser::Private::showError(int gen, const QString& reason) {
     if (gen != generation) return;
     showingError = true;
     ownLoadPending = true;
+    clickLoad = false;
+    startSeen = false;
+    replacedUrl = QUrl();
+    previousUrl = page->url();
     page->setHtml(platform::browserErrorPage(requested, reason), QUrl(requested));
 }
 
 void WebEngineBrowser::Private::completeTop(int gen) {
     limit.stop();
+    // The header block's agent was for that navigation; what the page does next sends the
+    // default one, as on lite.
+    useAgent(defaultAgent);
     QTimer::singleShot(0, &context, [this, gen] {
         if (gen != generation || !owner) return;
         busy = false;
@@ -399,7 +557,9 @@ void WebEngineBrowser::Private::newWindow(const QUrl& url) {
     if (!owner) return;
     bool cancel = false;
     owner->NewWindow2(url.toString(), cancel);
-    if (!cancel) start(QWebEngineHttpRequest(url));
+    if (cancel) return;
+    useAgent(defaultAgent);
+    start(QWebEngineHttpRequest(url));
 }
 
 WebEngineBrowser::WebEngineBrowser() : d(std::make_shared<Private>()) {
@@ -411,6 +571,8 @@ WebEngineBrowser::WebEngineBrowser() : d(std::make_shared<Private>()) {
     d->page = new Page(d->profile, d.get());
     d->page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     d->page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // Unlabelled pages are read as UTF-8, as lite reads them (the web's own encoding today).
+    d->page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     d->limit.setSingleShot(true);
     QObject::connect(&d->limit, &QTimer::timeout, &d->context,
                      [p = d.get()] { p->finish(p->generation, false, true); });
@@ -453,13 +615,19 @@ void WebEngineBrowser::Navigate2(const QString& url, int flags, const QString& t
         if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) hasType = true;
         request.setHeader(name, value);
     }
-    d->profile->setHttpUserAgent(QString::fromUtf8(agent));
+    d->useAgent(agent);
     if (!postData.isEmpty()) {
         request.setMethod(QWebEngineHttpRequest::Post);
         request.setPostData(postData);
         if (!hasType) request.setHeader("Content-Type", "application/x-www-form-urlencoded");
     }
     d->start(request);
+}
+
+void WebEngineBrowser::setJavaScriptEnabled(bool on) {
+    Browser::setJavaScriptEnabled(on);
+    // The page's own scripts only: the engine's reads run in a world of their own.
+    d->page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
 }
 
 void WebEngineBrowser::Stop() {

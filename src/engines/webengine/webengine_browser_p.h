@@ -24,6 +24,7 @@ class WebEngineBrowser : public platform::Browser {
     QString engineName() const override { return QStringLiteral("webengine"); }
     void Navigate2(const QString& url, int flags = 0, const QString& targetFrame = {},
                    const QByteArray& postData = {}, const QString& headers = {}) override;
+    void setJavaScriptEnabled(bool on) override;
     void Stop() override;
     bool Busy() override;
     QString LocationURL() override;
