@@ -79,10 +79,12 @@ void Random::reseedAndDrawPairs(double* out, int pairs) {
         }
     };
     const Clock& c = clock();
-    // The system clock's reading called directly: no virtual call per pair.
     if (typeid(c) == typeid(SystemClock)) {
         const auto& system = static_cast<const SystemClock&>(c);
-        run([&] { return system.SystemClock::coarseWallNs(); });
+        // Read once for the whole run: the coarse clock moves every few milliseconds and a run
+        // lasts about a microsecond, so each reseed mixes in the reading it would have got.
+        const int64_t now = system.SystemClock::coarseWallNs();
+        run([now] { return now; });
     } else {
         run([&] { return c.coarseWallNs(); });
     }
