@@ -91,7 +91,7 @@ class ZELKIT_EXPORT BrowserDocument {
     virtual void setValues(const std::vector<std::pair<int, QString>>& values, size_t& done);
 };
 
-/// One element of a document, for readable call sites: doc.element(3).Name().
+/// One element of a document, for readable call sites: `BrowserElement(doc, 3).Name()`.
 class ZELKIT_EXPORT BrowserElement {
   public:
     /// The element at All index `index` of `doc`; the index is checked on each use.
