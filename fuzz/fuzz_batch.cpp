@@ -73,6 +73,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     zkfuzz::writeFile(formsFolder + QStringLiteral("/code.captcha"), "<p>\r\n</p>\r\n");
 
     browser = new zelkit::zBrowser(std::make_unique<LocalPagesBrowser>(pages));
+    // The pages are local files: one that has not completed in a tenth of a second never will,
+    // and the runner's page limit (25 seconds by default) would make every such run a timeout.
+    browser->Batch().setPageTimeoutSeconds(0.1);
     // A user who answers the captcha at once.
     user = new QTimer;
     QObject::connect(user, &QTimer::timeout, [] {
