@@ -1,6 +1,4 @@
 #include <zelkit/engines/lite_dom_p.h>
-#include <zelkit/engines/lite_serializer_p.h>
-#include <zelkit/engines/lite_url_p.h>
 
 #include <gumbo.h>
 
@@ -8,9 +6,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <optional>
 
+#include <zelkit/engines/lite_serializer_p.h>
+#include <zelkit/engines/lite_url_p.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/codepage_p.h>
 
@@ -313,6 +315,56 @@ void flattenInto(Node* into, const GumboNode* g) {
     }
 }
 
+// Whether the parser, reading a noscript's content as markup, left a formatting element of it
+// without its end tag: the parser then opens it again after the noscript, so the rest of the
+// tree is not the one a browser that reads the content as text builds. Such a noscript keeps the
+// parser's tree, as the README says of the cases raw text cannot be taken from.
+// gumbo gives an element closed by another's end tag that end tag as its own.
+bool closedByOwnEndTag(const GumboElement& el) {
+    const GumboStringPiece& end = el.original_end_tag;
+    const char* name = gumbo_normalized_tagname(el.tag);
+    const size_t n = std::strlen(name);
+    return end.data && end.length >= n + 2 && end.data[0] == '<' && end.data[1] == '/' &&
+           qstrnicmp(end.data + 2, name, uint(n)) == 0 &&
+           (end.length == n + 2 || !std::isalnum(static_cast<unsigned char>(end.data[n + 2])));
+}
+
+bool leavesFormattingOpen(const GumboNode* noscript) {
+    std::vector<const GumboNode*> pending{noscript};
+    while (!pending.empty()) {
+        const GumboNode* n = pending.back();
+        pending.pop_back();
+        const GumboVector* children = gumboChildren(n);
+        if (!children) continue;
+        for (unsigned i = 0; i < children->length; ++i) {
+            const GumboNode* c = gumboChild(children, i);
+            if (c->type != GUMBO_NODE_ELEMENT) continue;
+            switch (c->v.element.tag) {
+                case GUMBO_TAG_A:
+                case GUMBO_TAG_B:
+                case GUMBO_TAG_BIG:
+                case GUMBO_TAG_CODE:
+                case GUMBO_TAG_EM:
+                case GUMBO_TAG_FONT:
+                case GUMBO_TAG_I:
+                case GUMBO_TAG_NOBR:
+                case GUMBO_TAG_S:
+                case GUMBO_TAG_SMALL:
+                case GUMBO_TAG_STRIKE:
+                case GUMBO_TAG_STRONG:
+                case GUMBO_TAG_TT:
+                case GUMBO_TAG_U:
+                    if (!closedByOwnEndTag(c->v.element)) return true;
+                    break;
+                default:
+                    break;
+            }
+            pending.push_back(c);
+        }
+    }
+    return false;
+}
+
 // What stands between a noscript element's start and end tags in the source, as the raw text
 // a browser that runs scripts reads there; none when a tag is missing from the source.
 std::optional<QString> noscriptSource(const GumboNode* g) {
@@ -329,6 +381,7 @@ std::optional<QString> noscriptSource(const GumboNode* g) {
         return std::nullopt;
     QByteArray raw(from, qsizetype(to - from));
     if (raw.toLower().contains("</noscript")) return std::nullopt;
+    if (leavesFormattingOpen(g)) return std::nullopt;
     raw.replace("\r\n", "\n");
     raw.replace('\r', '\n');
     raw.replace('\0', "\xEF\xBF\xBD");

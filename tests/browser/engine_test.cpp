@@ -567,6 +567,21 @@ TEST(LiteDocument, ElementsDeeperThanTheTreeMayGoStandSideBySide) {
     EXPECT_TRUE(markup.contains("end"));
 }
 
+// A noscript whose markup leaves a formatting element open keeps the parser's tree (the parser
+// opens that element again after it), so its markup reads back to the same document.
+TEST(LiteDocument, ANoscriptThatLeavesBoldOpenReadsBackAlike) {
+    const QString html = "<body><noscript><b>n<x/b></noscript><pre>\nfirst</pre><p>after</p>";
+    const zelkit::lite::Dom first(html, "http://a.test/", "utf-8");
+    const QString once = zelkit::lite::serializeChildren(first.root());
+    const zelkit::lite::Dom second(once, "http://a.test/", "utf-8");
+    EXPECT_EQ(zelkit::lite::serializeChildren(second.root()).toStdString(), once.toStdString());
+    // A noscript that closes what it opens is read as text, as a browser that runs scripts does.
+    const zelkit::lite::Dom closed("<body><noscript><b>n</b></noscript><p>after</p>",
+                                   "http://a.test/", "utf-8");
+    EXPECT_EQ(zelkit::lite::serializeChildren(closed.root()).toStdString(),
+              "<head></head><body><noscript><b>n</b></noscript><p>after</p></body>");
+}
+
 TEST(EngineParity, HostileMarkupReadsTheSameOnBothEngines) {
     ZK_REQUIRE_WEBENGINE();
     zktest::TestSite site;
