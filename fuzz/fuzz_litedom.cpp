@@ -48,6 +48,11 @@ bool unwritable(const Node* n, bool inForeign = false, bool inForm = false) {
     if (n->kind == Node::Text && n->parent && n->parent->is("script") &&
         n->data.contains(QLatin1String("<!--")))
         return true;
+    // A noscript the engine kept as the parser's markup (where raw text cannot be taken from the
+    // source): as the page is read with scripting on, its markup reads back as text.
+    if (n->is("noscript") && std::any_of(n->children.begin(), n->children.end(),
+                                         [](const auto& c) { return c->kind == Node::Element; }))
+        return true;
     if (n->kind == Node::Element) {
         if (inForeign && n->html && (n->tag == QLatin1String("p") || n->tag == QLatin1String("br")))
             return true;
