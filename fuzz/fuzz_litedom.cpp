@@ -13,9 +13,9 @@ using namespace zelkit::lite;
 namespace {
 
 // The whole document's markup (doctype and root element).
-QString markupOf(const Dom& dom) {
+QString markupOf(const Dom& dom, bool scripting) {
     const Node* root = dom.root();
-    return root ? serializeChildren(root->parent) : QString();
+    return root ? serializeChildren(root->parent, scripting) : QString();
 }
 
 // What moving the nodes of a tree about keeps: the characters of its text apart from white
@@ -47,11 +47,6 @@ bool unwritable(const Node* n, bool inForeign = false, bool inForm = false) {
     if (n->is("plaintext")) return true;
     if (n->kind == Node::Text && n->parent && n->parent->is("script") &&
         n->data.contains(QLatin1String("<!--")))
-        return true;
-    // A noscript the engine kept as the parser's markup (where raw text cannot be taken from the
-    // source): as the page is read with scripting on, its markup reads back as text.
-    if (n->is("noscript") && std::any_of(n->children.begin(), n->children.end(),
-                                         [](const auto& c) { return c->kind == Node::Element; }))
         return true;
     if (n->kind == Node::Element) {
         if (inForeign && n->html && (n->tag == QLatin1String("p") || n->tag == QLatin1String("br")))
@@ -107,10 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString page = decodePage(bytes, QByteArrayLiteral("text/html"), &charset);
     const QString url = QStringLiteral("http://127.0.0.1/page.html");
 
-    Dom first(page, url, charset);
-    const QString once = markupOf(first);
-    const Dom second(once, url, charset);
-    const QString twice = markupOf(second);
+    // The markup check reads the page as the parser builds it (scripting off): with scripting
+    // on, the engine takes each noscript's content from the source as text, and markup in that
+    // text is read by the parser again when the markup is, so the check would be about the
+    // parser's reading of text, not about the markup. The page is read with scripting on below.
+    Dom first(page, url, charset, false);
+    const QString once = markupOf(first, false);
+    const Dom second(once, url, charset, false);
+    const QString twice = markupOf(second, false);
     // HTML cannot write every tree its parser builds (content moved out of tables, misnested
     // formatting elements, breakouts from SVG and MathML, the line feed a parser drops after
     // <pre>): the markup of such a tree parses to another tree. That tree may hold its nodes
@@ -126,5 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)serializeChildren(first.root());
     (void)textContent(first.root());
     exerciseForms(first);
+    // As a browser that runs scripts reads it (the engine's default).
+    Dom scripted(page, url, charset);
+    (void)markupOf(scripted, true);
+    (void)textContent(scripted.root());
+    exerciseForms(scripted);
     return 0;
 }
