@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <mutex>
 
+#include <zelkit/platform/random_p.h>
 #include "cli/cli_support.h"
 #include "sample_search_site.h"
 #include "support/clock_scope.h"
@@ -183,6 +184,10 @@ TEST(CliResults, SortPickAndCompose) {
 
 TEST(CliHarvestDemo, HarvestsTheSampleSiteAndComposesAText) {
     zktest::ManualClockScope noWaiting;
+    // The composition draws its first item among those that begin with the topic in at most 20
+    // draws, and goes on without one when none came (about one run in 3,000): a seeded source
+    // makes the draws, on the manual clock, the same every run.
+    zelkit::platform::Random::setSeed(20261225);
     const auto r = runCli({"harvest-demo"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("snippets from 3 pages"), std::string::npos) << r.err;
