@@ -38,7 +38,7 @@ struct TransferResult {
     QByteArray contentType;
     QString effectiveUrl;
     QByteArray refresh;  // the Refresh header, as a <meta http-equiv="refresh"> content
-    int redirects = 0;  // redirects followed to get here
+    int redirects = 0;   // redirects followed to get here
 };
 
 // Transfers that run side by side on one libcurl multi handle, with one cookie jar for all of
