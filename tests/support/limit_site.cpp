@@ -1,7 +1,6 @@
 #include "support/limit_site.h"
 
 #include <chrono>
-#include <thread>
 
 #include <QByteArray>
 #include <algorithm>
@@ -79,8 +78,21 @@ void serveTrickle(LoopbackServer& srv, const std::string& path, ServerClock& clo
                    });
 }
 
+void ReceivedBytes::set(qint64 bytes) {
+    {
+        const std::lock_guard<std::mutex> lock(m_);
+        bytes_ = bytes;
+    }
+    changed_.notify_all();
+}
+
+void ReceivedBytes::waitFor(qint64 bytes) {
+    std::unique_lock<std::mutex> lock(m_);
+    changed_.wait_for(lock, std::chrono::seconds(60), [&] { return bytes_ >= bytes; });
+}
+
 void serveSteady(LoopbackServer& srv, const std::string& path, ServerClock& clock,
-                 size_t chunkBytes, size_t chunks, const std::atomic<qint64>& received) {
+                 size_t chunkBytes, size_t chunks, ReceivedBytes& received) {
     srv.server.Get(path, [&clock, &received, chunkBytes, chunks](const httplib::Request&,
                                                                  httplib::Response& res) {
         res.set_chunked_content_provider(
@@ -90,11 +102,7 @@ void serveSteady(LoopbackServer& srv, const std::string& path, ServerClock& cloc
                     sink.done();
                     return true;
                 }
-                // Waits for the client's progress, with a generous real deadline.
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                while (received.load() < qint64(offset) &&
-                       std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                received.waitFor(qint64(offset));
                 clock.advanceMs(1000);
                 const std::string chunk(chunkBytes, 's');
                 return sink.write(chunk.data(), chunk.size());

@@ -6,8 +6,10 @@
 
 #include <QtGlobal>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include <zelkit/platform/clock.h>
@@ -64,10 +66,23 @@ using ServerClockScope = ClockScope<ServerClock>;
 // one second, so the body arrives at chunkBytes a second in the library's time.
 void serveTrickle(LoopbackServer& srv, const std::string& path, ServerClock& clock,
                   size_t chunkBytes, size_t chunks);
+// The bytes a client has received so far, told by its progress callback; a server thread
+// waits on it.
+class ReceivedBytes {
+  public:
+    void set(qint64 bytes);
+    // Blocks until at least `bytes` came, or a generous real deadline passed.
+    void waitFor(qint64 bytes);
+
+  private:
+    std::mutex m_;
+    std::condition_variable changed_;
+    qint64 bytes_ = 0;
+};
+
 // The same, but a chunk's second begins only once the client has `received` all the chunks
-// before it: the pace holds however late the client's thread runs. `received` is set from the
-// request's progress callback.
+// before it: the pace holds however late the client's thread runs.
 void serveSteady(LoopbackServer& srv, const std::string& path, ServerClock& clock,
-                 size_t chunkBytes, size_t chunks, const std::atomic<qint64>& received);
+                 size_t chunkBytes, size_t chunks, ReceivedBytes& received);
 
 }  // namespace zktest

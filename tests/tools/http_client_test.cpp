@@ -324,7 +324,7 @@ TEST(HttpClientLimits, DownloadsBelowTheMinimumRateGiveUp) {
     zktest::ServerClockScope clock;
     LoopbackServer srv;
     zktest::serveTrickle(srv, "/trickle", clock.clock(), 2, 2000);  // 2 bytes a second
-    std::atomic<qint64> received{0};
+    zktest::ReceivedBytes received;
     zktest::serveSteady(srv, "/steady", clock.clock(), 64 * 1024, 32, received);  // 64 KiB a second
     zelkit::platform::TransferLimits l;
     l.minBytesPerSecond = 1024;
@@ -338,7 +338,7 @@ TEST(HttpClientLimits, DownloadsBelowTheMinimumRateGiveUp) {
     rq.url = srv.url("/steady");
     rq.outputPath = dir.file("steady.bin");
     rq.onProgress = [&received](qint64 got, qint64) {
-        received = got;
+        received.set(got);
         return true;
     };
     const HttpResponse steady = httpRequest(rq);
