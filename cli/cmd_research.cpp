@@ -9,6 +9,7 @@
 #include <zelkit/platform/clock.h>
 #include "commands.h"
 #include "json_lines.h"
+#include "pause_scale.h"
 #include "progress.h"
 #include "shard.h"
 #include "transfer_report.h"
@@ -148,7 +149,6 @@ int cmdResearch(const Args& a, Io& io) {
     if (method != Method::Translated && a.has("--to-language")) {
         throw UsageError("--to-language goes with translated only");
     }
-    const double scale = a.pauseScale().value_or(platform::pauseScale());
 
     const ResearchSettings settings = settingsFrom(a);
     Restore restoreSettings(researchSettings(),
@@ -158,8 +158,7 @@ int cmdResearch(const Args& a, Io& io) {
     } catch (const Error& e) {
         throw UsageError(e.detail().isEmpty() ? QString(e.what()) : e.detail());
     }
-    Restore restoreScale(platform::pauseScale(), [](double f) { platform::setPauseScale(f); });
-    platform::setPauseScale(scale);
+    const PauseScaleScope scale(a);
 
     QStringList terms{a.positional().value(1)};
     if (fromFile) {
