@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -37,10 +38,14 @@ const QString& spinTemplate() {
 void BM_SpinnerSpin(benchmark::State& state) {
     zelkit::zSpinner spinner;
     spinner.setText(spinTemplate());
-    for (auto _ : state) {
+    // A few variants checked, then only made, as bench/peers/spin_peer.js does.
+    for (int i = 0; i < 20; ++i) {
         const QString v = spinner.Spin();
         if (v.isEmpty() || v.contains('{')) state.SkipWithError("bad variant");
-        benchmark::DoNotOptimize(v);
+    }
+    for (auto _ : state) {
+        const QString v = spinner.Spin();
+        benchmark::DoNotOptimize(v.size());
     }
     state.counters["variants/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -110,14 +115,15 @@ void BM_ReseedAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ReseedAndDraw)->Unit(benchmark::kNanosecond);
 
-void BM_ReseedAndDrawPairs164(benchmark::State& state) {
-    double draws[2 * 164];
+void BM_ReseedAndDrawSwaps164(benchmark::State& state) {
+    int32_t sizes[164], swaps[2 * 164];
+    std::fill_n(sizes, 164, 4);
     for (auto _ : state) {
-        zelkit::platform::Random::reseedAndDrawPairs(draws, 164);
-        benchmark::DoNotOptimize(draws);
+        zelkit::platform::Random::reseedAndDrawSwaps(sizes, 164, swaps);
+        benchmark::DoNotOptimize(swaps);
     }
 }
-BENCHMARK(BM_ReseedAndDrawPairs164)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ReseedAndDrawSwaps164)->Unit(benchmark::kNanosecond);
 
 // Handles --write-template=GROUPS:FILE; returns false when the argument is not there.
 bool writeTemplate(int argc, char** argv, int& status) {

@@ -14,9 +14,17 @@ class Random {
     static void reseed();
     // A uniform draw in [0, 1); n * draw() never reaches n.
     static double draw();
-    // `pairs` times a reseed and two draws, into out[2k] and out[2k + 1]: the
-    // numbers those calls give one by one, for the swaps of a shuffle.
-    static void reseedAndDrawPairs(double* out, int pairs);
+    // The swaps of shuffles: `swaps` times a reseed and two draws, each pair
+    // scaled to the size of the list its swap shuffles: out[2k] =
+    // int(draw() * sizes[k]) and out[2k + 1] = int(sizes[k] * draw()), the
+    // numbers those calls give one by one.
+    static void reseedAndDrawSwaps(const int32_t* sizes, int swaps, int32_t* out);
+    // The same with every reseed reading `now`, computed eight swaps at a
+    // time when `wide` and the processor has AVX-512 (hasWideSwaps()), one
+    // by one otherwise: for tests of both ways.
+    static void reseedAtAndDrawSwaps(int64_t now, const int32_t* sizes, int swaps, int32_t* out,
+                                     bool wide);
+    static bool hasWideSwaps();
     // Restarts the generator from a fixed seed, for repeatable tests.
     static void setSeed(uint64_t seed);
 };

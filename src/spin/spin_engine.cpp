@@ -17,19 +17,15 @@ namespace zelkit {
 
 namespace {
 
-// The draws of ShuffleList for n options: one swap per option, the random
-// source reseeded before each; swap k exchanges the items at draws[2k] * n
-// and n * draws[2k + 1].
-void drawSwaps(int swaps, std::vector<double>& draws) {
-    draws.resize(2 * size_t(swaps));
-    platform::Random::reseedAndDrawPairs(draws.data(), swaps);
-}
+// The swaps of ShuffleList for a list of n options: one swap per option, the
+// random source reseeded before each; swap k exchanges the items at
+// swaps[2k] and swaps[2k + 1].
 
 // Which option those swaps leave first: followed back from place 0.
-int firstAfterShuffle(int n, const double* draws) {
+int firstAfterShuffle(int n, const int32_t* swaps) {
     int at = 0;
     for (int k = n; k-- > 0;) {
-        const int i = int(draws[2 * k] * n), j = int(n * draws[2 * k + 1]);
+        const int i = swaps[2 * k], j = swaps[2 * k + 1];
         const int was = at;
         at = was == i ? j : was;
         at = was == j ? i : at;
@@ -38,12 +34,11 @@ int firstAfterShuffle(int n, const double* draws) {
 }
 
 // The whole order those swaps leave.
-void orderAfterShuffle(int n, const double* draws, std::vector<int>& order) {
+void orderAfterShuffle(int n, const int32_t* swaps, std::vector<int>& order) {
     order.resize(size_t(n));
     std::iota(order.begin(), order.end(), 0);
     for (int k = 0; k < n; ++k) {
-        const int i = int(draws[2 * k] * n), j = int(n * draws[2 * k + 1]);
-        std::swap(order[size_t(i)], order[size_t(j)]);
+        std::swap(order[size_t(swaps[2 * k])], order[size_t(swaps[2 * k + 1])]);
     }
 }
 
@@ -73,22 +68,44 @@ struct Scratch {
     }
 };
 
-void append(QChar*& out, const QString& source, SpinPlan::Range r) {
-    std::memcpy(out, source.constData() + r.start, size_t(r.size) * sizeof(QChar));
+// Copies 16 units at a time, the last block running past the end: the plan's
+// units and the variant both have room for it, and the next piece overwrites
+// it. Pieces are short, so a fixed-size copy predicts better than memcpy's
+// choice of a way for each size.
+void append(char16_t*& out, const char16_t* units, SpinPlan::Range r) {
+    const char16_t* from = units + r.start;
+    for (qsizetype k = 0; k < r.size; k += SpinPlan::kSlack) {
+        std::memcpy(out + k, from + k, SpinPlan::kSlack * sizeof(char16_t));
+    }
     out += r.size;
+}
+
+// The first options of the groups whose swaps are swaps[0, 2 * count), from
+// swap `from` of the plan on: followed back from place 0 through the swaps of
+// each group in one loop, starting again at each group's last swap.
+void firstOptions(const SpinPlan& plan, int from, int count, const int32_t* swaps, int32_t* first) {
+    const int32_t* groupOf = plan.swapGroup.data() + from;
+    const uint8_t* last = plan.swapEndsGroup.data() + from;
+    int at = 0;
+    for (int k = count; k-- > 0;) {
+        const int i = swaps[2 * k], j = swaps[2 * k + 1];
+        const int was = last[k] ? 0 : at;
+        at = was == i ? j : was;
+        at = was == j ? i : at;
+        first[groupOf[k]] = at;
+    }
 }
 
 // Chooses the plan's groups. Returns true with the variant when the plan
 // finishes the text, false with the text left for the passes otherwise.
 bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch) {
     thread_local std::vector<int> order;
-    thread_local std::vector<SpinPlan::Range> choice;
-    thread_local std::vector<double> leadDraws, draws;
+    thread_local std::vector<int32_t> first, swaps;
     addSteps(steps, plan.baseSteps);
-    choice.resize(size_t(plan.chosenHere));
+    first.resize(size_t(plan.chosenHere));
 
     // The groups up to the first without an option, when their work keeps
-    // within the limit, draw a few hundred swaps at a time: the same draws
+    // within the limit, draw some thousands of swaps at a time: the same draws
     // in the same order as group by group.
     int lead = 0;
     qint64 leadSteps = 0;
@@ -100,48 +117,52 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
     } else {
         lead = 0;
     }
-
-    const double* next = nullptr;
-    int drawnUpTo = 0;  // the groups drawn for so far
-    for (int g = 0; g < plan.chosenHere; ++g) {
+    const int32_t* lastSwaps = nullptr;  // the swaps of the last group drawn
+    for (int g = 0; g < lead;) {
+        const int start = plan.groups[size_t(g)].firstOption;
+        int end = g;
+        int count = 0;
+        while (end < lead && (count == 0 || count + plan.groups[size_t(end)].optionCount <= 4096)) {
+            count += plan.groups[size_t(end++)].optionCount;
+        }
+        swaps.resize(2 * size_t(count));
+        platform::Random::reseedAndDrawSwaps(plan.swapSizes.data() + start, count, swaps.data());
+        firstOptions(plan, start, count, swaps.data(), first.data());
+        g = end;
+        lastSwaps = swaps.data() + 2 * (plan.groups[size_t(g - 1)].firstOption - start);
+    }
+    for (int g = lead; g < plan.chosenHere; ++g) {
         const SpinPlan::Group& group = plan.groups[size_t(g)];
         const int n = group.optionCount;
-        const double* d = next;
-        if (g < lead) {
-            if (g == drawnUpTo) {
-                int swaps = 0;
-                while (drawnUpTo < lead && swaps < 256) {
-                    swaps += plan.groups[size_t(drawnUpTo++)].optionCount;
-                }
-                drawSwaps(swaps, leadDraws);
-                d = leadDraws.data();
-            }
-            next = d + 2 * n;
-        } else {
-            addSteps(steps, group.steps);
-            drawSwaps(n, draws);
-            d = draws.data();
-        }
-        if (g + 1 == plan.chosenHere || n == 0) {
-            // The scratch storage shows the last shuffle whole.
-            orderAfterShuffle(n, d, order);
+        addSteps(steps, group.steps);
+        swaps.resize(2 * size_t(n));
+        platform::Random::reseedAndDrawSwaps(plan.swapSizes.data() + group.firstOption, n,
+                                             swaps.data());
+        lastSwaps = swaps.data();
+        if (n == 0) {
+            // No option: making item 0 current fails. The scratch storage
+            // shows the empty shuffle.
+            orderAfterShuffle(0, lastSwaps, order);
             scratch.take(plan, g, order);
-            if (n == 0) {  // no option: making item 0 current fails
-                out.clear();
-                return true;
-            }
-            choice[size_t(g)] = plan.optionRange(g, order[0]);
-        } else {
-            choice[size_t(g)] = plan.optionRange(g, firstAfterShuffle(n, d));
+            out.clear();
+            return true;
         }
+        first[size_t(g)] = firstAfterShuffle(n, lastSwaps);
     }
+    if (plan.chosenHere > 0) {
+        // The scratch storage shows the last shuffle whole.
+        const int g = plan.chosenHere - 1;
+        orderAfterShuffle(plan.groups[size_t(g)].optionCount, lastSwaps, order);
+        scratch.take(plan, g, order);
+    }
+    const auto choice = [&](int g) { return plan.optionRange(g, first[size_t(g)]); };
     if (plan.end == SpinPlan::End::Passes) {
         QString rest;
         for (const SpinPlan::Piece& p : plan.pieces) {
             rest += QStringView(plan.source).mid(p.literal.start, p.literal.size);
             if (p.group < 0) continue;
-            const SpinPlan::Range r = p.group < plan.chosenHere ? choice[size_t(p.group)]
-                                                                : plan.groups[size_t(p.group)].text;
+            const SpinPlan::Range r =
+                p.group < plan.chosenHere ? choice(p.group) : plan.groups[size_t(p.group)].text;
             rest += QStringView(plan.source).mid(r.start, r.size);
         }
         rest += QStringView(plan.source).mid(plan.restStart);
@@ -152,25 +173,23 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
         out.clear();
         return true;
     }
-    qsizetype size = 0;
-    for (const SpinPlan::Piece& p : plan.pieces) {
-        size += p.literal.size;
-        if (p.group >= 0) {
-            size += choice[size_t(p.group)].size;
-        }
-    }
     if (plan.groups.empty()) {
         out = plan.source;
         return true;
     }
-    out = QString(size, Qt::Uninitialized);
-    QChar* w = out.data();
+    qsizetype size = 0;
     for (const SpinPlan::Piece& p : plan.pieces) {
-        append(w, plan.source, p.literal);
-        if (p.group >= 0) {
-            append(w, plan.source, choice[size_t(p.group)]);
-        }
+        size += p.literal.size;
+        if (p.group >= 0) size += choice(p.group).size;
     }
+    out = QString(size + SpinPlan::kSlack, Qt::Uninitialized);
+    auto* w = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* units = plan.units.data();
+    for (const SpinPlan::Piece& p : plan.pieces) {
+        append(w, units, p.literal);
+        if (p.group >= 0) append(w, units, choice(p.group));
+    }
+    out.truncate(size);
     return true;
 }
 

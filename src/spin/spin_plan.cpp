@@ -1,5 +1,8 @@
 #include <zelkit/spin/spin_plan_p.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <QHash>
 
 #include <zelkit/spin/spin_fold_p.h>
@@ -132,6 +135,19 @@ SpinPlan makeSpinPlan(const QString& text) {
         }
     }
     plan.chosenHere = int(plan.groups.size());
+    plan.swapSizes.resize(plan.options.size());
+    plan.swapGroup.resize(plan.options.size());
+    plan.swapEndsGroup.assign(plan.options.size(), 0);
+    for (size_t g = 0; g < plan.groups.size(); ++g) {
+        const SpinPlan::Group& group = plan.groups[g];
+        if (group.optionCount == 0) continue;
+        std::fill_n(plan.swapSizes.begin() + group.firstOption, group.optionCount,
+                    int32_t(group.optionCount));
+        std::fill_n(plan.swapGroup.begin() + group.firstOption, group.optionCount, int32_t(g));
+        plan.swapEndsGroup[size_t(group.firstOption + group.optionCount - 1)] = 1;
+    }
+    plan.units.resize(size_t(text.size()) + SpinPlan::kSlack);
+    std::memcpy(plan.units.data(), text.constData(), size_t(text.size()) * sizeof(char16_t));
     if (plan.end != SpinPlan::End::Passes && !plan.groups.empty()) {
         const int last = int(plan.groups.size()) - 1;
         plan.lastLines = plan.bodyLines(last);

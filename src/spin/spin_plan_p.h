@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace zelkit {
@@ -44,7 +45,16 @@ struct SpinPlan {
     QString source;
     std::vector<Group> groups;
     std::vector<Range> options;  // the options of every group, group after group
-    std::vector<Piece> pieces;   // up to restStart
+    // The shuffles make one swap per option. Beside each option: its group's
+    // option count (the size of the list its swap shuffles), its group, and
+    // whether it is its group's last.
+    std::vector<int32_t> swapSizes;
+    std::vector<int32_t> swapGroup;
+    std::vector<uint8_t> swapEndsGroup;
+    // The text's units with kSlack more, for copies in blocks of kSlack.
+    static constexpr qsizetype kSlack = 16;
+    std::vector<char16_t> units;
+    std::vector<Piece> pieces;  // up to restStart
     // Groups chosen here; the first group past them needs the passes.
     int chosenHere = 0;
     qsizetype restStart = 0;  // what follows the flat prefix

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <random>
 #include <set>
+#include <vector>
 
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/codepage_p.h>
@@ -44,6 +46,62 @@ TEST(Random, DrawsStayBelowOne) {
         ASSERT_GE(d, 0.0);
         ASSERT_LT(d, 1.0);
     }
+}
+
+namespace {
+// A clock whose coarse reading stands still, as the system's does within a shuffle.
+struct StillClock : platform::ManualClock {
+    static constexpr int64_t kNow = 1'766'000'000'123'456'789;
+    int64_t coarseWallNs() const override { return kNow; }
+};
+
+// What a shuffle's swaps draw one call at a time: a reseed, then two draws scaled to the list.
+std::vector<int32_t> swapsOneByOne(const std::vector<int32_t>& sizes) {
+    std::vector<int32_t> out;
+    for (const int32_t n : sizes) {
+        Random::reseed();
+        out.push_back(int32_t(Random::draw() * n));
+        out.push_back(int32_t(n * Random::draw()));
+    }
+    return out;
+}
+}  // namespace
+
+TEST(Random, SwapsInOneCallAreTheDrawsOneByOne) {
+    // Counts on both sides of the runs of 64 and of the eight lanes; list sizes
+    // from 1 to some thousands. The source goes on where the calls left it.
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int32_t> pick(1, 3000);
+    for (const int count : {1, 7, 8, 9, 63, 64, 65, 200, 1000}) {
+        std::vector<int32_t> sizes(static_cast<size_t>(count));
+        for (auto& n : sizes) n = count % 2 ? pick(gen) : 1 + pick(gen) % 5;
+        const uint64_t seed = 1000 + uint64_t(count);
+        zktest::ClockScope<StillClock> still;
+        Random::setSeed(seed);
+        const std::vector<int32_t> expected = swapsOneByOne(sizes);
+        const double after = Random::draw();
+        for (const bool wide : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << " swaps, wide " << wide);
+            std::vector<int32_t> got(2 * size_t(count));
+            Random::setSeed(seed);
+            Random::reseedAtAndDrawSwaps(StillClock::kNow, sizes.data(), count, got.data(), wide);
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(Random::draw(), after);
+        }
+        // The system clock's way, and a clock that moves on every reading.
+        Random::setSeed(seed);
+        std::vector<int32_t> got(2 * size_t(count));
+        Random::reseedAndDrawSwaps(sizes.data(), count, got.data());
+        EXPECT_EQ(got, expected);
+        zktest::ManualClockScope moving;
+        Random::setSeed(seed);
+        const std::vector<int32_t> movingExpected = swapsOneByOne(sizes);
+        zktest::ManualClockScope movingAgain;
+        Random::setSeed(seed);
+        Random::reseedAndDrawSwaps(sizes.data(), count, got.data());
+        EXPECT_EQ(got, movingExpected);
+    }
+    if (!Random::hasWideSwaps()) GTEST_LOG_(INFO) << "no AVX-512 here: only the plain way ran";
 }
 
 TEST(CodePage, ReadsUtf8AndFallsBackToWindows1252) {
