@@ -5,7 +5,7 @@
 
 namespace zelkit::cli {
 
-// A small search site on 127.0.0.1 (a cpp-httplib server) for the demo and the tests: GET
+// A small search site on 127.0.0.1 for the demo and the tests: GET
 // /search?q=QUERY[&start=N] answers a generated result page of ten results
 // ("Results for" the query, the results in <ol class="results">, each
 // description in <p class="snippet">...</p>) for result offset N (pages begin

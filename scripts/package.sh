@@ -20,6 +20,9 @@ trap '"${sudo_cmd[@]}" apt-get remove -y -qq zelkit >/dev/null' EXIT
 test "$(/usr/bin/zelkit --version)" = "zelkit $(sed -n 's/^project(Zelkit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 variant=$(printf '{Hello|Hello}, {world|world}!' | /usr/bin/zelkit spin)
 test "$variant" = "Hello, world!"
+# Transfers open the system's libcurl when they start: the demo harvests and signs up over HTTP.
+dpkg-deb --field "$deb" Depends | grep -q libcurl
+/usr/bin/zelkit demo | grep -q '^BatchComplete'
 if ldd /usr/bin/zelkit-gallery | grep -q "not found"; then
   echo "package: zelkit-gallery misses a library" >&2
   exit 1
