@@ -10,7 +10,7 @@ namespace zelkit::cli {
 void keepUntilExit(std::shared_ptr<void> data);
 
 // Whether a command handed something over: the tool then ends with std::quick_exit once its
-// output is flushed.
+// output is flushed, as it does anyway for commands without a widget application.
 bool anythingKeptUntilExit();
 
 }  // namespace zelkit::cli

@@ -58,7 +58,11 @@ int main(int argc, char** argv) {
     zelkit::cli::Io io{std::cin, std::cout, std::cerr};
     const int code = zelkit::cli::run(args, io);
     std::cout.flush();
-    if (zelkit::cli::anythingKeptUntilExit()) {
+    // A command has closed what it wrote when it returns. Without a widget application (and
+    // the Chromium processes one may have started) the tool ends here and leaves freeing its
+    // memory and unloading Qt to the system, which does it at once; so does a command that
+    // kept something large until the end.
+    if (!need.widgets || zelkit::cli::anythingKeptUntilExit()) {
         std::fflush(nullptr);
         std::quick_exit(code);
     }

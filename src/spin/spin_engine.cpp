@@ -1,5 +1,6 @@
 #include <zelkit/spin/spin_engine_p.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -82,18 +83,28 @@ void append(char16_t*& out, const char16_t* units, SpinPlan::Range r) {
 
 // The first options of the groups whose swaps are swaps[0, 2 * count), from
 // swap `from` of the plan on: followed back from place 0 through the swaps of
-// each group in one loop, starting again at each group's last swap.
+// each group, starting again at each group's last swap. What it costs is the
+// chain of comparisons through the place followed, so the two halves of the
+// swaps (split between groups) are followed side by side, in two chains.
 void firstOptions(const SpinPlan& plan, int from, int count, const int32_t* swaps, int32_t* first) {
     const int32_t* groupOf = plan.swapGroup.data() + from;
     const uint8_t* last = plan.swapEndsGroup.data() + from;
-    int at = 0;
-    for (int k = count; k-- > 0;) {
+    const auto step = [&](int k, int& at) {
         const int i = swaps[2 * k], j = swaps[2 * k + 1];
         const int was = last[k] ? 0 : at;
         at = was == i ? j : was;
         at = was == j ? i : at;
         first[groupOf[k]] = at;
+    };
+    int split = count / 2;  // the first swap of a group
+    while (split > 0 && split < count && !last[split - 1]) ++split;
+    int front = split, back = count, atFront = 0, atBack = 0;
+    for (int common = std::min(split, count - split); common > 0; --common) {
+        step(--front, atFront);
+        step(--back, atBack);
     }
+    while (front > 0) step(--front, atFront);
+    while (back > split) step(--back, atBack);
 }
 
 // Chooses the plan's groups. Returns true with the variant when the plan
