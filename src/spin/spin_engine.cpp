@@ -81,30 +81,38 @@ void append(char16_t*& out, const char16_t* units, SpinPlan::Range r) {
     out += r.size;
 }
 
-// The first options of the groups whose swaps are swaps[0, 2 * count), from
-// swap `from` of the plan on: followed back from place 0 through the swaps of
-// each group, starting again at each group's last swap. What it costs is the
-// chain of comparisons through the place followed, so the two halves of the
-// swaps (split between groups) are followed side by side, in two chains.
-void firstOptions(const SpinPlan& plan, int from, int count, const int32_t* swaps, int32_t* first) {
-    const int32_t* groupOf = plan.swapGroup.data() + from;
-    const uint8_t* last = plan.swapEndsGroup.data() + from;
-    const auto step = [&](int k, int& at) {
+// The first options of groups [begin, end), whose swaps are swaps[0, 2 * count):
+// followed back from place 0 through the swaps of each group, from its last to
+// its first. What it costs is the chain of comparisons through the place
+// followed, so the two halves of the groups are followed side by side, in two
+// chains. first[g] is written at every swap of group g; the last write, at its
+// first swap, holds its choice.
+void firstOptions(const SpinPlan& plan, int begin, int end, const int32_t* swaps, int32_t* first) {
+    const int from = plan.groups[size_t(begin)].firstOption;
+    const uint8_t* starts = plan.swapStartsGroup.data() + from;
+    const auto step = [&](int k, int& at, int& g) {
         const int i = swaps[2 * k], j = swaps[2 * k + 1];
-        const int was = last[k] ? 0 : at;
+        const int was = at;
         at = was == i ? j : was;
         at = was == j ? i : at;
-        first[groupOf[k]] = at;
+        first[g] = at;
+        const int start = starts[k];
+        at = start ? 0 : at;
+        g -= start;
     };
-    int split = count / 2;  // the first swap of a group
-    while (split > 0 && split < count && !last[split - 1]) ++split;
+    const int count = plan.groups[size_t(end - 1)].firstOption +
+                      plan.groups[size_t(end - 1)].optionCount - from;
+    int middle = begin;  // the first group of the back half
+    while (middle < end && 2 * (plan.groups[size_t(middle)].firstOption - from) < count) ++middle;
+    const int split = middle < end ? plan.groups[size_t(middle)].firstOption - from : count;
     int front = split, back = count, atFront = 0, atBack = 0;
+    int groupFront = middle - 1, groupBack = end - 1;
     for (int common = std::min(split, count - split); common > 0; --common) {
-        step(--front, atFront);
-        step(--back, atBack);
+        step(--front, atFront, groupFront);
+        step(--back, atBack, groupBack);
     }
-    while (front > 0) step(--front, atFront);
-    while (back > split) step(--back, atBack);
+    while (front > 0) step(--front, atFront, groupFront);
+    while (back > split) step(--back, atBack, groupBack);
 }
 
 // Chooses the plan's groups. Returns true with the variant when the plan
@@ -138,7 +146,7 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
         }
         swaps.resize(2 * size_t(count));
         platform::Random::reseedAndDrawSwaps(plan.swapSizes.data() + start, count, swaps.data());
-        firstOptions(plan, start, count, swaps.data(), first.data());
+        firstOptions(plan, g, end, swaps.data(), first.data());
         g = end;
         lastSwaps = swaps.data() + 2 * (plan.groups[size_t(g - 1)].firstOption - start);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include <QHash>
 
@@ -24,11 +25,11 @@ void appendOptions(QStringView text, SpinPlan::Range body, std::vector<SpinPlan:
         else if (d[i] == u'\r' && i + 1 < end && d[i + 1] == u'\n')
             cut = 2;
         if (cut == 0) continue;
-        if (i > from) out.push_back({from, i - from});
+        if (i > from) out.push_back(SpinPlan::range(from, i - from));
         i += cut - 1;
         from = i + 1;
     }
-    if (end > from) out.push_back({from, end - from});
+    if (end > from) out.push_back(SpinPlan::range(from, end - from));
 }
 
 // Steps one pass of the passes counts for choosing a group (see kSpinStepLimit).
@@ -75,8 +76,12 @@ SpinPlan makeSpinPlan(const QString& text) {
         else if (d[i] == u'}')
             closes.push_back(i);
     }
+    if (text.size() > std::numeric_limits<int32_t>::max() - SpinPlan::kSlack) {
+        plan.end = SpinPlan::End::Passes;  // too long for a plan's places
+        return plan;
+    }
     if (opens.empty()) {
-        plan.pieces.push_back({{0, text.size()}, -1});
+        plan.pieces.push_back({SpinPlan::range(0, text.size()), -1});
         plan.restStart = text.size();
         return plan;
     }
@@ -101,8 +106,8 @@ SpinPlan makeSpinPlan(const QString& text) {
             if (it == groupOf.cend()) {
                 it = groupOf.insert(key, int(plan.groups.size()));
                 const int first = int(plan.options.size());
-                appendOptions(text, {open + 1, group.size() - 2}, plan.options);
-                plan.groups.push_back({{open, group.size()},
+                appendOptions(text, SpinPlan::range(open + 1, group.size() - 2), plan.options);
+                plan.groups.push_back({SpinPlan::range(open, group.size()),
                                        first,
                                        int(plan.options.size()) - first,
                                        groupSteps(group)});
@@ -118,7 +123,7 @@ SpinPlan makeSpinPlan(const QString& text) {
                     return whole;
                 }
             }
-            plan.pieces.push_back({{done, open - done}, *it});
+            plan.pieces.push_back({SpinPlan::range(done, open - done), *it});
             done = close + 1;
             ++k;
             ++c;
@@ -136,15 +141,13 @@ SpinPlan makeSpinPlan(const QString& text) {
     }
     plan.chosenHere = int(plan.groups.size());
     plan.swapSizes.resize(plan.options.size());
-    plan.swapGroup.resize(plan.options.size());
-    plan.swapEndsGroup.assign(plan.options.size(), 0);
+    plan.swapStartsGroup.assign(plan.options.size(), 0);
     for (size_t g = 0; g < plan.groups.size(); ++g) {
         const SpinPlan::Group& group = plan.groups[g];
         if (group.optionCount == 0) continue;
         std::fill_n(plan.swapSizes.begin() + group.firstOption, group.optionCount,
                     int32_t(group.optionCount));
-        std::fill_n(plan.swapGroup.begin() + group.firstOption, group.optionCount, int32_t(g));
-        plan.swapEndsGroup[size_t(group.firstOption + group.optionCount - 1)] = 1;
+        plan.swapStartsGroup[size_t(group.firstOption)] = 1;
     }
     plan.units.resize(size_t(text.size()) + SpinPlan::kSlack);
     std::memcpy(plan.units.data(), text.constData(), size_t(text.size()) * sizeof(char16_t));
@@ -156,7 +159,7 @@ SpinPlan makeSpinPlan(const QString& text) {
         }
     }
     if (plan.end == SpinPlan::End::Text) {
-        plan.pieces.push_back({{done, text.size() - done}, -1});
+        plan.pieces.push_back({SpinPlan::range(done, text.size() - done), -1});
         plan.restStart = text.size();
         return plan;
     }

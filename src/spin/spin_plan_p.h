@@ -21,9 +21,15 @@ namespace zelkit {
 // of that prefix that also occur in the rest (where replacing them changes
 // what later passes see) and everything after them are left to the passes.
 struct SpinPlan {
+    // Places in the text, in 32 bits: a plan is made only for texts shorter
+    // than 2^31 units, and the options of a long template are read once per
+    // variant, so their size is what a variant costs in memory traffic.
     struct Range {
-        qsizetype start = 0, size = 0;
+        int32_t start = 0, size = 0;
     };
+    static Range range(qsizetype start, qsizetype size) {
+        return {int32_t(start), int32_t(size)};
+    }
     // One distinct group, at its first occurrence.
     struct Group {
         Range text;           // "{" body "}"
@@ -46,11 +52,10 @@ struct SpinPlan {
     std::vector<Group> groups;
     std::vector<Range> options;  // the options of every group, group after group
     // The shuffles make one swap per option. Beside each option: its group's
-    // option count (the size of the list its swap shuffles), its group, and
-    // whether it is its group's last.
+    // option count (the size of the list its swap shuffles) and whether it is
+    // its group's first.
     std::vector<int32_t> swapSizes;
-    std::vector<int32_t> swapGroup;
-    std::vector<uint8_t> swapEndsGroup;
+    std::vector<uint8_t> swapStartsGroup;
     // The text's units with kSlack more, for copies in blocks of kSlack.
     static constexpr qsizetype kSlack = 16;
     std::vector<char16_t> units;
