@@ -64,29 +64,34 @@ Curl open() {
         c.reason = std::string("libcurl cannot be loaded: ") + (why ? why : ZK_CURL_LIBRARY);
         return c;
     }
-    std::string& r = c.reason;
-    c.ok = find(lib, "curl_global_init", c.global_init, r) &
-           find(lib, "curl_easy_init", c.easy_init, r) &
-           find(lib, "curl_easy_cleanup", c.easy_cleanup, r) &
-           find(lib, "curl_easy_perform", c.easy_perform, r) &
-           find(lib, "curl_easy_setopt", c.easy_setopt, r) &
-           find(lib, "curl_easy_getinfo", c.easy_getinfo, r) &
-           find(lib, "curl_easy_strerror", c.easy_strerror, r) &
-           find(lib, "curl_slist_append", c.slist_append, r) &
-           find(lib, "curl_slist_free_all", c.slist_free_all, r) &
-           find(lib, "curl_free", c.free, r) & find(lib, "curl_url", c.url, r) &
-           find(lib, "curl_url_cleanup", c.url_cleanup, r) &
-           find(lib, "curl_url_set", c.url_set, r) & find(lib, "curl_url_get", c.url_get, r) &
-           find(lib, "curl_share_init", c.share_init, r) &
-           find(lib, "curl_share_cleanup", c.share_cleanup, r) &
-           find(lib, "curl_share_setopt", c.share_setopt, r) &
-           find(lib, "curl_multi_init", c.multi_init, r) &
-           find(lib, "curl_multi_cleanup", c.multi_cleanup, r) &
-           find(lib, "curl_multi_add_handle", c.multi_add_handle, r) &
-           find(lib, "curl_multi_remove_handle", c.multi_remove_handle, r) &
-           find(lib, "curl_multi_info_read", c.multi_info_read, r) &
-           find(lib, "curl_multi_socket_action", c.multi_socket_action, r) &
-           find(lib, "curl_multi_setopt", c.multi_setopt, r);
+    const auto need = [&](const char* name, auto& f) {
+        if (!find(lib, name, f, c.reason)) c.ok = false;
+    };
+    c.ok = true;
+    need("curl_global_init", c.global_init);
+    need("curl_easy_init", c.easy_init);
+    need("curl_easy_cleanup", c.easy_cleanup);
+    need("curl_easy_perform", c.easy_perform);
+    need("curl_easy_setopt", c.easy_setopt);
+    need("curl_easy_getinfo", c.easy_getinfo);
+    need("curl_easy_strerror", c.easy_strerror);
+    need("curl_slist_append", c.slist_append);
+    need("curl_slist_free_all", c.slist_free_all);
+    need("curl_free", c.free);
+    need("curl_url", c.url);
+    need("curl_url_cleanup", c.url_cleanup);
+    need("curl_url_set", c.url_set);
+    need("curl_url_get", c.url_get);
+    need("curl_share_init", c.share_init);
+    need("curl_share_cleanup", c.share_cleanup);
+    need("curl_share_setopt", c.share_setopt);
+    need("curl_multi_init", c.multi_init);
+    need("curl_multi_cleanup", c.multi_cleanup);
+    need("curl_multi_add_handle", c.multi_add_handle);
+    need("curl_multi_remove_handle", c.multi_remove_handle);
+    need("curl_multi_info_read", c.multi_info_read);
+    need("curl_multi_socket_action", c.multi_socket_action);
+    need("curl_multi_setopt", c.multi_setopt);
     return c;  // the library stays open for the life of the process
 }
 
@@ -125,6 +130,12 @@ auto forwardOption(Set set, Handle h, Option option, va_list args) {
 }  // namespace
 
 #define ZK_HIDDEN __attribute__((visibility("hidden")))
+
+// libcurl's header fixes these signatures, an enum before the "...": Clang warns that va_start
+// after a parameter that is promoted is undefined, but the arguments are found by the ABI's
+// rules for a variadic call, which do not depend on that parameter's type (libcurl's own
+// definitions are the same).
+#pragma GCC diagnostic ignored "-Wvarargs"
 
 extern "C" {
 

@@ -100,8 +100,8 @@ void firstOptions(const SpinPlan& plan, int begin, int end, const int32_t* swaps
         at = start ? 0 : at;
         g -= start;
     };
-    const int count = plan.groups[size_t(end - 1)].firstOption +
-                      plan.groups[size_t(end - 1)].optionCount - from;
+    const int count =
+        plan.groups[size_t(end - 1)].firstOption + plan.groups[size_t(end - 1)].optionCount - from;
     int middle = begin;  // the first group of the back half
     while (middle < end && 2 * (plan.groups[size_t(middle)].firstOption - from) < count) ++middle;
     const int split = middle < end ? plan.groups[size_t(middle)].firstOption - from : count;

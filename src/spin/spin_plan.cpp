@@ -107,10 +107,8 @@ SpinPlan makeSpinPlan(const QString& text) {
                 it = groupOf.insert(key, int(plan.groups.size()));
                 const int first = int(plan.options.size());
                 appendOptions(text, SpinPlan::range(open + 1, group.size() - 2), plan.options);
-                plan.groups.push_back({SpinPlan::range(open, group.size()),
-                                       first,
-                                       int(plan.options.size()) - first,
-                                       groupSteps(group)});
+                plan.groups.push_back({SpinPlan::range(open, group.size()), first,
+                                       int(plan.options.size()) - first, groupSteps(group)});
             } else {
                 const SpinPlan::Range first = plan.groups[size_t(*it)].text;
                 qint64 ignored = 0;

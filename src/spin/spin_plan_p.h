@@ -27,9 +27,7 @@ struct SpinPlan {
     struct Range {
         int32_t start = 0, size = 0;
     };
-    static Range range(qsizetype start, qsizetype size) {
-        return {int32_t(start), int32_t(size)};
-    }
+    static Range range(qsizetype start, qsizetype size) { return {int32_t(start), int32_t(size)}; }
     // One distinct group, at its first occurrence.
     struct Group {
         Range text;           // "{" body "}"
