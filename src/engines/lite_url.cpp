@@ -1,10 +1,9 @@
 #include <zelkit/engines/lite_url_p.h>
 
+#include <QHostAddress>
 #include <QStringList>
 #include <QUrl>
 #include <optional>
-
-#include <arpa/inet.h>
 
 #include <zelkit/platform/codepage_p.h>
 
@@ -170,7 +169,7 @@ std::optional<QString> parseIpv4(const QString& host) {
 }
 
 // Eight groups in small hexadecimal, the first longest run of two or more zero groups as "::".
-QString ipv6Text(const unsigned char (&a)[16]) {
+QString ipv6Text(const Q_IPV6ADDR& a) {
     int groups[8];
     for (int i = 0; i < 8; ++i) groups[i] = (a[2 * i] << 8) | a[2 * i + 1];
     int bestFrom = -1, bestLength = 1;
@@ -199,13 +198,9 @@ QString ipv6Text(const unsigned char (&a)[16]) {
 std::optional<QString> parseHost(const QString& input, bool special) {
     if (input.startsWith('[')) {
         if (!input.endsWith(']')) return std::nullopt;
-        // The textual forms of RFC 4291 (hexadecimal groups, "::", a dotted IPv4 tail), without
-        // a zone: those the URL standard reads.
-        unsigned char a[16];
-        const QByteArray text = input.mid(1, input.size() - 2).toLatin1();
-        if (text.contains('\0') || inet_pton(AF_INET6, text.constData(), a) != 1)
-            return std::nullopt;
-        return '[' + ipv6Text(a) + ']';
+        const QHostAddress a(input.mid(1, input.size() - 2));
+        if (a.protocol() != QAbstractSocket::IPv6Protocol) return std::nullopt;
+        return '[' + ipv6Text(a.toIPv6Address()) + ']';
     }
     static const QString kForbidden = QStringLiteral(" #/:<>?@[\\]^|");
     if (!special) {

@@ -1,7 +1,7 @@
 #include <zelkit/platform/browser_host_state_p.h>
-#include <zelkit/platform/network_interfaces_p.h>
 
 #include <QGuiApplication>
+#include <QNetworkInterface>
 
 namespace zelkit::platform {
 
@@ -23,8 +23,13 @@ void setCtrlKeyOverride(std::optional<bool> held) {
 }
 
 bool internetConnected() {
-    for (const NetworkInterface& i : networkInterfaces()) {
-        if (i.up && i.running && !i.loopback && i.hasAddress) return true;
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& i : interfaces) {
+        const auto f = i.flags();
+        if (!f.testFlag(QNetworkInterface::IsUp) || !f.testFlag(QNetworkInterface::IsRunning) ||
+            f.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        if (!i.addressEntries().isEmpty()) return true;
     }
     return false;
 }

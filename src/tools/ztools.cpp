@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QStringDecoder>
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/http_client_p.h>
-#include <zelkit/platform/network_interfaces_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/random_p.h>
 #include <zelkit/platform/yield_p.h>
@@ -330,12 +330,16 @@ QString zTools::GetHTML(const QString& sUrl) {
 QString zTools::GetMACAddress() {
     // The first adapter that is up and running wins; an adapter that is down counts only when
     // no other has an address.
-    const std::vector<platform::NetworkInterface> nics = platform::networkInterfaces();
+    const QList<QNetworkInterface> nics = QNetworkInterface::allInterfaces();
     for (const bool mustRun : {true, false}) {
-        for (const platform::NetworkInterface& nic : nics) {
-            if (nic.loopback) continue;
-            if (mustRun && !(nic.up && nic.running)) continue;
-            const QString address = nic.hardwareAddress;
+        for (const QNetworkInterface& nic : nics) {
+            const auto flags = nic.flags();
+            if (flags.testFlag(QNetworkInterface::IsLoopBack)) continue;
+            if (mustRun && !(flags.testFlag(QNetworkInterface::IsUp) &&
+                             flags.testFlag(QNetworkInterface::IsRunning))) {
+                continue;
+            }
+            const QString address = nic.hardwareAddress();
             if (address.count(u':') != 5 || address == "00:00:00:00:00:00") continue;
             return address.toUpper().replace(u':', u'-');
         }

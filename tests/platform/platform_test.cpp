@@ -9,7 +9,6 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/dialogs_p.h>
-#include <zelkit/platform/network_interfaces_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/random_p.h>
 #include "support/clock_scope.h"
@@ -103,31 +102,6 @@ TEST(Random, SwapsInOneCallAreTheDrawsOneByOne) {
         EXPECT_EQ(got, movingExpected);
     }
     if (!Random::hasWideSwaps()) GTEST_LOG_(INFO) << "no AVX-512 here: only the plain way ran";
-}
-
-TEST(NetworkInterfaces, AreTheSystemsOwnWithTheirLinkAddresses) {
-    // The kernel's own list: /sys/class/net holds a folder per interface with its flags and
-    // its link address.
-    const QStringList names = QDir("/sys/class/net").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (names.isEmpty()) GTEST_SKIP() << "no /sys/class/net here";
-    const auto read = [](const QString& name, const char* what) {
-        QFile f("/sys/class/net/" + name + "/" + what);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
-    };
-    QStringList seen;
-    for (const NetworkInterface& nic : networkInterfaces()) {
-        SCOPED_TRACE(nic.name.toStdString());
-        seen << nic.name;
-        const uint flags = read(nic.name, "flags").toUInt(nullptr, 16);
-        EXPECT_EQ(nic.up, (flags & 0x1) != 0);
-        EXPECT_EQ(nic.loopback, (flags & 0x8) != 0);
-        const QString address = read(nic.name, "address").toUpper();
-        EXPECT_EQ(nic.hardwareAddress, address.count(':') == 5 ? address : QString());
-    }
-    seen.sort();
-    QStringList expected = names;
-    expected.sort();
-    EXPECT_EQ(seen, expected);
 }
 
 TEST(CodePage, ReadsUtf8AndFallsBackToWindows1252) {
