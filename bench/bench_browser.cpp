@@ -16,6 +16,7 @@
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/yield_p.h>
+#include "browser_ready.h"
 #include "count_argument.h"
 
 namespace {
@@ -26,15 +27,6 @@ std::string formPage() {
         "method=\"post\">";
     for (int k = 0; k < 5; ++k) page += "<input type=\"text\" name=\"f" + std::to_string(k) + "\">";
     return page + "<input type=\"submit\" name=\"go\" value=\"Send\"></form></body></html>";
-}
-
-bool waitReady(zelkit::zBrowser& b) {
-    QDeadlineTimer deadline(20000);
-    while (!b.Ready()) {
-        if (deadline.hasExpired()) return false;
-        zelkit::platform::yieldEvents();
-    }
-    return true;
 }
 
 // One round trip: open the form, fill five fields, submit, read; false when it went wrong.

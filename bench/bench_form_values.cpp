@@ -16,19 +16,11 @@
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/yield_p.h>
+#include "browser_ready.h"
 
 namespace {
 
 constexpr int kInputs = 300, kLines = 30;
-
-bool waitReady(zelkit::zBrowser& b) {
-    QDeadlineTimer deadline(20000);
-    while (!b.Ready()) {
-        if (deadline.hasExpired()) return false;
-        zelkit::platform::yieldEvents();
-    }
-    return true;
-}
 
 // The pass one element and one line at a time.
 void perCallPass(zelkit::platform::BrowserDocument& doc, const QStringList& names) {

@@ -25,6 +25,10 @@ uint64_t splitmix(uint64_t& x) {
 uint64_t rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
+// The "**" of xoshiro256**: a draw made from the state word s[1].
+uint64_t scramble(uint64_t s1) {
+    return rotl(s1 * 5, 7) * 9;
+}
 struct State {
     uint64_t s[4];
     uint64_t counter = 0;
@@ -34,7 +38,7 @@ struct State {
         for (auto& w : s) w = splitmix(x);
     }
     uint64_t next() {
-        const uint64_t result = rotl(s[1] * 5, 7) * 9;
+        const uint64_t result = scramble(s[1]);
         const uint64_t t = s[1] << 17;
         s[2] ^= s[0];
         s[3] ^= s[1];
@@ -94,13 +98,14 @@ void mixWordsPlain(int64_t now, uint64_t counter, int n, Run& r) {
     }
 }
 
-// draw() is toUnit(rotl(s[1] * 5, 7) * 9); a swap takes int(draw * size) and
+// draw() is toUnit(scramble(s[1])); a swap takes int(draw * size) and
 // int(size * draw).
-void scalePlain(const Run& r, const int32_t* sizes, int n, int32_t* out) {
+void scalePlain(const uint64_t* pre0, const uint64_t* pre1, const int32_t* sizes, int n,
+                int32_t* out) {
     for (int k = 0; k < n; ++k) {
         const double size = sizes[k];
-        out[2 * k] = int32_t(toUnit(rotl(r.pre0[k] * 5, 7) * 9) * size);
-        out[2 * k + 1] = int32_t(size * toUnit(rotl(r.pre1[k] * 5, 7) * 9));
+        out[2 * k] = int32_t(toUnit(scramble(pre0[k])) * size);
+        out[2 * k + 1] = int32_t(size * toUnit(scramble(pre1[k])));
     }
 }
 
@@ -154,11 +159,7 @@ ZK_WIDE void scaleWide(const Run& r, const int32_t* sizes, int n, int32_t* out) 
             __builtin_shufflevector(i, j, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
         std::memcpy(out + 2 * k, &ij, sizeof ij);
     }
-    for (; k < n; ++k) {
-        const double size = sizes[k];
-        out[2 * k] = int32_t(toUnit(rotl(r.pre0[k] * 5, 7) * 9) * size);
-        out[2 * k + 1] = int32_t(size * toUnit(rotl(r.pre1[k] * 5, 7) * 9));
-    }
+    scalePlain(r.pre0 + k, r.pre1 + k, sizes + k, n - k, out + 2 * k);
 }
 
 bool hasAvx512() {
@@ -183,34 +184,26 @@ void drawSwapsAt(State& s, int64_t now, const int32_t* sizes, int swaps, int32_t
         mixWordsPlain(now, s.counter, n, r);
 #endif
         s.counter += uint64_t(n);
-        // The walk on locals, so that the state stays in registers.
-        uint64_t s0 = s.s[0], s1 = s.s[1], s2 = s.s[2], s3 = s.s[3];
-        const auto step = [&] {
-            const uint64_t t = s1 << 17;
-            s2 ^= s0;
-            s3 ^= s1;
-            s1 ^= s2;
-            s0 ^= s3;
-            s2 ^= t;
-            s3 = rotl(s3, 45);
-        };
+        // The walk on a copy of the state, which the stores to `r` cannot reach, so that it
+        // stays in registers; the draws' own words are kept for the scaling after it.
+        State w = s;
         for (int k = 0; k < n; ++k) {
-            s0 ^= r.mix0[k];
-            s1 ^= r.mix1[k];
-            step();  // the reseed's own step
-            r.pre0[k] = s1;
-            step();
-            r.pre1[k] = s1;
-            step();
+            w.s[0] ^= r.mix0[k];
+            w.s[1] ^= r.mix1[k];
+            w.next();  // the reseed's own step
+            r.pre0[k] = w.s[1];
+            w.next();
+            r.pre1[k] = w.s[1];
+            w.next();
         }
-        s.s[0] = s0, s.s[1] = s1, s.s[2] = s2, s.s[3] = s3;
+        s = w;
 #ifdef ZK_X86
         if (wide) {
             scaleWide(r, sizes + done, n, out + 2 * done);
             continue;
         }
 #endif
-        scalePlain(r, sizes + done, n, out + 2 * done);
+        scalePlain(r.pre0, r.pre1, sizes + done, n, out + 2 * done);
     }
 }
 

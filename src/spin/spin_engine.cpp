@@ -22,18 +22,6 @@ namespace {
 // random source reseeded before each; swap k exchanges the items at
 // swaps[2k] and swaps[2k + 1].
 
-// Which option those swaps leave first: followed back from place 0.
-int firstAfterShuffle(int n, const int32_t* swaps) {
-    int at = 0;
-    for (int k = n; k-- > 0;) {
-        const int i = swaps[2 * k], j = swaps[2 * k + 1];
-        const int was = at;
-        at = was == i ? j : was;
-        at = was == j ? i : at;
-    }
-    return at;
-}
-
 // The whole order those swaps leave.
 void orderAfterShuffle(int n, const int32_t* swaps, std::vector<int>& order) {
     order.resize(size_t(n));
@@ -166,7 +154,7 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
             out.clear();
             return true;
         }
-        first[size_t(g)] = firstAfterShuffle(n, lastSwaps);
+        firstOptions(plan, g, g + 1, lastSwaps, first.data());
     }
     if (plan.chosenHere > 0) {
         // The scratch storage shows the last shuffle whole.
