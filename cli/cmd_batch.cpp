@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <iostream>
@@ -239,13 +238,13 @@ int cmdBatch(const Args& a, Io& io) {
 
     // A share runs a copy of the script with the other shares' site lines made comments.
     QString script = input.path();
-    QTemporaryDir shardFolder;
+    ScratchFolder shardFolder;
     if (shard.count > 1) {
         ListModel lines;
         LoadListFromFile(platform::normalizePath(script), lines);
         script = shardFolder.filePath(QStringLiteral("share.batch"));
         const QStringList kept = shardScriptLines(lines.items(), section.mid(1), shard);
-        if (!shardFolder.isValid() || platform::writeWholeFile(script, listFileBytes(kept)) != 0)
+        if (platform::writeWholeFile(script, listFileBytes(kept)) != 0)
             throw std::runtime_error("cannot write this share's script");
     }
 

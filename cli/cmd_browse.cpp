@@ -1,4 +1,3 @@
-#include <QTemporaryDir>
 #include <ostream>
 
 #include <zelkit/browser/zbrowser.h>
@@ -89,9 +88,9 @@ int cmdBrowse(const Args& a, Io& io) {
     } else if (action == "save-values") {
         if (a.positional()[2] != QLatin1String("-"))
             return saveFormValuesTo(browser, a.positional()[2], io);
-        QTemporaryDir scratch;
+        ScratchFolder scratch;
         const QString file = scratch.filePath(QStringLiteral("values.txt"));
-        if (!scratch.isValid() || saveFormValuesTo(browser, file, io) != 0) return 1;
+        if (saveFormValuesTo(browser, file, io) != 0) return 1;
         return copyFileToOutput(file, io) ? 0 : 1;
     } else if (action == "forms") {
         const int form = browser.GetFormNumber(a.positional()[2]);

@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <optional>
 #include <ostream>
 
@@ -66,8 +65,7 @@ int cmdFtp(const Args& a, Io& io) {
     const bool toOutput = op == "get" && a.value("--local") == QLatin1String("-");
     std::optional<InputFile> upload;
     if (op == "put") upload.emplace(a.value("--local"), io);
-    QTemporaryDir scratch;
-    if (toOutput && !scratch.isValid()) throw UsageError("cannot make a temporary folder");
+    ScratchFolder scratch;
     const QString local = toOutput ? scratch.filePath(QStringLiteral("download"))
                           : upload ? upload->path()
                                    : a.value("--local");

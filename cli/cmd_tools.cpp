@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <optional>
 #include <ostream>
 
@@ -135,8 +134,7 @@ int cmdDownload(const Args& a, Io& io) {
     const bool toOutput = a.positional()[1] == QLatin1String("-");
     if (toOutput && a.has("--continue"))
         throw UsageError("--continue needs a file to continue, not standard output");
-    QTemporaryDir scratch;
-    if (toOutput && !scratch.isValid()) throw UsageError("cannot make a temporary folder");
+    ScratchFolder scratch;
     const QString file = toOutput ? scratch.filePath("download") : a.positional()[1];
     ProgressLine line(io.err, progressShown(a, io));
     const TransferReport report(&line);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/paths_p.h>
@@ -63,6 +64,15 @@ InputFile::InputFile(const QString& argument, Io& io) : path_(argument) {
 }
 
 InputFile::~InputFile() = default;
+
+ScratchFolder::ScratchFolder() = default;
+ScratchFolder::~ScratchFolder() = default;
+
+QString ScratchFolder::filePath(const QString& name) {
+    if (!folder_) folder_ = std::make_unique<QTemporaryDir>();
+    if (!folder_->isValid()) throw std::runtime_error("cannot make a temporary folder");
+    return folder_->filePath(name);
+}
 
 bool copyFileToOutput(const QString& path, Io& io) {
     QFile file(path);

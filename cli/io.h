@@ -36,6 +36,20 @@ class InputFile {
     QString path_;
 };
 
+// A temporary folder made on first use and removed with this object. Commands make it only
+// when they need it: making and removing a folder waits on the file system's journal, which a
+// large transfer keeps busy (10 ms and more).
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    // The path of NAME inside the folder; throws when the folder cannot be made.
+    QString filePath(const QString& name);
+
+  private:
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
 void printError(Io& io, const QString& line);
 
 }  // namespace zelkit::cli
