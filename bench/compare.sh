@@ -5,8 +5,10 @@
 # here are installed from Debian or npm; a row whose peer cannot be installed says so and is
 # skipped. The spin and extraction rows come from bench/compare_spin_extract.sh when present.
 # With BEFORE set to another build's zelkit, the tool rows also run that one in the same
-# alternation and print its median ("before").
-#   [BEFORE=OLD_ZELKIT] bench/compare.sh [BUILD_DIR] [RUNS]   (defaults: build, 5)
+# alternation and print its median ("before"). ROWS names the groups of rows to run (spin,
+# start, sort, dedupe, transfers, forms; all by default).
+#   [BEFORE=OLD_ZELKIT] [ROWS="transfers ..."] bench/compare.sh [BUILD_DIR] [RUNS]
+#   (defaults: build, 5)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -45,6 +47,9 @@ have_npm() {
 }
 
 skip() { printf '%-52s skipped: %s\n' "$1" "$2"; }
+
+# True when the group of rows is to run.
+wanted() { [[ -z ${ROWS:-} || " $ROWS " == *" $1 "* ]]; }
 
 # Runs a command once, its output discarded; prints "microseconds peak-KB".
 measure() {
@@ -104,6 +109,7 @@ pair() {
 echo "Zelkit beside its peers: medians of $runs alternating runs, $(nproc) cores, $(date -u +%F)"
 
 # Spin and extraction.
+if wanted spin; then
 if [[ -x $here/compare_spin_extract.sh ]]; then
   # Their peers: lxml and the npm spintax packages of bench/peers.
   have_debian python3-lxml || echo "python3-lxml cannot be installed" >&2
@@ -112,8 +118,10 @@ if [[ -x $here/compare_spin_extract.sh ]]; then
 else
   skip "spin and extraction rows" "bench/compare_spin_extract.sh is not in this tree"
 fi
+fi
 
 # Start-up: 20 starts a sample, so the figure is a time per start.
+if wanted start; then
 have_debian curl || true
 if command -v curl >/dev/null; then
   : >"$work/start"
@@ -145,8 +153,10 @@ if command -v curl >/dev/null; then
 else
   skip "start-up" "curl cannot be installed"
 fi
+fi
 
 # Natural sort of 1,000,000 lines.
+if wanted sort; then
 if have_debian coreutils; then
   /usr/bin/python3 - "$work/sort.txt" <<'EOF'
 import random, sys
@@ -161,8 +171,10 @@ EOF
 else
   skip "natural sort" "GNU sort cannot be installed"
 fi
+fi
 
 # Duplicates ignoring case, 1,000,000 lines.
+if wanted dedupe; then
 "$build/bench/bench_dedupe" --write-data "$work/lines.txt" >/dev/null
 for awk_peer in mawk gawk; do
   if have_debian "$awk_peer"; then
@@ -176,8 +188,10 @@ for awk_peer in mawk gawk; do
     skip "dedupe ($awk_peer)" "$awk_peer cannot be installed"
   fi
 done
+fi
 
 # Transfers of 200 MB on loopback, against Python's servers.
+if wanted transfers; then
 port_from_log() {
   local log=$1 pattern=$2 port=
   for _ in $(seq 100); do
@@ -218,8 +232,10 @@ if command -v curl >/dev/null; then
 else
   skip "fetch and ftp put" "curl cannot be installed"
 fi
+fi
 
 # Forms: open, fill five fields, submit, read, a new browser per site (sites/s; above 1 wins).
+if wanted forms; then
 if have_debian python3-mechanize; then
   : >"$work/forms"
   for _ in $(seq "$runs"); do
@@ -249,4 +265,5 @@ if have_debian chromium && have_npm "$here/peers/forms"; then
   fi
 else
   skip "forms, webengine" "chromium or playwright-core cannot be installed"
+fi
 fi
