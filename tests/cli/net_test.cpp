@@ -10,6 +10,7 @@
 
 #include <zelkit/engines/lite_transfer_p.h>
 #include "cli_support.h"
+#include "support/env_scope.h"
 #include "support/ftp_server.h"
 #include "support/gate.h"
 #include "support/limit_site.h"
@@ -17,30 +18,10 @@
 #include "support/temp_dir.h"
 #include "support/wait.h"
 
+using zktest::EnvScope;
 using zktest::runCli;
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-class EnvScope {
-  public:
-    EnvScope(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)) {
-        had_ = qEnvironmentVariableIsSet(name);
-        qputenv(name, value);
-    }
-    ~EnvScope() {
-        if (had_) {
-            qputenv(name_, old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    QByteArray old_;
-    bool had_ = false;
-};
 
 struct FetchServer {
     static std::string bigPage() { return std::string((1 << 20) - 1, 'a') + "\xF0\x9F\x98\x80z"; }
@@ -135,7 +116,7 @@ TEST_F(CliFtp, PutGetDeleteShowEachStatusAndTheResult) {
     EXPECT_EQ(put.out, "upload complete.\n");
     EXPECT_EQ(server.root().read("up.bin"), QByteArray("a\r\nb\0c", 6));
 
-    const EnvScope env("ZELKIT_FTP_PASSWORD", zktest::FtpServer::kPassword);
+    const EnvScope env{{"ZELKIT_FTP_PASSWORD", zktest::FtpServer::kPassword}};
     const QString back = local.write("back.bin", "old");
     auto get = runCli(base("get") << "--remote"
                                   << "/up.bin"
@@ -177,7 +158,7 @@ TEST_F(CliFtp, DashUploadsStandardInputAndDownloadsToStandardOutput) {
 }
 
 TEST_F(CliFtp, WrongPasswordFailsAndThePasswordNeverComesFromTheCommandLine) {
-    const EnvScope env("ZELKIT_FTP_PASSWORD", "wrong");
+    const EnvScope env{{"ZELKIT_FTP_PASSWORD", "wrong"}};
     auto r = runCli(base("delete") << "--remote"
                                    << "/x");
     EXPECT_EQ(r.code, 1);
@@ -238,7 +219,7 @@ TEST(CliFtpLimits, ADownloadBeyondTheSizeLimitFailsWithItsCause) {
     server.root().write("endless.bin", "");
     const zktest::LimitsScope limits(zktest::smallLimits());
     zktest::TempDir local;
-    const EnvScope env("ZELKIT_FTP_PASSWORD", zktest::FtpServer::kPassword);
+    const EnvScope env{{"ZELKIT_FTP_PASSWORD", zktest::FtpServer::kPassword}};
     for (const char* remote : {"/endless-10g.bin", "/endless.bin"}) {
         const auto r = runCli({"ftp", "get", "--host", "127.0.0.1", "--port",
                                QString::number(server.port()), "--user", zktest::FtpServer::kUser,

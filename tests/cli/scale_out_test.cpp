@@ -11,33 +11,17 @@
 #include <zelkit/engines/browser.h>
 #include "cli/cli_support.h"
 #include "support/clock_scope.h"
+#include "support/env_scope.h"
 #include "support/loopback_server.h"
 #include "support/page_load_clock.h"
 #include "support/research_site.h"
 #include "support/signup_site.h"
 #include "support/temp_dir.h"
 
+using zktest::EnvScope;
 using zktest::runCli;
 
 namespace {
-
-// Sets (or, with nullopt, unsets) environment variables for the life of the object.
-class EnvScope {
-  public:
-    EnvScope(std::initializer_list<std::pair<const char*, std::optional<QByteArray>>> values) {
-        for (const auto& [name, value] : values) {
-            saved_.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                    : std::nullopt});
-            value ? qputenv(name, *value) : qunsetenv(name);
-        }
-    }
-    ~EnvScope() {
-        for (const auto& [name, value] : saved_) value ? qputenv(name, *value) : qunsetenv(name);
-    }
-
-  private:
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
-};
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "cli/cli_support.h"
+#include "support/env_scope.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -112,6 +113,18 @@ TEST(CliScripting, DownloadToStandardOutput) {
     r = runCli({"download", site.url("/missing"), "-"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
+
+    // Only standard output needs a temporary folder: without one that download fails and says
+    // why, and a download to a file does not notice.
+    const zktest::TempDir dir;
+    const zktest::EnvScope noTemp{{"TMPDIR", dir.write("a-file", "").toUtf8()}};
+    r = runCli({"download", site.url("/file.bin"), "-"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zelkit download: cannot make a temporary folder\n");
+    r = runCli({"download", site.url("/file.bin"), dir.file("file.bin")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.read("file.bin"), QByteArray("bytes\0and\xff more", 15));
 }
 
 TEST(CliScripting, JsonLinesOfExtract) {
