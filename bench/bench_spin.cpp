@@ -78,11 +78,12 @@ void BM_SpinDistinctGroups(benchmark::State& state) {
     const QString text = distinctTemplate(int(state.range(0)));
     zelkit::TextModel txtTemp;
     zelkit::ListModel lstTemp;
-    for (auto _ : state) {
+    // A few variants checked, then only made, as bench/peers/spin_peer.js does.
+    for (int i = 0; i < 20; ++i) {
         const QString v = zelkit::SpinText(text, txtTemp, lstTemp);
         if (v.isEmpty() || v.contains('{')) state.SkipWithError("bad variant");
-        benchmark::DoNotOptimize(v);
     }
+    for (auto _ : state) benchmark::DoNotOptimize(zelkit::SpinText(text, txtTemp, lstTemp));
     state.counters["variants/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

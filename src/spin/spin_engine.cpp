@@ -208,14 +208,18 @@ bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint6
     return done;
 }
 
-// The plan of the last text spun: hosts spin one text many times.
+// The plan of the last text spun: hosts spin one text many times. The caller's
+// string is kept once found equal, so a text equal to the plan's but held in a
+// string of its own is compared once, not on every variant. Holding it also
+// means the caller cannot change those units in place: a change detaches.
 std::shared_ptr<const SpinPlan> planFor(const QString& text) {
     thread_local std::shared_ptr<const SpinPlan> last;
-    if (last && last->source.size() == text.size() &&
-        (last->source.constData() == text.constData() || last->source == text)) {
+    thread_local QString matched;  // equal to last->source
+    if (last && matched.size() == text.size() && matched.constData() == text.constData()) {
         return last;
     }
-    last = std::make_shared<const SpinPlan>(makeSpinPlan(text));
+    if (!last || last->source != text) last = std::make_shared<const SpinPlan>(makeSpinPlan(text));
+    matched = text;
     return last;
 }
 

@@ -196,3 +196,22 @@ TEST(SpinText, AScratchHandlerThatSpinsAgainLeavesBothVariantsWhole) {
         txtTemp.setText({});  // so that the next spin changes it again
     }
 }
+
+TEST(SpinText, ReadsATextAgainOnceItsStringChangesInPlace) {
+    // The engine keeps what it read of the last text; the same string changed
+    // in place, or an equal text in a string of its own, must give what it holds.
+    TextModel txtTemp;
+    ListModel lstTemp;
+    QString text = QStringLiteral("{x|x} and {p|p}");
+    EXPECT_EQ(SpinText(text, txtTemp, lstTemp), "x and p");
+    const QString equal = QString(QStringLiteral("{x|x} and ")) + QStringLiteral("{p|p}");
+    EXPECT_EQ(SpinText(equal, txtTemp, lstTemp), "x and p");
+    text[1] = u'y';
+    text[3] = u'y';
+    EXPECT_EQ(SpinText(text, txtTemp, lstTemp), "y and p");
+    EXPECT_EQ(SpinText(equal, txtTemp, lstTemp), "x and p");
+    QChar* units = text.data();  // a write through the string's own buffer
+    units[11] = u'q';
+    units[13] = u'q';
+    EXPECT_EQ(SpinText(text, txtTemp, lstTemp), "y and q");
+}
