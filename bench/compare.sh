@@ -51,9 +51,12 @@ skip() { printf '%-52s skipped: %s\n' "$1" "$2"; }
 # True when the group of rows is to run.
 wanted() { [[ -z ${ROWS:-} || " $ROWS " == *" $1 "* ]]; }
 
-# Runs a command once, its output discarded; prints "microseconds peak-KB".
+# Runs a command once, its output discarded; prints "microseconds peak-KB". It starts with no
+# writes of the runs before it pending (the transfer rows write 200 MB a run), so neither
+# command of a row pays for flushing the other's.
 measure() {
   local t0 t1
+  sync
   t0=$(date +%s%N)
   /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
   t1=$(date +%s%N)
