@@ -95,6 +95,11 @@ pair() {
   shift
   p=("$@")
   : >"$work/pair"
+  # One run of each first, untimed: this machine pages out what has not been used for a
+  # minute, and the first run after would time reading it back from disk.
+  measure "${z[@]}" >/dev/null
+  measure "${p[@]}" >/dev/null
+  [[ -n ${BEFORE:-} ]] && measure "${b[@]}" >/dev/null
   for _ in $(seq "$runs"); do
     read -r zt zm < <(measure "${z[@]}")
     read -r pt pm < <(measure "${p[@]}")
