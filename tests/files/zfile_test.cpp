@@ -11,6 +11,7 @@
 #include <zelkit/frame/text_model.h>
 #include <zelkit/platform/dialogs_p.h>
 #include <zelkit/platform/paths_p.h>
+#include "support/env_scope.h"
 #include "support/path_exists_cases.h"
 #include "support/temp_dir.h"
 #include "support/wait.h"
@@ -388,14 +389,13 @@ TEST(zFile, OpenFolderStartsTheFileBrowserWithTheFolderAsOneArgument) {
                                       .arg(record)
                                       .toUtf8());
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
-
     const QString folder = dir.file("a b; touch pwned");
     QDir().mkpath(folder);
-    zFile f;
-    f.OpenFolder(folder);
-    qputenv("PATH", oldPath);
+    {
+        const zktest::EnvScope path{{"PATH", bin.toUtf8() + ":" + qgetenv("PATH")}};
+        zFile f;
+        f.OpenFolder(folder);
+    }
 
     // The stand-in runs on its own; its record appears in the folder when it is done.
     zktest::waitForChange(dir.path(), [&] { return QFile::exists(record); });

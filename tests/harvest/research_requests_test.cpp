@@ -8,6 +8,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/harvest/research_requests_p.h>
 #include <zelkit/harvest/research_settings_p.h>
+#include "support/env_scope.h"
 #include "support/temp_dir.h"
 
 using namespace zelkit;
@@ -133,14 +134,9 @@ TEST(ResearchSettings, DownloadsGoToAWritableFolderOrTheCache) {
     zktest::TempDir dir;
     EXPECT_EQ(researchDownloadFolder(dir.path()), QFileInfo(dir.path()).absoluteFilePath());
 
-    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_CACHE_HOME", dir.file("cache").toUtf8());
+    const zktest::EnvScope cache{{"XDG_CACHE_HOME", dir.file("cache").toUtf8()}};
     const QString expected = dir.file("cache") + "/zelkit";
     EXPECT_EQ(researchDownloadFolder(dir.file("missing")), expected);
     EXPECT_EQ(researchDownloadFolder(dir.write("a-file", "x")), expected);
     EXPECT_TRUE(QFileInfo(expected).isDir());
-    if (oldCache.isNull())
-        qunsetenv("XDG_CACHE_HOME");
-    else
-        qputenv("XDG_CACHE_HOME", oldCache);
 }
