@@ -13,6 +13,7 @@
 #include <zelkit/net/stored_secret_p.h>
 #include <zelkit/platform/ftp_client_p.h>
 #include <zelkit/widgets/zprogressbar.h>
+#include "support/env_scope.h"
 #include "support/ftp_server.h"
 #include "support/limit_site.h"
 #include "support/ports.h"
@@ -249,15 +250,9 @@ TEST(FtpControl, NewControlStateAndLayout) {
 
 class FtpStoredDesign : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", previous_); }
     zktest::TempDir config;
-
-  private:
-    QByteArray previous_;
+    // Restored when the test ends, also after a test points it elsewhere.
+    const zktest::EnvScope configHome{{"XDG_CONFIG_HOME", config.path().toUtf8()}};
 };
 
 TEST_F(FtpStoredDesign, DefaultsAreLeftOutAndReadBack) {
