@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <zelkit/platform/http_client_p.h>
+#include "support/env_scope.h"
 #include "support/gate.h"
 #include "support/limit_site.h"
 #include "support/loopback_server.h"
@@ -232,16 +233,10 @@ TEST(HttpClient, IgnoresProxyVariablesOfTheEnvironment) {
     srv.server.Get("/direct", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("direct", "text/plain");
     });
-    const QByteArray saved = qgetenv("http_proxy");
-    qputenv("http_proxy", "http://127.0.0.1:1");
+    const zktest::EnvScope proxy{{"http_proxy", "http://127.0.0.1:1"}};
     HttpRequest rq;
     rq.url = srv.url("/direct");
     const HttpResponse r = httpRequest(rq);
-    if (saved.isNull()) {
-        qunsetenv("http_proxy");
-    } else {
-        qputenv("http_proxy", saved);
-    }
     EXPECT_EQ(r.body, "direct");
 }
 
