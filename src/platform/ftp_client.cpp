@@ -176,8 +176,8 @@ bool FtpSession::connect(const FtpLogin& login) {
     curl_easy_setopt(h, CURLOPT_USE_SSL, long(login.requireTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     const QByteArray caFile = QFile::encodeName(normalizePath(login.caFile));
     if (!login.caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
-    // libcurl's smallest upload buffer: sending 16 KB at a time moved 200 MB over loopback in a
-    // quarter less time than 64 KB or 256 KB did (to a Python and to a C server alike), and a
+    // libcurl's smallest upload buffer: sending 16 KB at a time moved 200 MB over loopback in 6%
+    // to 30% less time than 64 KB or 256 KB did (to a Python and to a C server alike), and a
     // slower link is kept busy by the socket's send buffer either way.
     curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 16L * 1024);
     // Every command names the full path; the server's current folder is never changed.
