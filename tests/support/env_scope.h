@@ -20,7 +20,9 @@ class EnvScope {
         }
     }
     ~EnvScope() {
-        for (const auto& [name, value] : saved_) value ? qputenv(name, *value) : qunsetenv(name);
+        // Last set, first restored: a name given twice gets back the value it had before both.
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            it->second ? qputenv(it->first, *it->second) : qunsetenv(it->first);
     }
     EnvScope(const EnvScope&) = delete;
     EnvScope& operator=(const EnvScope&) = delete;
