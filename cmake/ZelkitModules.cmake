@@ -1,19 +1,21 @@
-# The library is built from one object library per source folder (src/<module>).
+# The library is built from one object library per source folder (zelkit/<module>).
 # Each test program links only the modules it needs, so a module can be built
 # and tested on its own while the rest of the tree is being worked on.
 #
-# Every header of the tree is included as <zelkit/<module>/<file>.h>: the build
-# folder's include/zelkit holds one link per module folder and the generated
-# export header. Headers named *_p.h are private to the library and never installed.
+# Every header of the tree is included as <zelkit/<module>/<file>.h>, its path from the
+# repository's root. The generated export and version headers live under the build folder's
+# include/zelkit, a second include root with the same prefix. Headers named *_p.h are private
+# to the library and never installed.
 
 set(ZK_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${ZK_INCLUDE_DIR}/zelkit)
+set(ZK_SOURCE_INCLUDE_DIR ${PROJECT_SOURCE_DIR})
 
 # Objects of the shared library keep their symbols hidden unless exported.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
-# zk_module(<name> [DIR <folder under src>] [MODULES <module>...] [LIBS <target>...])
+# zk_module(<name> [DIR <folder under zelkit>] [MODULES <module>...] [LIBS <target>...])
 function(zk_module name)
   cmake_parse_arguments(ARG "" "DIR" "MODULES;LIBS" ${ARGN})
   if(NOT ARG_DIR)
@@ -22,7 +24,7 @@ function(zk_module name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
   if(NOT sources)
-    message(FATAL_ERROR "module ${name}: no source files in src/${ARG_DIR}")
+    message(FATAL_ERROR "module ${name}: no source files in zelkit/${ARG_DIR}")
   endif()
   foreach(m IN LISTS ARG_MODULES)
     if(NOT TARGET zk_${m})
@@ -30,17 +32,14 @@ function(zk_module name)
     endif()
   endforeach()
   add_library(zk_${name} OBJECT ${sources} ${headers})
-  target_include_directories(zk_${name} PUBLIC $<BUILD_INTERFACE:${ZK_INCLUDE_DIR}>)
+  target_include_directories(zk_${name} PUBLIC
+    $<BUILD_INTERFACE:${ZK_SOURCE_INCLUDE_DIR}> $<BUILD_INTERFACE:${ZK_INCLUDE_DIR}>)
   # Exported symbols are those of the shared library being built from these objects.
   target_compile_definitions(zk_${name} PRIVATE zelkit_EXPORTS)
   foreach(m IN LISTS ARG_MODULES)
     target_link_libraries(zk_${name} PUBLIC zk_${m})
   endforeach()
   target_link_libraries(zk_${name} PUBLIC ${ARG_LIBS})
-  string(REGEX REPLACE "/.*" "" top_dir ${ARG_DIR})
-  if(NOT EXISTS ${ZK_INCLUDE_DIR}/zelkit/${top_dir})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${top_dir} ${ZK_INCLUDE_DIR}/zelkit/${top_dir} SYMBOLIC)
-  endif()
   set_property(GLOBAL PROPERTY ZK_DEPS_${name} ${ARG_MODULES})
   set_property(GLOBAL APPEND PROPERTY ZK_MODULES ${name})
 endfunction()

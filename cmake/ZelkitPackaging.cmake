@@ -36,7 +36,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/zelkit)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-base-dev, libcurl4-openssl-dev")
 # libcurl is opened when the first transfer needs it, not linked, so dpkg-shlibdeps does not
 # see it: the package is the one that holds the libcurl this build opens (7.85 brought the

@@ -3,8 +3,10 @@
 
 - The folders, read through their <zelkit/...> includes, form no cycle.
 - Nothing in engines/, frame/ or platform/ includes a control's header.
-- Public headers (src/public_headers.txt) include only public headers, never a *_p.h.
+- Public headers (zelkit/public_headers.txt) include only public headers, never a *_p.h.
 - Every header of the tree is included as <zelkit/...>, never by a quoted path.
+- Every <zelkit/...> include anywhere in the repository names a file at that path from the
+  repository's root, or one of the headers the build generates.
 """
 import os
 import re
@@ -61,6 +63,22 @@ def visit(node, trail):
 for node in sorted(edges):
     if node not in state:
         visit(node, [])
+
+# Include paths are file paths from the repository's root.
+generated = {'zelkit/zelkit_export.h', 'zelkit/zelkit_version.h'}
+root_dir = os.path.dirname(os.path.abspath(src))
+any_include = re.compile(r'#include\s+<(zelkit/[^>]+)>')
+for folder in ('zelkit', 'cli', 'tests', 'gallery', 'designer', 'examples', 'fuzz', 'bench'):
+    for root, _, files in os.walk(os.path.join(root_dir, folder)):
+        for f in files:
+            if not f.endswith(('.h', '.cpp')):
+                continue
+            path = os.path.join(root, f)
+            for m in any_include.finditer(open(path, encoding='utf-8').read()):
+                name = m.group(1)
+                if name not in generated and not os.path.isfile(os.path.join(root_dir, name)):
+                    problems.append(f'{os.path.relpath(path, root_dir)}: includes <{name}>, '
+                                    'which is no file of the tree')
 
 for p in problems:
     print(p)
