@@ -45,10 +45,15 @@ Loaded load() {
     }
     // Then the loader's own search: the tool's run path, LD_LIBRARY_PATH, the system folders.
     if (dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL)) return {true, {}};
-    return {false,
-            QStringLiteral("its library %1 was not found (looked in %2 and the library "
-                           "search path): %3")
-                .arg(file, folders.join(QStringLiteral(", ")), QString::fromLocal8Bit(dlerror()))};
+    QString missing =
+        QStringLiteral(
+            "its library %1 was not found (looked in %2 and the library "
+            "search path): %3")
+            .arg(file, folders.join(QStringLiteral(", ")), QString::fromLocal8Bit(dlerror()));
+#ifdef ZK_WEBENGINE_PACKAGE
+    missing += QStringLiteral("; it comes with the package " ZK_WEBENGINE_PACKAGE);
+#endif
+    return {false, missing};
 #else
     return {false, QStringLiteral("this build has no webengine engine")};
 #endif

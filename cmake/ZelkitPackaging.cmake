@@ -1,4 +1,5 @@
-# Installation layout, version rule, pkg-config files and the Debian package.
+# Installation layout, version rule, pkg-config files and the Debian packages.
+
 include(GNUInstallDirs)
 
 # While the version is 0.x a minor release may break the ABI, so the shared libraries'
@@ -22,25 +23,100 @@ file(RELATIVE_PATH zk_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" zk_pc_to_prefix "${zk_pc_to_prefix}")
 function(zk_install_pkgconfig name)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT dev)
 endfunction()
 
-# cpack -G DEB: one package; its dependencies are the Debian packages of the libraries
-# the installed files link (dpkg-shlibdeps).
+# cpack -G DEB: packages split as Debian splits a library. Each package's dependencies on
+# other Debian packages are those of the files it holds (dpkg-shlibdeps); between our own
+# packages they are of the same version.
 set(CPACK_PACKAGE_NAME zelkit)
 set(CPACK_PACKAGE_VENDOR "Zelkit developers")
-set(CPACK_PACKAGE_CONTACT "Zelkit developers <zelkit@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "Controls for text harvesting, spinning, web forms and HTTP/FTP transfers (Qt 6)")
+set(CPACK_PACKAGE_CONTACT "Zelkit developers <developers@zelkit.org>")
+# Each package's description is its component's: a summary line, then the rest.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/zelkit)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-base-dev, libcurl4-openssl-dev")
+# Stripped files; their debug information goes to a -dbgsym package beside each.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+
+# The packages: component, Debian name, section, description (a summary line, then the rest).
+set(ZK_WEBENGINE_PACKAGE libzelkit-webengine${ZK_SOVERSION})
+set(zk_packages
+  runtime "libzelkit${ZK_SOVERSION}" libs
+  "Zelkit library: controls for text harvesting, spinning, web forms and transfers"
+  webengine "${ZK_WEBENGINE_PACKAGE}" libs
+  "Zelkit library: the webengine browser engine (Qt WebEngine)"
+  dev "libzelkit-dev" libdevel
+  "Zelkit library: development files (headers, CMake and pkg-config files)"
+  tool "zelkit" utils
+  "command-line tool for text harvesting, spinning, web forms and transfers"
+  gallery "zelkit-gallery" x11
+  "window that shows every visual control of the Zelkit library"
+  designer "zelkit-designer-plugin" devel
+  "Qt Designer plugin offering the visual controls of the Zelkit library")
+set(zk_long_runtime "The Zelkit library holds controls for desktop tools that harvest
+text from web pages and search engines, clean it into short snippets, spin
+text into random variants, fill in and submit web forms on scripted lists of
+sites, and move files and pages over HTTP and FTP. It opens libcurl with its
+first transfer.")
+set(zk_long_webengine "This library lets Zelkit's browser control use Qt WebEngine (Chromium).
+The Zelkit library opens it the first time a program asks for the webengine
+engine; programs that never ask for it do not load Qt WebEngine.")
+set(zk_long_dev "Headers, the CMake package (find_package(Zelkit)) and pkg-config files for
+programs that use the Zelkit library. Zelkit::WebEngine is offered where the
+webengine engine's package is installed.")
+set(zk_long_tool "The zelkit tool reaches every control's main job from the command line:
+harvest, extract, spin, batch form filling, browse, fetch, FTP and archives.
+The examples (engine files, batch scripts, form values, sample pages and
+example programs) are in /usr/share/doc/zelkit/examples.")
+set(zk_long_gallery "zelkit-gallery places every visual control of the Zelkit library on one
+window, for people evaluating the library.")
+set(zk_long_designer "Offers every visual control of the Zelkit library in the Zelkit group of Qt
+Designer's widget box, and to QUiLoader.")
+set(CPACK_COMPONENTS_ALL)
+while(zk_packages)
+  list(POP_FRONT zk_packages component name section summary)
+  string(TOUPPER ${component} c)
+  list(APPEND CPACK_COMPONENTS_ALL ${component})
+  set(CPACK_DEBIAN_${c}_PACKAGE_NAME ${name})
+  set(CPACK_DEBIAN_${c}_PACKAGE_SECTION ${section})
+  set(CPACK_COMPONENT_${c}_DESCRIPTION "${summary}\n${zk_long_${component}}")
+  # Copyright and changelog where Debian expects them, in every package.
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
+  install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
+endwhile()
+# The libraries' packages say which package provides each SONAME (shlibs), and let dpkg's
+# ldconfig trigger update the loader's cache.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
+set(CPACK_DEBIAN_WEBENGINE_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
+set(CPACK_COMPONENT_WEBENGINE_DEPENDS runtime)
+set(CPACK_COMPONENT_DEV_DEPENDS runtime)
+set(CPACK_COMPONENT_TOOL_DEPENDS runtime)
+set(CPACK_COMPONENT_GALLERY_DEPENDS runtime)
+set(CPACK_COMPONENT_DESIGNER_DEPENDS runtime)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev")
+set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "${ZK_WEBENGINE_PACKAGE}")
+set(CPACK_DEBIAN_TOOL_PACKAGE_SUGGESTS "${ZK_WEBENGINE_PACKAGE}")
+
+# The Debian changelog, compressed as Debian keeps it.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
+find_program(ZK_GZIP gzip REQUIRED)
+execute_process(COMMAND ${ZK_GZIP} -9nc ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+  OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+
 # libcurl is opened when the first transfer needs it, not linked, so dpkg-shlibdeps does not
-# see it: the package is the one that holds the libcurl this build opens (7.85 brought the
-# protocol lists the transfers set).
+# see it: the runtime package names the package that holds the libcurl this build opens (7.85
+# brought the protocol lists the transfers set).
 get_filename_component(zk_curl_dir ${ZK_CURL_LINK_FILE} DIRECTORY)
 file(REAL_PATH ${zk_curl_dir}/${ZK_CURL_SONAME} zk_curl_file)
 set(zk_curl_package libcurl4)
@@ -52,4 +128,38 @@ if(ZK_DPKG)
     set(zk_curl_package ${CMAKE_MATCH_1})
   endif()
 endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${zk_curl_package} (>= 7.85)")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${zk_curl_package} (>= 7.85)")
+
+# The examples (engine files, batch scripts, form values, sample pages and the example
+# programs, which build against the installed package) go with the tool, so the README's
+# example commands name files that exist after installing it.
+function(zk_install_examples)
+  if(ZELKIT_FUZZ)
+    return()
+  endif()
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zelkit/examples COMPONENT tool
+    PATTERN __pycache__ EXCLUDE)
+endfunction()
+
+# Only the packages whose files this build has (the webengine engine and the Designer plugin
+# need parts of Qt a machine may lack).
+function(zk_finish_packages)
+  set(components ${CPACK_COMPONENTS_ALL})
+  if(NOT TARGET zelkit_webengine)
+    list(REMOVE_ITEM components webengine)
+  else()
+    # The gallery shows the browser control with either engine.
+    set(CPACK_COMPONENT_GALLERY_DEPENDS runtime webengine PARENT_SCOPE)
+  endif()
+  if(NOT TARGET zelkit_designer)
+    list(REMOVE_ITEM components designer)
+  endif()
+  if(NOT TARGET zelkit-gallery)
+    list(REMOVE_ITEM components gallery)
+  endif()
+  if(NOT TARGET zelkit_tool)
+    list(REMOVE_ITEM components tool)
+  endif()
+  set(CPACK_COMPONENTS_ALL ${components} PARENT_SCOPE)
+endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds and runs the demo on its built-in sample.
+# Installs, builds the library and the tool (nothing else), and runs the demo on its
+# built-in sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >&2
+bash scripts/build.sh zelkit_tool >&2
 ./build/cli/zelkit demo

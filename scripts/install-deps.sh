@@ -10,7 +10,7 @@ packages=(
   libgumbo-dev libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev
   python3-pyftpdlib python3-mechanize fonts-dejavu-core
   clang-format clang libclang-rt-14-dev python3-openssl
-  doxygen parallel
+  doxygen parallel lintian
 )
 
 missing=()
