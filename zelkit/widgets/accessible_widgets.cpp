@@ -149,9 +149,11 @@ class FrameAccessible : public ControlAccessible {
     }
     void propertyChanged(const QString& name) override {
         if (name != QLatin1String("Expanded")) return;
-        raiseState(expandedState(true));
+        QAccessible::State changed;
+        changed.expanded = changed.collapsed = true;
+        raiseState(changed);
         if (auto* toggle = widget()->findChild<FrameToggle*>())
-            announceAccessibleState(toggle, expandedState(true));
+            announceAccessibleState(toggle, changed);
     }
 
   private:
