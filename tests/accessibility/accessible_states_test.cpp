@@ -172,6 +172,11 @@ TEST(AccessibleStates, ListItemsShowWhichIsChosen) {
     EXPECT_TRUE(a->child(1)->state().selected);
     EXPECT_FALSE(a->child(0)->state().selected);
     EXPECT_EQ(a->child(0)->role(), QAccessible::ListItem);
+    // A zListbox item's check box is its Selected flag.
+    w->control().setSelected(0, true);
+    EXPECT_TRUE(a->child(0)->state().checkable);
+    EXPECT_TRUE(a->child(0)->state().checked);
+    EXPECT_FALSE(a->child(1)->state().checked);
 }
 
 TEST(AccessibleEvents, ChangesAreAnnounced) {
