@@ -9,6 +9,9 @@
 #include <QTest>
 #include <vector>
 
+#include <zelkit/frame/text_model.h>
+#include <zelkit/net/zftp.h>
+#include <zelkit/net/zftpwidget.h>
 #include <zelkit/widgets/frame_toggle_p.h>
 #include <zelkit/widgets/zframe.h>
 #include <zelkit/widgets/zframewidget.h>
@@ -213,6 +216,37 @@ TEST(AccessibleEvents, ChangesAreAnnounced) {
     EXPECT_EQ(read(list)->text(QAccessible::Value), "Beta");
     button->setEnabled(false);
     EXPECT_TRUE(log.has(button, QAccessible::StateChanged));
+}
+
+TEST(AccessibleEvents, TheFtpGroupIsRenamedByEveryStatus) {
+    Shown s;
+    auto* ftp = new zFTPWidget(&s.host);
+    ftp->show();
+    read(ftp);
+    EventLog log;
+    ftp->control().lblStatus().setText("Status: Connecting.");
+    EXPECT_TRUE(log.has(ftp, QAccessible::NameChanged));
+    EXPECT_EQ(read(ftp)->text(QAccessible::Name), "Status: Connecting.");
+}
+
+// A widget that owns its control deletes the control before Qt forgets the widget; what an
+// assistive technology asks in between is answered without the control.
+TEST(AccessibleEvents, AWidgetGoesWithItsControlWhileAReaderListens) {
+    Shown s;
+    EventLog log;
+    for (int i = 0; i < 2; ++i) {
+        auto* frame = new zFrameWidget(&s.host);
+        auto* button = new zXpButtonWidget(&s.host);
+        frame->setShowMenu(true);
+        frame->show();
+        button->show();
+        QAccessibleInterface* a = read(frame);
+        read(button);
+        frame->findChild<FrameToggle*>()->setFocus();
+        EXPECT_TRUE(a->isValid());
+        delete frame;
+        delete button;
+    }
 }
 
 }  // namespace

@@ -25,16 +25,32 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     return (*it)(object);
 }
 
+// Turns its flag false when it goes: with the control's handler, that is with the control.
+class ControlSentinel {
+  public:
+    explicit ControlSentinel(std::shared_ptr<bool> alive) : alive_(std::move(alive)) {}
+    ~ControlSentinel() { *alive_ = false; }
+    ControlSentinel(const ControlSentinel&) = delete;
+    ControlSentinel& operator=(const ControlSentinel&) = delete;
+
+  private:
+    std::shared_ptr<bool> alive_;
+};
+
 // The control's property changes become accessible events for as long as the widget lives;
-// nothing is raised while no assistive technology listens.
-void followControl(ControlWidget* widget) {
+// nothing is raised while no assistive technology listens. Returns a flag that stays true
+// while the control lives.
+std::shared_ptr<const bool> followControl(ControlWidget* widget) {
+    auto alive = std::make_shared<bool>(true);
+    auto sentinel = std::make_shared<ControlSentinel>(alive);
     QPointer<ControlWidget> guard(widget);
-    widget->control().PropertyChanged.connect([guard](const QString& name) {
+    widget->control().PropertyChanged.connect([guard, sentinel](const QString& name) {
         if (!guard || !QAccessible::isActive()) return;
         if (auto* iface = dynamic_cast<ControlAccessible*>(
                 QAccessible::queryAccessibleInterface(guard.data())))
             iface->propertyChanged(name);
     });
+    return alive;
 }
 
 }  // namespace
@@ -51,9 +67,26 @@ void announceAccessibleState(QWidget* widget, const QAccessible::State& changed)
     QAccessible::updateAccessibility(&e);
 }
 
+void announceAccessible(QWidget* widget, QAccessible::Event event) {
+    if (!widget || !QAccessible::isActive()) return;
+    if (event == QAccessible::ValueChanged) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleValueChangeEvent e(widget, iface ? iface->text(QAccessible::Value) : QString());
+        QAccessible::updateAccessibility(&e);
+        return;
+    }
+    QAccessibleEvent e(widget, event);
+    QAccessible::updateAccessibility(&e);
+}
+
 ControlAccessible::ControlAccessible(QWidget* widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role) {
-    if (auto* control = qobject_cast<ControlWidget*>(widget)) followControl(control);
+    if (auto* control = qobject_cast<ControlWidget*>(widget))
+        controlAlive_ = followControl(control);
+}
+
+bool ControlAccessible::isValid() const {
+    return QAccessibleWidget::isValid() && (!controlAlive_ || *controlAlive_);
 }
 
 QAccessibleInterface* ControlAccessible::contentInterface() const {
@@ -62,6 +95,7 @@ QAccessibleInterface* ControlAccessible::contentInterface() const {
 }
 
 int ControlAccessible::childCount() const {
+    if (!isValid()) return 0;
     if (QAccessibleInterface* c = contentInterface()) return c->childCount();
     return QAccessibleWidget::childCount();
 }
@@ -98,6 +132,7 @@ QAccessible::State ControlAccessible::state() const {
 }
 
 QString ControlAccessible::text(QAccessible::Text t) const {
+    if (!isValid()) return QString();
     QString own = QAccessibleWidget::text(t);  // what the host set on the widget comes first
     if (!own.isEmpty()) return own;
     if (t == QAccessible::Name) return name();
@@ -128,13 +163,8 @@ ListAccessible::ListAccessible(QWidget* widget) : ControlAccessible(widget, QAcc
     auto* view = static_cast<QAbstractItemView*>(content());
     if (!view || !view->selectionModel()) return;
     QPointer<QWidget> guard(widget);
-    QObject::connect(
-        view->selectionModel(), &QItemSelectionModel::selectionChanged, widget, [guard] {
-            if (!guard || !QAccessible::isActive()) return;
-            QAccessibleInterface* self = QAccessible::queryAccessibleInterface(guard);
-            QAccessibleValueChangeEvent e(guard.data(), self->text(QAccessible::Value));
-            QAccessible::updateAccessibility(&e);
-        });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, widget,
+                     [guard] { announceAccessible(guard, QAccessible::ValueChanged); });
 }
 
 QWidget* ListAccessible::content() const {

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
@@ -17,6 +18,10 @@ class ControlWidget;
 class ControlAccessible : public QAccessibleWidget {
   public:
     ControlAccessible(QWidget* widget, QAccessible::Role role);
+
+    // False once the widget or its control is gone (a widget that owns its control deletes
+    // the control before Qt forgets the widget): nothing is read from the control then.
+    bool isValid() const override;
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -43,6 +48,8 @@ class ControlAccessible : public QAccessibleWidget {
 
   private:
     QAccessibleInterface* contentInterface() const;
+
+    std::shared_ptr<const bool> controlAlive_;  // null for a widget that shows no control
 };
 
 // A list box: its items are the list view's; its value is the current item's text.
@@ -69,6 +76,9 @@ class TextAccessible : public ControlAccessible {
 
 // Raises a state change for `widget` (one that changed without a Qt property telling Qt).
 void announceAccessibleState(QWidget* widget, const QAccessible::State& changed);
+// Raises `event` (NameChanged, say) for `widget`, or the value change with the interface's
+// new value for ValueChanged; nothing while no assistive technology listens.
+void announceAccessible(QWidget* widget, QAccessible::Event event);
 
 // Makes the interface of a widget class; registered by the module of the class.
 using AccessibleMaker = QAccessibleInterface* (*)(QObject* object);

@@ -1,5 +1,7 @@
 // What assistive technology reads from a zFTP's widget: a group named by its status line,
 // holding the status line, the progress bar and the Cancel button.
+#include <QPointer>
+
 #include <zelkit/frame/accessible_p.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/net/zftp.h>
@@ -11,12 +13,18 @@ namespace {
 
 class FtpAccessible : public ControlAccessible {
   public:
-    explicit FtpAccessible(QWidget* w) : ControlAccessible(w, QAccessible::Grouping) {}
+    // Every status the line shows renames the group.
+    explicit FtpAccessible(QWidget* w) : ControlAccessible(w, QAccessible::Grouping) {
+        QPointer<QWidget> guard(w);
+        control().lblStatus().Change.connect(
+            [guard] { announceAccessible(guard, QAccessible::NameChanged); });
+    }
 
   protected:
-    QString name() const override {
-        return static_cast<zFTPWidget*>(widget())->control().lblStatus().Text();
-    }
+    QString name() const override { return control().lblStatus().Text(); }
+
+  private:
+    zFTP& control() const { return static_cast<zFTPWidget*>(widget())->control(); }
 };
 
 }  // namespace

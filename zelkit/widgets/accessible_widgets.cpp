@@ -43,7 +43,7 @@ class ButtonAccessible : public ControlAccessible {
         return s;
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Accelerator && widget()->accessibleName().isEmpty())
+        if (t == QAccessible::Accelerator && isValid() && widget()->accessibleName().isEmpty())
             return shortcut();
         return ControlAccessible::text(t);
     }
@@ -52,12 +52,12 @@ class ButtonAccessible : public ControlAccessible {
     }
     void doAction(const QString& action) override {
         if (action != pressAction()) return ControlAccessible::doAction(action);
-        if (!widget()->isEnabled()) return;
+        if (!isValid() || !widget()->isEnabled()) return;
         QShortcutEvent e(QKeySequence(), 0);  // a click, as the access key gives one
         QCoreApplication::sendEvent(widget(), &e);
     }
     QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction() && !shortcut().isEmpty()) return {shortcut()};
+        if (action == pressAction() && isValid() && !shortcut().isEmpty()) return {shortcut()};
         return ControlAccessible::keyBindingsForAction(action);
     }
     void propertyChanged(const QString& name) override {
@@ -87,9 +87,9 @@ class ProgressAccessible : public ControlAccessible, public QAccessibleValueInte
         if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
         return ControlAccessible::interface_cast(t);
     }
-    QVariant currentValue() const override { return bar().Value(); }
+    QVariant currentValue() const override { return isValid() ? bar().Value() : QVariant(); }
     void setCurrentValue(const QVariant&) override {}  // read only, as a progress bar is
-    QVariant maximumValue() const override { return bar().Max(); }
+    QVariant maximumValue() const override { return isValid() ? bar().Max() : QVariant(); }
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 0; }
     void propertyChanged(const QString& name) override {
@@ -131,7 +131,7 @@ class FrameAccessible : public ControlAccessible {
 
     QAccessible::State state() const override {
         QAccessible::State s = ControlAccessible::state();
-        if (frame().ShowMenu()) {
+        if (isValid() && frame().ShowMenu()) {
             const QAccessible::State e = expandedState(frame().Expanded());
             s.expandable = e.expandable, s.expanded = e.expanded, s.collapsed = e.collapsed;
         }
@@ -139,11 +139,12 @@ class FrameAccessible : public ControlAccessible {
     }
     QStringList actionNames() const override {
         QStringList names = ControlAccessible::actionNames();
-        if (frame().ShowMenu()) names.prepend(toggleAction());
+        if (isValid() && frame().ShowMenu()) names.prepend(toggleAction());
         return names;
     }
     void doAction(const QString& action) override {
         if (action != toggleAction()) return ControlAccessible::doAction(action);
+        if (!isValid()) return;
         if (auto* toggle = widget()->findChild<FrameToggle*>(); toggle && frame().ShowMenu())
             toggle->activate();
     }
