@@ -152,6 +152,39 @@ TEST_P(DrawnAtDevicePixels, TextAndLinesHaveDetailFinerThanTwoByTwoBlocks) {
 INSTANTIATE_TEST_SUITE_P(EveryDrawnWidget, DrawnAtDevicePixels, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The pictures hosts read stay one pixel per 15 twips whatever the screen.
+TEST(DrawnAtDevicePixels, PicturesForHostsKeepOnePixelPerFifteenTwips) {
+    QWidget host;
+    auto* button = new zXpButtonWidget(&host);
+    auto* bar = new zProgressBarWidget(&host);
+    bar->setValue(42);
+    host.show();
+    const QImage face = button->control().face();
+    EXPECT_EQ(face.devicePixelRatio(), 1.0);
+    EXPECT_EQ(face.size(), button->size());
+    const QImage& picture = bar->control().picture();
+    EXPECT_EQ(picture.devicePixelRatio(), 1.0);
+    EXPECT_EQ(picture.size(), bar->size());
+}
+
+// Made wider, the bar keeps what it showed where it still fits and is blank beyond, as its
+// picture is; it is drawn at the screen's pixels all the same.
+TEST(DrawnAtDevicePixels, AWiderBarKeepsWhatItShowedAsItsPictureDoes) {
+    QWidget host;
+    auto* bar = new zProgressBarWidget(&host);
+    bar->control().setSize(3000, 285);  // 200 pixels
+    bar->setValue(50);
+    bar->control().setSize(4500, 285);  // 300 pixels: the new third is blank
+    host.show();
+    const QImage image = grabbed(bar);
+    const QImage& picture = bar->control().picture();
+    ASSERT_EQ(image.size(), picture.size() * 2);
+    const int y = image.height() - 2;  // below the figure
+    for (int x = 0; x < image.width(); ++x)
+        EXPECT_EQ(image.pixel(x, y), picture.pixel(x / 2, y / 2)) << x;
+    EXPECT_GT(finerBlocks(image), 0);
+}
+
 // A Qt push button at the same ratio, for comparison: its caption is drawn at device pixels.
 TEST(DrawnAtDevicePixels, QtPushButtonForComparison) {
     QWidget host;
