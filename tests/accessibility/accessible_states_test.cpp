@@ -12,6 +12,7 @@
 #include <zelkit/frame/text_model.h>
 #include <zelkit/net/zftp.h>
 #include <zelkit/net/zftpwidget.h>
+#include <zelkit/spin/zspinnerwidget.h>
 #include <zelkit/widgets/frame_toggle_p.h>
 #include <zelkit/widgets/zframe.h>
 #include <zelkit/widgets/zframewidget.h>
@@ -180,6 +181,17 @@ TEST(AccessibleStates, ListItemsShowWhichIsChosen) {
     EXPECT_TRUE(a->child(0)->state().checkable);
     EXPECT_TRUE(a->child(0)->state().checked);
     EXPECT_FALSE(a->child(1)->state().checked);
+}
+
+TEST(AccessibleStates, ALockedSpinTextIsReadOnly) {
+    Shown s;
+    auto* w = new zSpinnerWidget(&s.host);
+    w->show();
+    EXPECT_TRUE(read(w)->state().editable);
+    EXPECT_FALSE(read(w)->state().readOnly);
+    EXPECT_TRUE(read(w)->state().multiLine);
+    w->setLocked(true);
+    EXPECT_TRUE(read(w)->state().readOnly);
 }
 
 TEST(AccessibleEvents, ChangesAreAnnounced) {

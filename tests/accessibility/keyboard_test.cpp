@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <functional>
 
+#include <zelkit/browser/zbrowserwidget.h>
 #include <zelkit/frame/list_model.h>
 #include <zelkit/harvest/results_list.h>
 #include <zelkit/harvest/zcontentlist.h>
@@ -68,6 +70,7 @@ TEST(Keyboard, TabReachesEveryInputControlInTheOrderPlaced) {
     auto* editor = win.place(new zSpinEditorWidget);
     auto* results = win.place(new zContentListWidget);
     auto* ftp = win.place(new zFTPWidget);
+    auto* browser = win.place(new zBrowserWidget);
     win.place(new zSplitterWidget);  // as a QSplitter: its bar takes no focus
     auto* last = win.place(new QPushButton("Last"));
     win.show();
@@ -80,6 +83,7 @@ TEST(Keyboard, TabReachesEveryInputControlInTheOrderPlaced) {
         {"spin editor", editor->findChild<QPlainTextEdit*>()},
         {"results", results->findChild<QAbstractItemView*>()},
         {"ftp cancel", ftp->findChild<QPushButton*>()},
+        {"page", browser->findChild<QTextEdit*>()},
         {"after them", last},
     };
     button->setFocus();
