@@ -1,7 +1,6 @@
 #include <zelkit/frame/accessible_p.h>
 
 #include <QAbstractItemView>
-#include <QHash>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
@@ -12,18 +11,6 @@
 namespace zelkit {
 
 namespace {
-
-QHash<QString, AccessibleMaker>& makers() {
-    static QHash<QString, AccessibleMaker> all;
-    return all;
-}
-
-// QAccessible asks with each class name of the object, the most derived first.
-QAccessibleInterface* factory(const QString& className, QObject* object) {
-    const auto it = makers().constFind(className);
-    if (it == makers().constEnd() || !object || !object->isWidgetType()) return nullptr;
-    return (*it)(object);
-}
 
 // Turns its flag false when it goes: with the control's handler, that is with the control.
 class ControlSentinel {
@@ -54,12 +41,6 @@ std::shared_ptr<const bool> followControl(ControlWidget* widget) {
 }
 
 }  // namespace
-
-bool registerAccessible(const char* className, AccessibleMaker maker) {
-    if (makers().isEmpty()) QAccessible::installFactory(factory);
-    makers().insert(QString::fromLatin1(className), maker);
-    return true;
-}
 
 void announceAccessibleState(QWidget* widget, const QAccessible::State& changed) {
     if (!widget || !QAccessible::isActive()) return;
