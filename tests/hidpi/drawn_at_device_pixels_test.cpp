@@ -190,7 +190,9 @@ TEST(DrawnAtDevicePixels, QtPushButtonForComparison) {
     QWidget host;
     auto* b = new QPushButton("Start", &host);
     host.show();
-    EXPECT_GT(finerBlocks(grabbed(b)), 0);
+    const int finer = finerBlocks(grabbed(b));
+    EXPECT_GT(finer, 0);
+    RecordProperty("finerBlocks", finer);
 }
 
 // The splitter draws no text and no line: its bar is one flat colour, painted over whole
