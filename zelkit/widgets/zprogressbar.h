@@ -39,6 +39,7 @@ class ZELKIT_EXPORT zProgressBar : public VisualControl {
     QWidget* createWidget(QWidget* parent) override;
 
   private:
+    friend class zProgressBarWidget;  // draws the picture again at the screen's density
     struct Private;
     std::unique_ptr<Private> d;
 };
