@@ -18,7 +18,7 @@
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model.h>
 #include <zelkit/platform/clock.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_cli.h"

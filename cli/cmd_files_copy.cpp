@@ -5,7 +5,7 @@
 #include <zelkit/files/zfile.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include "commands.h"
 #include "json_lines.h"

@@ -114,21 +114,18 @@ find_program(ZK_GZIP gzip REQUIRED)
 execute_process(COMMAND ${ZK_GZIP} -9nc ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
   OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/changelog.gz)
 
-# libcurl is opened when the first transfer needs it, not linked, so dpkg-shlibdeps does not
-# see it: the runtime package names the package that holds the libcurl this build opens (7.85
-# brought the protocol lists the transfers set).
-get_filename_component(zk_curl_dir ${ZK_CURL_LINK_FILE} DIRECTORY)
-file(REAL_PATH ${zk_curl_dir}/${ZK_CURL_SONAME} zk_curl_file)
-set(zk_curl_package libcurl4)
-find_program(ZK_DPKG dpkg)
-if(ZK_DPKG)
-  execute_process(COMMAND ${ZK_DPKG} -S ${zk_curl_file} OUTPUT_VARIABLE zk_curl_owner
-    ERROR_QUIET RESULT_VARIABLE zk_curl_owner_result)
-  if(zk_curl_owner_result EQUAL 0 AND zk_curl_owner MATCHES "^([^:]+):")
-    set(zk_curl_package ${CMAKE_MATCH_1})
+# libcurl is opened when the first transfer needs it, not linked (unless ZELKIT_LINK_CURL), so
+# dpkg-shlibdeps does not see it: the runtime package then depends on the Debian package that holds
+# that libcurl (7.85 brought the protocol lists the transfers set).
+if(NOT ZELKIT_LINK_CURL)
+  set(zk_curl_package libcurl4)
+  if(ZELKIT_CURL_SONAME STREQUAL "libcurl-gnutls.so.4")
+    set(zk_curl_package libcurl3-gnutls)
   endif()
+  set(ZELKIT_CURL_PACKAGE ${zk_curl_package} CACHE STRING
+    "The Debian package that holds ZELKIT_CURL_SONAME")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${ZELKIT_CURL_PACKAGE} (>= 7.85)")
 endif()
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${zk_curl_package} (>= 7.85)")
 
 # The examples (engine files, batch scripts, form values, sample pages and the example
 # programs, which build against the installed package) go with the tool, so the README's

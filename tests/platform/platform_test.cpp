@@ -8,7 +8,7 @@
 
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/codepage_p.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/random_p.h>
 #include "support/clock_scope.h"

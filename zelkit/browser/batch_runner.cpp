@@ -17,7 +17,7 @@
 #include <zelkit/frame/variant.h>
 #include <zelkit/platform/browser_error_page_p.h>
 #include <zelkit/platform/clock.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/yield_p.h>
 #include <zelkit/tools/ztools.h>

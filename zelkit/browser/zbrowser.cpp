@@ -18,7 +18,7 @@
 #include <zelkit/frame/text_search.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/platform/browser_host_state_p.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/yield_p.h>
 #include <zelkit/tools/ztools.h>
 #include <zelkit/widgets/zxpbutton.h>

@@ -126,8 +126,8 @@ class ZELKIT_EXPORT BrowserElement {
 };
 
 /// An embedded web browser. Navigation is asynchronous: Navigate2 returns at once and the page
-/// completes while the caller lets pending events run (platform::yieldEvents); completions and
-/// new-window requests arrive as events then.
+/// completes while the caller lets pending events run (platform::yieldEvents, in
+/// <zelkit/platform/yield.h>); completions and new-window requests arrive as events then.
 class ZELKIT_EXPORT Browser {
   public:
     Browser();
@@ -200,11 +200,19 @@ ZELKIT_EXPORT QStringList browserEngines();
 /// invalid-argument error with the reason.
 ZELKIT_EXPORT std::unique_ptr<Browser> createBrowser(
     const QString& engine = QStringLiteral("lite"));
-/// Whether the webengine engine can run in this process; `reason` says why not (also when the
-/// program was built without the Zelkit::WebEngine library).
+/// Whether the webengine engine can run in this process; `reason` says why not (also when its
+/// library cannot be loaded, or this build has none).
 ZELKIT_EXPORT bool webEngineUsable(QString* reason = nullptr);
+/// Loads the library of an engine now, when it is not loaded yet. The webengine engine lives in
+/// libzelkit_webengine, which createBrowser loads the first time it is asked for: from the
+/// folder libzelkit was loaded from, else through the loader's own search path (run path,
+/// LD_LIBRARY_PATH, system folders), never from the current folder. Qt WebEngine wants to be
+/// loaded before the QApplication is created: a host that will use the webengine engine calls
+/// this first. False with the reason (the file looked for and the loader's error).
+ZELKIT_EXPORT bool loadBrowserEngine(const QString& engine, QString* reason = nullptr);
 
-// How an engine library offers its engine to createBrowser: it registers it when it is loaded.
+// How an engine library offers its engine to createBrowser: it registers it when it is loaded
+// (a program that links the library loads it at start).
 
 /// Makes a new browser of a registered engine.
 using BrowserMaker = std::function<std::unique_ptr<Browser>()>;

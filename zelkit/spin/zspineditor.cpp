@@ -7,7 +7,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/font_value.h>
 #include <zelkit/frame/persisted_property_p.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/spin/spin_look_p.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <zelkit/frame/error.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/frame/text_search.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/platform/clock.h>
