@@ -40,6 +40,8 @@ class StagedFile {
     bool commit();
     // Drops the temporary file; the target stays as it was.
     void discard();
+    // The system's error number of the last step that failed (errno), 0 when none did.
+    int error() const { return error_; }
 
     // Removes the temporary file of every StagedFile of the process that is still being
     // written. Async-signal-safe: meant for a SIGINT or SIGTERM handler of a program that ends
@@ -52,6 +54,7 @@ class StagedFile {
     int fd_ = -1;
     bool finished_ = false;  // closed, waiting for commit()
     int slot_ = -1;          // where removeLiveFiles() finds temp_
+    int error_ = 0;
 };
 
 }  // namespace zelkit::platform
