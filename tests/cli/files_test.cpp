@@ -72,7 +72,9 @@ TEST(CliFiles, ProblemsGiveClearMessagesAndExitCodes) {
         const auto r = runCli(c.args);
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        if (c.code == 2) EXPECT_EQ(r.out, "") << c.args.join(' ').toStdString();
+        if (c.code == 2) {
+            EXPECT_EQ(r.out, "") << c.args.join(' ').toStdString();
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file("out")));
 }
