@@ -178,8 +178,9 @@ struct BatchRunner::Run {
         return zb.GetSourceCode();
     }
 
-    // Polls Ready with one-second pauses until the page wait limit, measured on the library's
-    // clock, runs out; the last pause is cut to the time left. False when the limit ran out.
+    // Waits for Ready until the page wait limit, measured on the library's clock, runs out:
+    // blocked on the events, since the page's completion and a Skip click are events, at every
+    // pause scale. False when the limit ran out.
     bool waitForReady() {
         platform::Clock& clk = platform::clock();
         const int64_t limitNs = std::llround(std::min(c.pageTimeoutSeconds, 1e9) * 1e9);
@@ -188,19 +189,15 @@ struct BatchRunner::Run {
             if (zb.Ready()) return true;
             platform::yieldEvents();
             checkSkip();
-            const int64_t leftNs = limitNs - (clk.monotonicNs() - startNs);
+            const int64_t nowNs = clk.monotonicNs();
+            const int64_t leftNs = limitNs - (nowNs - startNs);
             if (leftNs <= 0) {
                 zb.setReady(true);
                 zb.PageTimeout(c.line, c.address);
                 return false;
             }
-            if (double(leftNs) >= 1e9 * platform::pauseScale()) {
-                pause(1);
-                continue;
-            }
-            // Less than a scaled second left: each event may be the page's completion.
-            const int64_t endNs = clk.monotonicNs() + leftNs;
-            while (!zb.Ready()) {
+            const int64_t endNs = nowNs + leftNs;
+            while (!zb.Ready() && !skipRequested()) {
                 const int64_t now = clk.monotonicNs();
                 if (now >= endNs) break;
                 platform::waitForEvents(endNs - now);
