@@ -31,6 +31,7 @@
 #include "json_lines.h"
 #include "progress.h"
 #include "sample_search_site.h"
+#include "transfer_report.h"
 
 namespace zelkit::cli {
 
@@ -205,7 +206,7 @@ int saveFormValuesTo(zBrowser& browser, const QString& file, Io& io) {
     const QString path = QFileInfo(file).absoluteFilePath();
     browser.SaveFormValues(path);
     if (!boxes->messages.empty()) {
-        printError(io, "could not save the form values to " + file +
+        printError(io, "zelkit browse: could not save the form values to " + file +
                            " (the page has no form fields, or the file cannot be written)");
         return 1;
     }
@@ -339,7 +340,14 @@ int cmdBatch(const Args& a, Io& io) {
         note(line, address,
              "the page did not complete within " + limit + " seconds; the batch goes on");
     });
+    // The engine's page transfers: a form not found on a page that came with an error status
+    // names the status (the runner sees only the page).
+    const TransferReport pages;
     browser.SiteFailed.connect([&](int line, QString address, QString reason) {
+        if (reason.startsWith(QLatin1String("form not found")) && pages.last() &&
+            failedStatus(pages.last()->status))
+            reason +=
+                QStringLiteral(" (the page came with HTTP status %1)").arg(pages.last()->status);
         ++failures;
         progress.siteFailed();
         print("SiteFailed", {reason}, {{"reason", reason}});
@@ -386,8 +394,9 @@ int cmdBatch(const Args& a, Io& io) {
     }
     progress.finish(completed);
     if (completed) return failures == 0 ? 0 : 1;
-    printError(io, started ? QStringLiteral("the batch stopped before it completed")
-                           : QStringLiteral("the script has no lines: ") + scriptPath);
+    printError(io, started
+                       ? QStringLiteral("zelkit batch: the batch stopped before it completed")
+                       : QStringLiteral("zelkit batch: the script has no lines: ") + scriptPath);
     return 1;
 }
 

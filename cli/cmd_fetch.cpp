@@ -36,6 +36,9 @@ void forEachSlice(const QString& text, Sink sink) {
 
 int cmdFetch(const Args& a, Io& io) {
     a.expectPositional(1, 1);
+    requireAddress(a.positional()[0]);
+    if (a.has("--out") && a.value("--out") != QLatin1String("-"))
+        requireWritableFolder(a.value("--out"));
     if (a.has("--proxy") && a.value("--proxy").isEmpty()) throw UsageError("--proxy is empty");
 
     const TransferReport report;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model.h>
@@ -102,6 +103,7 @@ int refuseAddress(const QString& url, Io& io) {
 int cmdGet(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     const QString url = a.positional()[0];
+    requireAddress(url);
     if (const int refused = refuseAddress(url, io)) return refused;
     const PauseScaleScope scale(a);
     const TransferReport report;
@@ -130,8 +132,11 @@ platform::HttpResponse resumeDownload(const QString& url, const QString& file, q
 int cmdDownload(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString& url = a.positional()[0];
+    requireAddress(url);
     // "-": the download goes to a temporary file, then to standard output once complete.
     const bool toOutput = a.positional()[1] == QLatin1String("-");
+    // A file that cannot be written is said before the host is asked.
+    if (!toOutput) requireWritableFolder(a.positional()[1]);
     if (toOutput && a.has("--continue"))
         throw UsageError("--continue needs a file to continue, not standard output");
     ScratchFolder scratch;
@@ -156,10 +161,15 @@ int cmdDownload(const Args& a, Io& io) {
     zTools tools;
     tools.DownloadPage(url, file);
     line.end();
+    // curl's 23: the bytes came but could not be written.
+    if (report.last() && report.last()->curlCode == 23 && !toOutput)
+        throw std::runtime_error(
+            (a.positional()[1] + ": cannot be written (" + report.last()->curlError + ")")
+                .toStdString());
     if (const int failed = reportHttpFailure(report, io)) return failed;
     const auto after = fileIdentity(file);
     if (after.second == 0 || after == before) {
-        printError(io, "download failed: " + a.positional()[1] + " was not written");
+        printError(io, "zelkit download: " + a.positional()[1] + " was not written");
         return 1;
     }
     if (toOutput && !copyFileToOutput(file, io)) throw UsageError("cannot read the download");

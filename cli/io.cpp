@@ -61,6 +61,15 @@ QString writeFailure(const QString& file, int error) {
     return file + ": " + QString::fromLocal8Bit(std::strerror(error ? error : EIO));
 }
 
+void requireWritableFolder(const QString& file) {
+    const QFileInfo info(platform::normalizePath(file));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    errno = 0;
+    if (::access(folder.constData(), W_OK) != 0)
+        throw std::runtime_error(writeFailure(file, errno).toStdString());
+    if (info.isDir()) throw std::runtime_error(writeFailure(file, EISDIR).toStdString());
+}
+
 void replaceFile(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty()) throw std::runtime_error("cannot write a file without a name");
     platform::StagedFile file(platform::normalizePath(path));

@@ -28,6 +28,9 @@ void writePlainLines(const QString& path, const QStringList& items);
 // Replaces the file with the bytes through the library's staged writer, so a failure leaves the
 // old file whole; throws std::runtime_error "FILE: REASON" when it cannot.
 void replaceFile(const QString& path, const QByteArray& bytes);
+// Fails with std::runtime_error "FILE: REASON" unless FILE's folder exists and may be written,
+// so a command says so before it does its work.
+void requireWritableFolder(const QString& file);
 // "FILE: REASON" for a failed write of the system's error number `error`.
 QString writeFailure(const QString& file, int error);
 

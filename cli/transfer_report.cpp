@@ -1,6 +1,7 @@
 #include "transfer_report.h"
 
 #include "io.h"
+#include "options.h"
 #include "progress.h"
 
 namespace zelkit::cli {
@@ -33,6 +34,10 @@ void TransferReport::progress(qint64 done, qint64 total) {
 void TransferReport::finished(const platform::TransferOutcome& outcome) {
     last_ = outcome;
     if (onEnd_) onEnd_(outcome);
+}
+
+void requireAddress(const QString& url) {
+    if (url.trimmed().isEmpty()) throw UsageError("the address (URL) is empty");
 }
 
 int reportHttpFailure(const TransferReport& report, Io& io) {

@@ -400,6 +400,10 @@ class TroubleSite {
         server_.Get("/plain.html", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body><p>No form here</p></body></html>", "text/html");
         });
+        server_.Get("/broken.html", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("<html><body><p>Internal Server Error</p></body></html>", "text/html");
+        });
         server_.Get("/stalled", [this](const httplib::Request&, httplib::Response& res) {
             hold(end_);
             res.set_content("<html><body>late</body></html>", "text/html");
@@ -534,6 +538,18 @@ TEST_F(BatchCommand, SlowDeadCutAndFormlessSitesAreReportedWithTheirLineAndAddre
                  "SiteFailed\t1\t@/plain.html\tform not found: no form holds \"regform\"",
                  "BatchComplete\t1\t@/plain.html"},
          .err = {"zelkit batch: line 1: @/plain.html: form not found: no form holds \"regform\""}},
+        {.name = "a site that answers with an error status names the status",
+         .script = {"#PARAM1#/broken.html;user.txt;/regform/;autodetect"},
+         .options = {},
+         .answerAfter = 0,
+         .code = 1,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t@/broken.html",
+                 "Msg\t1\t@/broken.html\t@/broken.html form not found",
+                 "SiteFailed\t1\t@/broken.html\tform not found: no form holds \"regform\" (the "
+                 "page came with HTTP status 500)",
+                 "BatchComplete\t1\t@/broken.html"},
+         .err = {"zelkit batch: line 1: @/broken.html: form not found: no form holds \"regform\" "
+                 "(the page came with HTTP status 500)"}},
         {.name = "--keep-going reports each failed site and goes on with the next site line",
          .script = {QString::fromStdString(dead) + ";user.txt;/regform/;autodetect",
                     "msg;the dead site's own line",
