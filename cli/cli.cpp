@@ -29,6 +29,12 @@ void usage(std::ostream& to) {
     for (const auto& [name, c] : commands()) {
         to << "  " << name.leftJustified(13).toStdString() << " " << c.summary << '\n';
     }
+    to << "\nExit codes: 0 done; 1 the job failed (a look-up that found nothing, a failed "
+          "transfer\n"
+          "or site, output that could not be written: zelkit COMMAND: FILE: REASON); 2 a wrong\n"
+          "command line or an input that cannot be read (a missing file included); 141 when\n"
+          "standard output is a pipe closed early. zelkit COMMAND --help says what each means\n"
+          "for that command.\n";
 }
 
 int unknownCommand(const QString& word, Io& io) {

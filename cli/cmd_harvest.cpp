@@ -71,7 +71,10 @@ const char* kResultsUsage =
     "  --json   prints one JSON object an item: {\"item\"}\n"
     "merge prints the lines of the files (- is standard input) in their order, each line\n"
     "once: the first time it appears. It joins the outputs of shares of one job (--shard),\n"
-    "plain lines and JSON Lines alike, in one pass.\n";
+    "plain lines and JSON Lines alike, in one pass.\n"
+    "Exits 0 when done, 1 when pick or compose finds nothing to give (nothing is printed), or\n"
+    "when the output or --in-place's FILE cannot be written (zelkit results: FILE: REASON;\n"
+    "FILE then stays as it was), 2 for a wrong command line or a FILE that cannot be read.\n";
 
 int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
     const int n = a.intValue(flag, fallback);

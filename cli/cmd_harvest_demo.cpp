@@ -62,7 +62,7 @@ const bool registered = addCommands({{
     .summary = "harvest a bundled sample search site (loopback only)",
     .usage = "usage: zelkit harvest-demo\nStarts a sample search site on 127.0.0.1, harvests "
              "three of its result pages\nwith examples/engines/sample-search.engine and "
-             "composes a text from the snippets.\n",
+             "composes a text from the snippets.\nExits 0 when done, 1 when a part failed.\n",
     .run = cmdHarvestDemo,
 }});
 }  // namespace

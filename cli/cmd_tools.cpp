@@ -55,7 +55,9 @@ const char* kListUsage =
     "comma in the file separates items, so a hand-written \"Smith, John\" is two items.\n"
     "  --lines  reads plain lines instead: each non-empty line is one item, commas and\n"
     "           \"##\" are data\n"
-    "  --json   prints one JSON object an item: {\"item\"}\n";
+    "  --json   prints one JSON object an item: {\"item\"}\n"
+    "Exits 0 when done, 1 when the output cannot be written, 2 for a wrong command line or a\n"
+    "FILE that cannot be read.\n";
 
 const char* kTextUsage =
     "usage: zelkit text words|capitalize|domains [--ext EXT] [--json]  < TEXT\n"
@@ -64,12 +66,14 @@ const char* kTextUsage =
     "  capitalize  prints the text with each word's first letter upper-case, the rest lower\n"
     "              (--json: {\"text\"})\n"
     "  domains     prints each line without spaces, lower-cased, followed by EXT (required)\n"
-    "              (--json: one {\"item\"} a domain)\n";
+    "              (--json: one {\"item\"} a domain)\n"
+    "Exits 0 when done, 1 when the output cannot be written, 2 for a wrong command line.\n";
 
 const char* kMacUsage =
     "usage: zelkit mac [--json]\n"
     "Prints the hardware address of the first network adapter (00-00-00-00-00-00 when none;\n"
-    "--json: {\"address\"}).\n";
+    "--json: {\"address\"}).\n"
+    "Exits 0 when done, 1 when the output cannot be written, 2 for a wrong command line.\n";
 
 // The file's identity (device and inode), or 0 when it does not exist: a download that
 // replaced the file gives it a new one.

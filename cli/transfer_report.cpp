@@ -9,7 +9,9 @@ namespace zelkit::cli {
 const char* const kHttpFailureRule =
     "An answer with an HTTP status of 400 or more is a failure, as with curl --fail: exit 1,\n"
     "nothing written, and \"zelkit: URL: HTTP status N\" on stderr. A network failure exits 1\n"
-    "with \"zelkit: HOST: curl error N: MESSAGE\" on stderr.\n";
+    "with \"zelkit: HOST: curl error N: MESSAGE\" on stderr. A file or standard output that\n"
+    "cannot be written exits 1 with \"zelkit CMD: FILE: REASON\". Exits 0 when done, 2 for a\n"
+    "wrong command line (an empty URL included).\n";
 
 QString networkFailure(const platform::TransferOutcome& o) {
     const QString where = o.host.isEmpty() ? o.url : o.host;

@@ -93,6 +93,16 @@ TEST_F(CliResearch, TranslatedSavesThePageAndHarvestsIt) {
                   "/search?hl=en&q=%22red%22+site%3A&num=20");
 }
 
+TEST_F(CliResearch, ATermWithNoDescriptionSaysWhy) {
+    site_.page("/search/web", metaPage({}));
+    const auto r = runCli(cmd({"dog", "hats"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "zelkit research: hats: no description found: no rule start marker in the result "
+              "area (Inicio de Regla No Encontrado)\n");
+}
+
 TEST_F(CliResearch, APageWithoutTheResultAreaExitsWith1) {
     site_.page("/search/web", "<html><body>blocked</body></html>");
     const auto r = runCli(cmd({"dog-second", "hats"}));
