@@ -59,6 +59,8 @@ int cmdBrowse(const Args& a, Io& io) {
     const bool json = a.has(opt::json.name);
     if (json && (action == "source" || action == "save-values"))
         throw UsageError("--json applies to links, forms and fields");
+    if (action == "save-values" && a.positional()[2] != QLatin1String("-"))
+        requireWritableFolder(a.positional()[2]);
 
     zBrowser browser(a.browser());
     browser.InitProperties();

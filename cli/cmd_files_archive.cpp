@@ -27,6 +27,7 @@ QString extensionOf(const Args& a) {
 int cmdPack(const Args& a, Io&) {
     a.expectPositional(2, 2);
     requireFolder(a.positional()[0]);
+    requireWritableFolder(a.positional()[1]);
     zProject project;
     project.SaveProject(a.positional()[0], a.positional()[1], extensionOf(a),
                         a.has("--delete-after"));

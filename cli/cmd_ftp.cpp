@@ -72,6 +72,7 @@ int cmdFtp(const Args& a, Io& io) {
     const bool toOutput = op == "get" && a.value("--local") == QLatin1String("-");
     std::optional<InputFile> upload;
     if (op == "put") upload.emplace(a.value("--local"), io);
+    if (op == "get" && !toOutput) requireWritableFolder(a.value("--local"));
     ScratchFolder scratch;
     const QString local = toOutput ? scratch.filePath(QStringLiteral("download"))
                           : upload ? upload->path()

@@ -105,11 +105,12 @@ void printResults(zContentList& list, const Args& a, const Records& records, Io&
 
 }  // namespace
 
-void reportParserErrors(zContentList& list, Io& io, ProgressLine& line) {
+void reportParserErrors(zContentList& list, Io& io, ProgressLine& line, const char* command) {
     list.ContentParserError.connect(
-        [&io, &line](QString& element, const QString& value, bool, const QString&) {
+        [&io, &line, command](QString& element, const QString& value, bool, const QString&) {
             line.end();
-            printError(io, "ContentParserError " + element + ": " + value);
+            printError(io, QStringLiteral("zelkit %1: ContentParserError %2: %3")
+                               .arg(QLatin1String(command), element, value));
         });
 }
 

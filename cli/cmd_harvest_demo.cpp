@@ -35,7 +35,7 @@ int runHarvestDemo(Io& io) {
     zContentList list;
     list.LoadEngine(local);
     ProgressLine line(io.err, stderrIsTerminal(io));
-    reportParserErrors(list, io, line);
+    reportParserErrors(list, io, line, "harvest-demo");
     const HarvestRequest rq{"herb garden", {}, {}, 3};
     io.err << "zelkit demo: "
            << list.ConstructUrlToDownload(rq.topic, {}, {}, 1).toString().toStdString()
