@@ -6,6 +6,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -340,14 +342,24 @@ int cmdBatch(const Args& a, Io& io) {
         note(line, address,
              "the page did not complete within " + limit + " seconds; the batch goes on");
     });
-    // The engine's page transfers: a form not found on a page that came with an error status
-    // names the status (the runner sees only the page).
-    const TransferReport pages;
+    // The HTTP status each address came with, as the engine's transfers report it (the lite
+    // engine does): a form not found on a page that came with an error status names the status
+    // (the runner sees only the page). Only the page the browser stands on counts, never a
+    // frame's or an earlier page's.
+    // The last few transfers are enough: the page and its frames.
+    std::deque<std::pair<QString, long>> statuses;
+    const TransferReport pages(nullptr, [&](const platform::TransferOutcome& o) {
+        if (o.curlCode != 0) return;
+        statuses.emplace_back(o.url, o.status);
+        if (statuses.size() > 32) statuses.pop_front();
+    });
     browser.SiteFailed.connect([&](int line, QString address, QString reason) {
-        if (reason.startsWith(QLatin1String("form not found")) && pages.last() &&
-            failedStatus(pages.last()->status))
-            reason +=
-                QStringLiteral(" (the page came with HTTP status %1)").arg(pages.last()->status);
+        const QString page = browser.LocationURL();
+        const auto status = std::find_if(statuses.rbegin(), statuses.rend(),
+                                         [&](const auto& s) { return s.first == page; });
+        if (reason.startsWith(QLatin1String("form not found")) && status != statuses.rend() &&
+            failedStatus(status->second))
+            reason += QStringLiteral(" (the page came with HTTP status %1)").arg(status->second);
         ++failures;
         progress.siteFailed();
         print("SiteFailed", {reason}, {{"reason", reason}});
