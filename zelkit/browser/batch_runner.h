@@ -34,6 +34,11 @@ class ZELKIT_EXPORT BatchRunner {
                        const QString& sOptionalParam2);
     /// Same as a click on the Skip button: the running batch ends at its next check.
     void SkipSite();
+    /// Leaves the site the batch holds on for a captcha: the batch goes on at the next site
+    /// line (the next line whose first field is an address), as after a failed site with
+    /// KeepGoing, without raising SiteFailed. An addition to the runner, for a host that cannot
+    /// wait for the captcha to be solved; it does nothing when no captcha holds the batch.
+    void SkipToNextSite();
     /// Shows the Captcha Ready button (the batch holds before its next field until it is
     /// clicked), then the message, when there is one.
     void SetManualCaptcha(const QVariant& sCaptchaMessage);

@@ -118,6 +118,9 @@ struct zBrowser::Private final : BatchBrowser {
     void SiteFailed(int line, QString address, QString reason) override {
         q.SiteFailed(line, address, reason);
     }
+    void FormValuesFileMissing(int line, QString file, bool& fail) override {
+        q.FormValuesFileMissing(line, file, fail);
+    }
 };
 
 zBrowser::zBrowser(std::unique_ptr<platform::Browser> engine)

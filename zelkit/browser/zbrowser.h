@@ -240,6 +240,11 @@ class ZELKIT_EXPORT zBrowser : public VisualControl {
     /// batch, or the engine's own error page for a network failure; with the script line, the
     /// site's address and the reason.
     Event<int, QString, QString> SiteFailed;
+    /// Raised when a script line names a form values file that does not exist, with the script
+    /// line and the file's path. The batch goes on without it (the form keeps its fields as they
+    /// are) unless a handler sets Fail to True: then the site fails (SiteFailed) as for a
+    /// missing form.
+    Event<int, QString, bool&> FormValuesFileMissing;  ///< line, file, Fail
 
   protected:
     /// The surface with the browser's view and the two hidden buttons (a QApplication must

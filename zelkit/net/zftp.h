@@ -59,6 +59,12 @@ class ZELKIT_EXPORT zFTP : public VisualControl {
     /// A full path on the server.
     QString ftp_remote_filename() const;
     void setftp_remote_filename(const QString& path);  ///< Sets ftp_remote_filename().
+    /// An addition, not persisted: True stores an upload under a temporary name beside the
+    /// remote file ("NAME.XXXXXX.part") and renames it once whole, so an upload cut short never
+    /// leaves half a file under the remote name; a server that refuses renames then fails the
+    /// upload. Default False (the file is stored under its name at once).
+    bool UploadUnderTemporaryName() const;
+    void setUploadUnderTemporaryName(bool staged);  ///< Sets UploadUnderTemporaryName().
 
     /// Why the last operation failed, as libcurl's error number and message ("63 - Maximum file
     /// size exceeded: ..."); empty after a success. Never holds the password.

@@ -1,6 +1,7 @@
 #include <zelkit/platform/ftp_client_p.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <zelkit/platform/curl_session_p.h>
@@ -99,6 +100,7 @@ struct FtpSession::Private {
         libcurl::easy_setopt(easy, CURLOPT_NOBODY, 0L);
         libcurl::easy_setopt(easy, CURLOPT_UPLOAD, 0L);
         libcurl::easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+        libcurl::easy_setopt(easy, CURLOPT_POSTQUOTE, nullptr);
         libcurl::easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
         libcurl::easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
         libcurl::easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
@@ -230,18 +232,34 @@ bool FtpSession::download(const QString& remotePath, const QString& localPath, b
     return d->finish(file.commit() ? CURLE_OK : CURLE_WRITE_ERROR);
 }
 
-bool FtpSession::upload(const QString& localPath, const QString& remotePath, bool ascii) {
+bool FtpSession::upload(const QString& localPath, const QString& remotePath, bool ascii,
+                        bool staged) {
     if (!d->connected) return d->finish(CURLE_COULDNT_CONNECT);
     if (!isFilePath(remotePath)) return d->finish(CURLE_URL_MALFORMAT);
 
     QFile file(normalizePath(localPath));
     if (localPath.isEmpty() || !file.open(QIODevice::ReadOnly)) return d->finish(CURLE_READ_ERROR);
 
+    // The rename names both paths as the transfer does (as DELE does too).
+    QString stagedPath;
+    std::unique_ptr<curl_slist, SlistDeleter> rename;
+    if (staged) {
+        static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        QString unique;
+        for (int i = 0; i < 6; ++i)
+            unique += QChar(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+        stagedPath = remotePath + u'.' + unique + QStringLiteral(".part");
+        rename.reset(libcurl::slist_append(nullptr, ("RNFR " + stagedPath.toUtf8()).constData()));
+        if (rename) libcurl::slist_append(rename.get(), ("RNTO " + remotePath.toUtf8()).constData());
+        if (!rename) return d->finish(CURLE_OUT_OF_MEMORY);
+    }
+
     CURL* h = d->easy;
     d->resetTransfer();
-    const QByteArray url = d->urlFor(remotePath);
+    const QByteArray url = d->urlFor(staged ? stagedPath : remotePath);
     libcurl::easy_setopt(h, CURLOPT_URL, url.constData());
     libcurl::easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    libcurl::easy_setopt(h, CURLOPT_POSTQUOTE, rename.get());
     libcurl::easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
     libcurl::easy_setopt(h, CURLOPT_READFUNCTION, readFromFile);
     libcurl::easy_setopt(h, CURLOPT_READDATA, &file);
@@ -255,6 +273,13 @@ bool FtpSession::upload(const QString& localPath, const QString& remotePath, boo
     }
     const CURLcode c = libcurl::easy_perform(h);
     d->resetTransfer();
+    if (c == CURLE_QUOTE_ERROR && staged) {
+        // Stored whole, but the server kept the rename from happening: nothing is left behind.
+        remove(stagedPath);
+        return d->finish(int(c), QString::fromUtf8(libcurl::easy_strerror(c)) +
+                                     QStringLiteral(" (the server refused to rename the "
+                                                    "upload from its temporary name)"));
+    }
     return d->finish(c);
 }
 

@@ -42,6 +42,8 @@ class ZELKIT_PRIVATE_EXPORT StagedFile {
     bool commit();
     // Drops the temporary file; the target stays as it was.
     void discard();
+    // The system's error number of the last step that failed (errno), 0 when none did.
+    int error() const { return error_; }
 
     // Removes the temporary file of every StagedFile of the process that is still being
     // written. Async-signal-safe: meant for a SIGINT or SIGTERM handler of a program that ends
@@ -54,6 +56,7 @@ class ZELKIT_PRIVATE_EXPORT StagedFile {
     int fd_ = -1;
     bool finished_ = false;  // closed, waiting for commit()
     int slot_ = -1;          // where removeLiveFiles() finds temp_
+    int error_ = 0;
 };
 
 }  // namespace zelkit::platform
