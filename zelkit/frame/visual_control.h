@@ -89,6 +89,8 @@ class ZELKIT_EXPORT VisualControl : public Component {
     void adoptWidget(QWidget* w);
     /// Forgets the widget without deleting it (it is being deleted).
     void releaseWidget();
+    /// Whether the base's destructor runs: the derived control's members are gone.
+    bool partsGone() const;
 
     struct Private;
     std::unique_ptr<Private> base_;

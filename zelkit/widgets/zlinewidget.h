@@ -10,7 +10,7 @@ namespace zelkit {
 /// The widget of a zLine: it keeps its thickness in a layout and grows along the line.
 class ZELKIT_EXPORT zLineWidget : public ControlWidget {
     Q_OBJECT
-    Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal)
+    Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal NOTIFY horizontalChanged)
   public:
     /// A widget with a new line of its own.
     explicit zLineWidget(QWidget* parent = nullptr);
@@ -22,6 +22,9 @@ class ZELKIT_EXPORT zLineWidget : public ControlWidget {
     void setHorizontal(bool value);  ///< Sets horizontal().
     /// The designed length; across, the thickness the line keeps (105 twips when horizontal).
     QSize sizeHint() const override;
+
+  signals:
+    void horizontalChanged(bool horizontal);  ///< The orientation changed.
 
   protected:
     /// Draws the white line, then the grey one over it.

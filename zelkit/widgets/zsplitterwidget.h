@@ -13,10 +13,12 @@ namespace zelkit {
 /// (zSplitter::setChild1 and setChild2).
 class ZELKIT_EXPORT zSplitterWidget : public ControlWidget {
     Q_OBJECT
-    Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal)
-    Q_PROPERTY(int splitPercent READ splitPercent WRITE setSplitPercent)
-    Q_PROPERTY(int splitterWidth READ splitterWidth WRITE setSplitterWidth)
-    Q_PROPERTY(QColor splitterColor READ splitterColor WRITE setSplitterColor)
+    Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal NOTIFY horizontalChanged)
+    Q_PROPERTY(int splitPercent READ splitPercent WRITE setSplitPercent NOTIFY splitPercentChanged)
+    Q_PROPERTY(
+        int splitterWidth READ splitterWidth WRITE setSplitterWidth NOTIFY splitterWidthChanged)
+    Q_PROPERTY(
+        QColor splitterColor READ splitterColor WRITE setSplitterColor NOTIFY splitterColorChanged)
   public:
     /// A widget with a new splitter of its own.
     explicit zSplitterWidget(QWidget* parent = nullptr);
@@ -37,11 +39,22 @@ class ZELKIT_EXPORT zSplitterWidget : public ControlWidget {
     QColor splitterColor() const;
     void setSplitterColor(const QColor& value);  ///< Sets splitterColor().
 
+  signals:
+    void resized();  ///< Resized: after every layout of the panes.
+    ///@{
+    /// The property changed (splitPercent also when the user dragged the bar).
+    void horizontalChanged(bool horizontal);
+    void splitPercentChanged(int percent);
+    void splitterWidthChanged(int width);
+    void splitterColorChanged(const QColor& color);
+    ///@}
+
   protected:
     /// Gives the bar the colour SplitterColor paints as (the button face for 0).
     void paintEvent(QPaintEvent*) override;
 
   private:
+    void forwardEvents() override;
     friend class zSplitter;
     zSplitterWidget(zSplitter& control, QWidget* parent);
     void init();
