@@ -87,8 +87,8 @@ class ZELKIT_EXPORT zContentList : public VisualControl {
     Event<> RghtClick;
     Event<QString&> OutputCode;
     Event<QString&> ExtractedLineWithoutFiltering;         ///< sLine
-    Event<QString&, const QString&, bool, const QString&>  // sElement, sValue,
-        ContentParserError;                                ///< blnMustBePresent, sSourceCode
+    /// sElement, sValue, blnMustBePresent, sSourceCode
+    Event<QString&, const QString&, bool, const QString&> ContentParserError;
     Event<> MouseMove;
     Event<const QString&, QString&> BeforeAddingItem;  ///< sItemValue, newValue
 

@@ -81,7 +81,7 @@ class ZELKIT_EXPORT zSpinEditor : public VisualControl {
     Event<int16_t&> KeyPress;           ///< KeyAscii (set it to 0 to cancel the key)
     Event<int16_t&, int16_t&> KeyUp;
     Event<int16_t&, int16_t&, float&, float&> MouseDown;  ///< Button, Shift, X, Y
-    Event<int16_t&, int16_t&, float&, float&> MouseMove;
+    Event<int16_t&, int16_t&, float&, float&> MouseMove;  ///< Button, Shift, X, Y
     ///@}
     ///@{
     /// Declared and never raised.

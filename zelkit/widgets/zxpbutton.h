@@ -69,7 +69,7 @@ class ZELKIT_EXPORT zXpButton : public VisualControl {
     Event<int16_t&, int16_t&, float&, float&> MouseUp;
     Event<int16_t&> KeyPress;           ///< KeyAscii
     Event<int16_t&, int16_t&> KeyDown;  ///< KeyCode, Shift
-    Event<int16_t&, int16_t&> KeyUp;
+    Event<int16_t&, int16_t&> KeyUp;    ///< KeyCode, Shift
     ///@}
     /// Raised when the mouse comes over the button with no mouse button held.
     Event<> MouseOver;
