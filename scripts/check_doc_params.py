@@ -10,7 +10,10 @@ checked where it lands:
 - an event member (zelkit::Event<Args...>) is documented with its arguments' names, as
   "KeyCode, Shift" or "(pDisp, URL)": there must be as many names as the event has arguments.
 
-  check_doc_params.py DOXYFILE
+With --threads it checks instead that every public class's description has its paragraph on
+threads ("Threads: ..."): which objects may live in another thread, which calls block.
+
+  check_doc_params.py [--threads] DOXYFILE
 
 Prints each fault as FILE:LINE: MESSAGE and exits 1 when there is one.
 """
@@ -123,10 +126,36 @@ def check(xml_dir):
     return faults
 
 
+def check_threads(xml_dir):
+    faults = []
+    compounds = []
+    for file_name in sorted(os.listdir(xml_dir)):
+        if file_name.startswith("class") or file_name.startswith("struct"):
+            compound = ET.parse(os.path.join(xml_dir, file_name)).getroot().find("compounddef")
+            if compound is not None:
+                compounds.append(compound)
+    classes = {text(c.find("compoundname")) for c in compounds}
+    for compound in compounds:
+        name = text(compound.find("compoundname"))
+        if name.rsplit("::", 1)[0] in classes:
+            continue  # a class inside a class: the outer one says it
+        description = text(compound.find("detaileddescription")) + text(compound.find("briefdescription"))
+        if "Threads:" not in description:
+            location = compound.find("location")
+            where = location.get("file") if location is not None else "?"
+            faults.append(f"{where}: {name} has no paragraph on threads (\"Threads: ...\")")
+    return faults
+
+
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    threads = args[:1] == ["--threads"]
+    if threads:
+        args = args[1:]
+    if len(args) != 1:
         sys.exit(__doc__)
-    with open(sys.argv[1]) as f:
+    doxyfile = args[0]
+    with open(doxyfile) as f:
         settings = f.read()
     with tempfile.TemporaryDirectory() as out:
         overrides = (f"\nOUTPUT_DIRECTORY = {out}\nGENERATE_HTML = NO\nGENERATE_XML = YES\n"
@@ -134,14 +163,16 @@ def main():
                      "WARN_IF_UNDOCUMENTED = NO\nWARN_IF_DOC_ERROR = NO\nWARN_AS_ERROR = NO\n"
                      "QUIET = YES\n")
         subprocess.run(["doxygen", "-"], input=settings + overrides, text=True, check=True,
-                       cwd=os.path.dirname(os.path.abspath(sys.argv[1])))
-        faults = check(os.path.join(out, "xml"))
+                       cwd=os.path.dirname(os.path.abspath(doxyfile)))
+        faults = (check_threads if threads else check)(os.path.join(out, "xml"))
     for fault in sorted(faults):
         print(fault)
     if faults:
-        print(f"check_doc_params: {len(faults)} documented name(s) match no parameter", file=sys.stderr)
+        what = "class(es) say nothing on threads" if threads else "documented name(s) match no parameter"
+        print(f"check_doc_params: {len(faults)} {what}", file=sys.stderr)
         sys.exit(1)
-    print("check_doc_params: every documented parameter matches its signature")
+    print("check_doc_params: " + ("every public class has its paragraph on threads" if threads
+                                  else "every documented parameter matches its signature"))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,9 @@ namespace zelkit {
 
 /// The widget of a zBrowser: the page, growing in a layout. Its browser is the default ("lite")
 /// one.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zBrowserWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY backColorChanged)

@@ -10,6 +10,9 @@
 namespace zelkit {
 
 /// The widget of a zParser: a box captioned "Parser" that keeps its designed size.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zParserWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)

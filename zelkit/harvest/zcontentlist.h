@@ -19,6 +19,10 @@ namespace zelkit {
 /// request URL template, the page tests and the four markers of the result area
 /// and of each result; ProcessData walks a downloaded page with them, cleans
 /// each result into a snippet and appends it to the results list.
+///
+/// Threads: without its widget it may be made and used in another thread, one thread at a time (the
+/// host fetches the pages: ProcessData only cuts them). Saving and loading the results block on the
+/// file, letting pending events run now and then.
 class ZELKIT_EXPORT zContentList : public VisualControl {
   public:
     zContentList();

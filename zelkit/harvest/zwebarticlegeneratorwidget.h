@@ -10,6 +10,9 @@
 namespace zelkit {
 
 /// The widget of a zWebArticleGenerator: the results list, growing in a layout.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zWebArticleGeneratorWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems NOTIFY itemsChanged)

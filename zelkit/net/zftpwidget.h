@@ -12,6 +12,9 @@ namespace zelkit {
 
 /// The widget of a zFTP: a status line, a bar and a button, keeping its height in a layout. The
 /// password is no property: a .ui file would hold it in the clear.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zFTPWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(

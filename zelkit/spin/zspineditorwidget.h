@@ -12,6 +12,9 @@
 namespace zelkit {
 
 /// The widget of a zSpinEditor: a text box that grows in a layout.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zSpinEditorWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

@@ -11,6 +11,9 @@
 namespace zelkit {
 
 /// The widget of a zSpinner: a text box that grows in a layout.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zSpinnerWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

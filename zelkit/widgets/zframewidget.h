@@ -12,6 +12,9 @@ class QLabel;
 namespace zelkit {
 
 /// The widget of a zFrame: a container, the host's widgets go on it.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zFrameWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(int backStyle READ backStyle WRITE setBackStyle NOTIFY backStyleChanged)

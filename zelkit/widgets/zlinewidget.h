@@ -8,6 +8,9 @@
 namespace zelkit {
 
 /// The widget of a zLine: it keeps its thickness in a layout and grows along the line.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zLineWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal NOTIFY horizontalChanged)

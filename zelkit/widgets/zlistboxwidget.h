@@ -12,6 +12,9 @@
 namespace zelkit {
 
 /// The widget of a zListbox: a list that grows in a layout.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zListboxWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY backColorChanged)

@@ -8,6 +8,9 @@
 namespace zelkit {
 
 /// The widget of a zProgressBar: it keeps its height in a layout, as a progress bar does.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zProgressBarWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)

@@ -11,6 +11,9 @@ namespace zelkit {
 
 /// The widget of a zSplitter: it grows in a layout; the host's two panes go on it
 /// (zSplitter::setChild1 and setChild2).
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zSplitterWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal NOTIFY horizontalChanged)

@@ -11,6 +11,9 @@
 namespace zelkit {
 
 /// The widget of a zXpButton. Its font is the caption's font.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zXpButtonWidget : public ControlWidget {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
