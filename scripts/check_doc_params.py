@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that the API documentation names only parameters that exist.
+"""Checks that the API documentation names only parameters that exist, and shows the includes a
+program writes.
 
 Runs Doxygen with the build's Doxyfile (XML only, into a temporary folder) and reads what it
 made of every member, so documentation that a member group hands on to its other members is
@@ -8,7 +9,8 @@ checked where it lands:
 - a function's @param/\\param names must be parameters of that function (and @tparam names
   its template parameters);
 - an event member (zelkit::Event<Args...>) is documented with its arguments' names, as
-  "KeyCode, Shift" or "(pDisp, URL)": there must be as many names as the event has arguments.
+  "KeyCode, Shift" or "(pDisp, URL)": there must be as many names as the event has arguments;
+- every class page shows its header as a program includes it, <zelkit/FOLDER/FILE.h>.
 
 With --threads it checks instead that every public class's description has its paragraph on
 threads ("Threads: ..."): which objects may live in another thread, which calls block.
@@ -123,6 +125,15 @@ def check(xml_dir):
                     faults.append(f"{where}: the event {name} has {len(args)} argument(s) "
                                   f"({', '.join(args) or 'none'}) but is documented with "
                                   f"{len(names)}: {', '.join(names)}")
+    # Every class page shows the include a program writes: <zelkit/FOLDER/FILE.h>.
+    for file_name in sorted(os.listdir(xml_dir)):
+        if not (file_name.startswith("class") or file_name.startswith("struct")):
+            continue
+        compound = ET.parse(os.path.join(xml_dir, file_name)).getroot().find("compounddef")
+        for include in compound.findall("includes") if compound is not None else []:
+            if not text(include).startswith("zelkit/"):
+                faults.append(f"{text(compound.find('compoundname'))}: its page shows "
+                              f"#include <{text(include)}>, not <zelkit/...>")
     return faults
 
 
@@ -168,11 +179,12 @@ def main():
     for fault in sorted(faults):
         print(fault)
     if faults:
-        what = "class(es) say nothing on threads" if threads else "documented name(s) match no parameter"
+        what = "class(es) say nothing on threads" if threads else "fault(s) in the documentation"
         print(f"check_doc_params: {len(faults)} {what}", file=sys.stderr)
         sys.exit(1)
     print("check_doc_params: " + ("every public class has its paragraph on threads" if threads
-                                  else "every documented parameter matches its signature"))
+                                  else "every documented parameter matches its signature, every page shows "
+                                  "its <zelkit/...> include"))
 
 
 if __name__ == "__main__":
