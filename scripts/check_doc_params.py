@@ -99,17 +99,20 @@ def check(xml_dir):
                 continue
             seen.add(member.get("id"))
             location = member.find("location")
-            where = "%s:%s" % (location.get("file"), location.get("line")) if location is not None else "?"
+            where = ("%s:%s" % (location.get("file"), location.get("line"))
+                     if location is not None else "?")
             name = text(member.find("qualifiedname")) or text(member.find("name"))
             kind = member.get("kind")
-            params = [text(p.find("declname")) for p in member.findall("param") if p.find("declname") is not None]
+            params = [text(p.find("declname")) for p in member.findall("param")
+                      if p.find("declname") is not None]
             tparams = [text(p.find("declname")) or text(p.find("type")).split()[-1]
                        for p in member.findall("templateparamlist/param")]
             for doc_name in documented_params(member, "param"):
                 for one in doc_name.split(","):
                     one = one.strip()
                     if kind != "function":
-                        faults.append(f"{where}: {name} documents a parameter '{one}' but is no function")
+                        faults.append(f"{where}: {name} documents a parameter '{one}' "
+                                      "but is no function")
                     elif one not in params:
                         faults.append(f"{where}: {name} documents '{one}', which is not one of its "
                                       f"parameters ({', '.join(params) or 'none'})")
@@ -150,7 +153,8 @@ def check_threads(xml_dir):
         name = text(compound.find("compoundname"))
         if name.rsplit("::", 1)[0] in classes:
             continue  # a class inside a class: the outer one says it
-        description = text(compound.find("detaileddescription")) + text(compound.find("briefdescription"))
+        description = (text(compound.find("detaileddescription")) +
+                       text(compound.find("briefdescription")))
         if "Threads:" not in description:
             location = compound.find("location")
             where = location.get("file") if location is not None else "?"
@@ -182,9 +186,10 @@ def main():
         what = "class(es) say nothing on threads" if threads else "fault(s) in the documentation"
         print(f"check_doc_params: {len(faults)} {what}", file=sys.stderr)
         sys.exit(1)
-    print("check_doc_params: " + ("every public class has its paragraph on threads" if threads
-                                  else "every documented parameter matches its signature, every page shows "
-                                  "its <zelkit/...> include"))
+    ok = ("every public class has its paragraph on threads" if threads else
+          "every documented parameter matches its signature, every page shows its <zelkit/...> "
+          "include")
+    print("check_doc_params: " + ok)
 
 
 if __name__ == "__main__":
