@@ -25,7 +25,7 @@ class ListView;
 /// has that event.
 ///
 /// Threads: the thread of its control (the GUI thread once the list is shown). SaveResults and
-/// LoadResults block on the file, letting pending events run now and then on a long list.
+/// LoadResults block on the file; LoadResults lets pending events run now and then on a long list.
 class ZELKIT_EXPORT ResultsList {
   public:
     /// The owning control's list events, raised by the list.

@@ -22,7 +22,7 @@ namespace zelkit {
 ///
 /// Threads: without its widget it may be made and used in another thread, one thread at a time (the
 /// host fetches the pages: ProcessData only cuts them). Saving and loading the results block on the
-/// file, letting pending events run now and then.
+/// file; loading lets pending events run now and then on a long list.
 class ZELKIT_EXPORT zContentList : public VisualControl {
   public:
     zContentList();
