@@ -20,8 +20,8 @@ namespace zelkit {
 ///
 /// Threads: any thread, one thread at a time. TimedPause runs the calling thread's event loop for
 /// the whole pause. GetHTML and DownloadPage block without running it (GetHTML also waits about a
-/// quarter of a second, on the pause scale, around each attempt). RemoveDuplicates and
-/// RandomizeList let pending events run now and then on a long list.
+/// quarter of a second, on the pause scale, around each attempt). zDoEvents runs pending events;
+/// RemoveDuplicates lets them run now and then on a long list.
 class ZELKIT_EXPORT zTools : public Component {
   public:
     zTools();
