@@ -17,6 +17,10 @@ class BatchBrowser;
 /// (msg, pause, useragent, extract, exit). The whole batch runs inside BatchNavigate, yielding at
 /// every pause so the page, the Skip and Captcha Ready buttons and the host keep working.
 /// Progress reaches the host through the zBrowser's events.
+///
+/// Threads: the GUI thread, with its zBrowser (its captcha and error message boxes are modal).
+/// BatchNavigate blocks until the batch ends, running the event loop throughout (at every pause and
+/// page wait), so handlers of the browser's events, SkipSite and the host's window run inside it.
 class ZELKIT_EXPORT BatchRunner {
   public:
     /// Wires the browser's Skip and Captcha Ready buttons to the runner (a zBrowser makes its own

@@ -24,6 +24,10 @@ using BrowserObject = const void*;
 /// collection (every element in tree order, 0 being the root element). Indexes out of range
 /// raise the subscript-out-of-range error; a member an element does not have raises the
 /// invalid-argument error.
+///
+/// Threads: used in the thread of the browser that gave it. A webengine document reads and writes
+/// the page through script calls, each running the event loop until Chromium answers; a lite
+/// document is in memory and nothing blocks.
 class ZELKIT_EXPORT BrowserDocument {
   public:
     virtual ~BrowserDocument() = default;
@@ -92,6 +96,9 @@ class ZELKIT_EXPORT BrowserDocument {
 };
 
 /// One element of a document, for readable call sites: `BrowserElement(doc, 3).Name()`.
+///
+/// Threads: as its BrowserDocument: the browser's thread, a webengine element's calls running the
+/// event loop until Chromium answers.
 class ZELKIT_EXPORT BrowserElement {
   public:
     /// The element at All index `index` of `doc`; the index is checked on each use.
@@ -128,6 +135,10 @@ class ZELKIT_EXPORT BrowserElement {
 /// An embedded web browser. Navigation is asynchronous: Navigate2 returns at once and the page
 /// completes while the caller lets pending events run (platform::yieldEvents, in
 /// <zelkit/platform/yield.h>); completions and new-window requests arrive as events then.
+///
+/// Threads: a browser belongs to the thread that made it, whose event loop loads its pages: the GUI
+/// thread for the webengine engine, as Qt WebEngine requires; the lite engine needs only its
+/// thread's event loop. Nothing but the webengine engine's reads of the page blocks.
 class ZELKIT_EXPORT Browser {
   public:
     Browser();

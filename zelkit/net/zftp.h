@@ -19,6 +19,11 @@ class zProgressBar;
 /// Uploads, downloads or deletes one file over FTP in one blocking call, showing how far it got
 /// in a status line and a progress bar. Every operation opens, uses and closes its own session.
 /// Sizes and positions are in twips (frame/twips.h).
+///
+/// Threads: without its widget it may be made and used in another thread, one thread at a time;
+/// with its widget, the GUI thread. ftp_Download_quick, ftp_Upload_quick and ftp_Delete_quick block
+/// the calling thread until the transfer ends; between its steps (connecting, logging in, moving
+/// the file) they let pending events run once, so the status line repaints.
 class ZELKIT_EXPORT zFTP : public VisualControl {
   public:
     zFTP();

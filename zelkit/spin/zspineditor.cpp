@@ -236,7 +236,11 @@ zSpinEditor& zSpinEditorWidget::control() const {
 }
 
 QString zSpinEditorWidget::text() const {
-    return control().Text();
+    // Less the line break setText ends the text with, so what was written reads back and a
+    // .ui file's load and save keep the text as it was.
+    QString t = control().Text();
+    if (t.endsWith(kCrLf)) t.chop(kCrLf.size());
+    return t;
 }
 
 void zSpinEditorWidget::setText(const QString& value) {
