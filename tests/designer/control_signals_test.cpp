@@ -121,6 +121,7 @@ const std::vector<EventRow>& eventRows() {
         ROW(zBrowser, "browser", ReadingCombo, "comboRequested(int,QString)"),
         ROW(zBrowser, "browser", PageTimeout, "pageTimedOut(int,QString)"),
         ROW(zBrowser, "browser", SiteFailed, "siteFailed(int,QString,QString)"),
+        ROW(zBrowser, "browser", FormValuesFileMissing, "formValuesFileMissing(int,QString)"),
         ROW(zContentList, "harvest", Click, "currentRowChanged(int)"),
         ROW(zContentList, "harvest", DblClick, "doubleClicked()"),
         ROW(zContentList, "harvest", ResearchComplete, "researchFinished()"),

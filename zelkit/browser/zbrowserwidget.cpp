@@ -66,6 +66,8 @@ void zBrowserWidget::forwardEvents() {
     forward(c.ReadingCombo, &zBrowserWidget::comboRequested);
     forward(c.PageTimeout, &zBrowserWidget::pageTimedOut);
     forward(c.SiteFailed, &zBrowserWidget::siteFailed);
+    forward(c.FormValuesFileMissing,
+            [this](int line, QString file, bool&) { emit formValuesFileMissing(line, file); });
 }
 
 }  // namespace zelkit

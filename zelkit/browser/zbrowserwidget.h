@@ -71,6 +71,9 @@ class ZELKIT_EXPORT zBrowserWidget : public ControlWidget {
     void pageTimedOut(int line, const QString& url);
     /// SiteFailed: the script line, the site's address and the reason.
     void siteFailed(int line, const QString& url, const QString& reason);
+    /// FormValuesFileMissing: the script line and the form values file it names (a handler
+    /// that must fail the site connects to the control's event, which can set Fail).
+    void formValuesFileMissing(int line, const QString& file);
     void backColorChanged(const QColor& color);  ///< The property changed.
     void foreColorChanged(const QColor& color);  ///< The property changed.
 

@@ -20,6 +20,8 @@ constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No 
 }  // namespace msgbox
 
 /// What a control asks a file dialog for.
+///
+/// Threads: a plain value, free to copy between threads.
 struct FileDialogRequest {
     /// One file to open, several, a file to save to, or a folder.
     enum Kind { Open, OpenMany, Save, Folder } kind = Open;
@@ -33,6 +35,9 @@ struct FileDialogRequest {
 /// boxes of the controls, their open and save dialogs, and the batch runner's captcha prompt and
 /// messages. A host replaces them with setDialogs to show its own, to answer from a script, or
 /// to keep a server from ever waiting on a window.
+///
+/// Threads: the dialogs in force are one setting of the process; controls ask them on the thread
+/// they run on, and a dialog that shows a window blocks that thread until it is answered.
 class ZELKIT_EXPORT Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -44,6 +49,8 @@ class ZELKIT_EXPORT Dialogs {
 };
 
 /// Qt's message boxes and file dialogs (QMessageBox, QFileDialog).
+///
+/// Threads: GUI thread only, as every Qt dialog; each call runs a modal event loop inside it.
 class ZELKIT_EXPORT QtDialogs : public Dialogs {
   public:
     int messageBox(const QString& text, int style, const QString& title) override;
@@ -53,6 +60,9 @@ class ZELKIT_EXPORT QtDialogs : public Dialogs {
 /// Answers from queues filled in advance, and a record of what was asked: for tests, scripts
 /// and servers. With an empty queue a message box answers with its first button
 /// (defaultAnswer) and a file dialog is cancelled.
+///
+/// Threads: not locked; fill and read it on the thread the controls that ask it run on. Nothing
+/// blocks.
 class ZELKIT_EXPORT ScriptedDialogs : public Dialogs {
   public:
     /// One message box shown.
