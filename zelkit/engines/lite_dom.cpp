@@ -83,12 +83,68 @@ QString tokenName(const char* data, size_t length) {
     return asciiLower(utf8ToText(bytes.constData(), bytes.size()));
 }
 
-// Characters gumbo's input reader turns into U+FFFD in attribute names and values and in text
-// (controls other than white space, and noncharacters; a browser keeps them).
+// Characters gumbo's input reader turns into U+FFFD in attribute names and values and in text:
+// controls other than white space, and noncharacters.
 bool replacedByGumbo(char32_t c) {
     return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) ||
            (c >= 0x7F && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
 }
+
+// gumbo's input reader turns the controls among those into U+FFFD too, where the HTML standard
+// and Chromium keep them. They reach gumbo as private-use characters of a block of 256 the page
+// does not use, which it reads as it would read the controls (ordinary characters, no white
+// space), and come back once the tree is made.
+class ControlShelter {
+  public:
+    // `html` with its controls moved to the shelter block, if it has any.
+    QString shelter(const QString& html) {
+        bool any = false;
+        std::vector<bool> used(kBlocks);
+        for (const char32_t c : html.toUcs4()) {
+            any = any || isControl(c);
+            if (c >= kFirst) used[(c - kFirst) >> 8] = true;
+        }
+        if (!any) return html;
+        for (size_t b = 0; b < kBlocks && !base_; ++b)
+            if (!used[b]) base_ = kFirst + char32_t(b << 8);
+        if (!base_) return html;  // the page uses every block: gumbo's replacements stay
+        std::u32string out;
+        for (const char32_t c : html.toUcs4()) out += isControl(c) ? base_ + c : c;
+        return QString::fromUcs4(out.data(), qsizetype(out.size()));
+    }
+
+    // Every name, value and text of the tree with its controls back.
+    void restore(Node* n) const {
+        if (!base_) return;
+        n->tag = restored(n->tag);
+        n->data = restored(n->data);
+        for (auto& [name, value] : n->attrs) {
+            name = restored(name);
+            value = restored(value);
+        }
+        for (auto& c : n->children) restore(c.get());
+    }
+
+  private:
+    static constexpr char32_t kFirst = 0xF0000;  // planes 15 and 16, private use
+    static constexpr size_t kBlocks = 0x20000 >> 8;
+
+    static bool isControl(char32_t c) { return c < 0xFDD0 && replacedByGumbo(c); }
+
+    QString restored(const QString& s) const {
+        bool any = false;
+        for (const QChar c : s) any = any || c.isHighSurrogate();
+        if (!any) return s;
+        std::u32string out;
+        for (char32_t c : s.toUcs4()) {
+            if (c >= base_ && c < base_ + 0x100 && isControl(c - base_)) c -= base_;
+            out += c;
+        }
+        return QString::fromUcs4(out.data(), qsizetype(out.size()));
+    }
+
+    char32_t base_ = 0;
+};
 
 // An attribute name read back from the source, as gumbo gives every other attribute name.
 QString attributeTokenName(const char* data, size_t length) {
@@ -548,11 +604,13 @@ void normalizeSelection(Node* select) {
 
 Dom::Dom(const QString& html, const QString& url, const QString& charset, bool scripting)
     : url_(url), charset_(charset), scripting_(scripting) {
-    const QByteArray utf8 = html.toUtf8();
+    ControlShelter controls;
+    const QByteArray utf8 = controls.shelter(html).toUtf8();
     GumboOutput* output =
         gumbo_parse_with_options(&gumboOptions(), utf8.constData(), size_t(utf8.size()));
     document_ = convert(output->document, nullptr, scripting);
     gumbo_destroy_output(&gumboOptions(), output);
+    controls.restore(document_.get());
     index(document_.get());
     for (Node* e : all_) {
         if (e->is("input")) e->checkedness = e->hasAttr("checked");
