@@ -281,7 +281,7 @@ TEST(EngineParity, UrlStandardEntriesAsLinks) {
     auto web = zelkit::platform::createBrowser("webengine");
     QSet<QString> departed;
     for (const char16_t* d : kChromiumDepartures) departed << QString::fromUtf16(d);
-    int entries = 0, unparsable = 0, departures = 0;
+    int entries = 0, unparsable = 0, departures = 0, agreeing = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         const QString url = server.url("/" + QString::number(i));
         ASSERT_TRUE(load(*lite, url));
@@ -299,6 +299,7 @@ TEST(EngineParity, UrlStandardEntriesAsLinks) {
                 ++unparsable;
                 continue;
             }
+            agreeing += b[k] == a[k];
             const bool listed = departed.remove(e.key());
             departures += listed;
             if (listed)
@@ -309,7 +310,8 @@ TEST(EngineParity, UrlStandardEntriesAsLinks) {
     }
     EXPECT_TRUE(departed.isEmpty())
         << "listed but not among the entries: " << departed.values().join(", ").toStdString();
-    std::cout << entries << " entries as links, " << unparsable << " unparsable, " << departures
+    std::cout << entries << " entries as links, " << unparsable << " unparsable; of the others "
+              << agreeing << " alike on both engines, " << departures
               << " listed Chromium departures" << std::endl;
 }
 

@@ -7,14 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 
+#include <zelkit/engines/lite_dom_p.h>
 #include <zelkit/engines/lite_url_p.h>
 
 namespace {
-
-// Entries lite does not pass, each with its reason (input as the data writes it).
-const QSet<QString> kNotPassed = {};
 
 QJsonArray urlTestData() {
     QFile f(QStringLiteral(ZK_FIXTURES "/urltests/urltestdata.json"));
@@ -32,7 +29,6 @@ TEST(LiteUrl, ResolvesEveryEntryOfTheUrlStandardsTestData) {
         const QString input = e["input"].toString();
         const QString base = e["base"].toString();
         ++entries;
-        if (kNotPassed.contains(input)) continue;
         const auto parts = zelkit::lite::parseUrl(input, base);
         const std::string where =
             "input " +
@@ -59,6 +55,35 @@ TEST(LiteUrl, ResolvesEveryEntryOfTheUrlStandardsTestData) {
         }
     }
     EXPECT_EQ(entries, 891);
+}
+
+// A page's links through its document: a <base> of any scheme, and an address that does not
+// parse given as written.
+TEST(LiteUrl, LinksResolveAgainstTheDocumentsBase) {
+    struct LinkCase {
+        const char* base;  // <base href>, or none
+        const char* href;
+        const char* resolved;
+    };
+    const LinkCase cases[] = {
+        {"myapp://host/dir/", "x?y", "myapp://host/dir/x?y"},
+        {"myapp://host/dir/", "../up", "myapp://host/up"},
+        {nullptr, "file:///etc/passwd", "file:///etc/passwd"},
+        {nullptr, "http:/other", "http://a.test/other"},
+        {nullptr, "http://a<b/", "http://a<b/"},
+        {nullptr, "http://f: /c", "http://f: /c"},
+        {nullptr, "http://[::%31]/", "http://[::%31]/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.href);
+        QString html = "<!DOCTYPE html><head>";
+        if (c.base) html += QStringLiteral("<base href=\"%1\">").arg(c.base);
+        html += QStringLiteral("</head><body><a href=\"%1\">l</a>")
+                    .arg(QString(c.href).toHtmlEscaped());
+        const zelkit::lite::Dom dom(html, "http://a.test/page", "utf-8");
+        ASSERT_EQ(dom.links().size(), 1u);
+        EXPECT_EQ(dom.resolve(dom.links()[0]->attr("href")), c.resolved);
+    }
 }
 
 }  // namespace

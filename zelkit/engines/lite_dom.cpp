@@ -100,17 +100,30 @@ class ControlShelter {
     QString shelter(const QString& html) {
         bool any = false;
         std::vector<bool> used(kBlocks);
-        for (const char32_t c : html.toUcs4()) {
-            any = any || isControl(c);
-            if (c >= kFirst) used[(c - kFirst) >> 8] = true;
+        for (qsizetype i = 0; i < html.size(); ++i) {
+            const QChar c = html[i];
+            if (c.isHighSurrogate() && i + 1 < html.size() && html[i + 1].isLowSurrogate()) {
+                const char32_t u = QChar::surrogateToUcs4(c, html[++i]);
+                if (u >= kFirst) used[(u - kFirst) >> 8] = true;
+            } else {
+                any = any || isControl(c.unicode());
+            }
         }
         if (!any) return html;
         for (size_t b = 0; b < kBlocks && !base_; ++b)
             if (!used[b]) base_ = kFirst + char32_t(b << 8);
         if (!base_) return html;  // the page uses every block: gumbo's replacements stay
-        std::u32string out;
-        for (const char32_t c : html.toUcs4()) out += isControl(c) ? base_ + c : c;
-        return QString::fromUcs4(out.data(), qsizetype(out.size()));
+        QString out;
+        out.reserve(html.size());
+        for (const QChar c : html) {
+            if (isControl(c.unicode())) {
+                out += QChar(QChar::highSurrogate(base_ + c.unicode()));
+                out += QChar(QChar::lowSurrogate(base_ + c.unicode()));
+            } else {
+                out += c;
+            }
+        }
+        return out;
     }
 
     // Every name, value and text of the tree with its controls back.
@@ -135,12 +148,20 @@ class ControlShelter {
         bool any = false;
         for (const QChar c : s) any = any || c.isHighSurrogate();
         if (!any) return s;
-        std::u32string out;
-        for (char32_t c : s.toUcs4()) {
-            if (c >= base_ && c < base_ + 0x100 && isControl(c - base_)) c -= base_;
-            out += c;
+        QString out;
+        out.reserve(s.size());
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+                const char32_t u = QChar::surrogateToUcs4(s[i], s[i + 1]);
+                if (u >= base_ && u < base_ + 0x100 && isControl(u - base_)) {
+                    out += QChar(char16_t(u - base_));
+                    ++i;
+                    continue;
+                }
+            }
+            out += s[i];
         }
-        return QString::fromUcs4(out.data(), qsizetype(out.size()));
+        return out;
     }
 
     char32_t base_ = 0;
