@@ -100,6 +100,12 @@ class ParitySite {
              "<html><head><meta charset=\"windows-1252\"><base href=\"/base/sub/\"></head><body>"
              "<a href=\"x\">1</a><a href=\"../y?q=\xE9&#x20AC;&#x2603;\">2</a>"
              "<a href=\"//h.test/z\">3</a><a href=\"\">4</a><a href=\"..\">5</a></body></html>");
+        // Controls in UTF-8 (C0, DEL, C1) stay in attribute values and text.
+        page("/controls",
+             "<html><head><meta charset=\"utf-8\"></head><body><p title=\"a\x01\xC2\x91"
+             "b\">"
+             "x\xC2\x85y\x02z\x7F</p><a href=\"/a\x7F\x01"
+             "b\xC2\x91\">l</a></body></html>");
         page("/form-get",
              "<html><body><form action=\"/search path/?old=1#frag\"><input name=\"q\" "
              "value=\"it's\"><input type=\"submit\" name=\"s\" value=\"Go\"></form></body></html>");
@@ -269,6 +275,15 @@ std::vector<PageCase> pageCases() {
          .requests = {"GET /dir/based"},
          .links = {"ORIGIN/base/sub/x", "ORIGIN/base/y?q=%E9%80%26%239731%3B", "http://h.test/z",
                    "ORIGIN/base/sub/", "ORIGIN/base/"}},
+        {.name = "ControlCharactersAsBrowsersKeepThem",
+         .path = "/controls",
+         .location = "/controls",
+         .requests = {"GET /controls"},
+         .links = {"ORIGIN/a%7F%01b%C2%91"},
+         .html = "<head><meta charset=\"utf-8\"></head><body><p title=\"a\x01\xC2\x91"
+                 "b\">"
+                 "x\xC2\x85y\x02z\x7F</p><a href=\"/a\x7F\x01"
+                 "b\xC2\x91\">l</a></body>"},
         {.name = "FormActionAsBrowsersWriteIt",
          .path = "/form-get",
          .then = Then::ClickFirstSubmit,

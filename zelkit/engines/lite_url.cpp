@@ -860,11 +860,9 @@ std::string origin(const Url& u) {
 }  // namespace
 
 std::optional<UrlParts> parseUrl(const QString& input, const QString& base, bool windows1252) {
+    // A base that is no address is none: an absolute input still reads.
     std::optional<Url> b;
-    if (!base.isEmpty()) {
-        b = parse(base, nullptr, false);
-        if (!b) return std::nullopt;
-    }
+    if (!base.isEmpty()) b = parse(base, nullptr, false);
     const auto u = parse(input, b ? &*b : nullptr, windows1252);
     if (!u) return std::nullopt;
     auto q = [](const std::string& s) { return QString::fromStdString(s); };

@@ -12,9 +12,9 @@ struct UrlParts {
         hash;
 };
 
-// Reads `input` against `base` (an absolute address, or "" for none) as the URL standard's
-// parser does; none where the standard says parsing fails. `windows1252`: the query of a web
-// address goes in that code page (the page's), as a browser sends it.
+// Reads `input` against `base` (an absolute address; "" or one that does not parse is none) as
+// the URL standard's parser does; none where the standard says parsing fails. `windows1252`: the
+// query of a web address goes in that code page (the page's), as a browser sends it.
 std::optional<UrlParts> parseUrl(const QString& input, const QString& base = {},
                                  bool windows1252 = false);
 
