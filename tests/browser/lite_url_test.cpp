@@ -57,6 +57,21 @@ TEST(LiteUrl, ResolvesEveryEntryOfTheUrlStandardsTestData) {
     EXPECT_EQ(entries, 891);
 }
 
+// Addresses beyond the test data.
+TEST(LiteUrl, ResolvesAddressesBeyondTheTestData) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://\u00E9..com/", "http://xn--9ca..com/"},
+        {"http://\u00E9\u3002\u3002com/", "http://xn--9ca..com/"},
+        {"http://a..b/", "http://a..b/"},
+        {"https://\u00E9.com./", "https://xn--9ca.com./"},
+    };
+    for (const auto& [input, href] : cases) {
+        const auto parts = zelkit::lite::parseUrl(QString::fromUtf8(input));
+        ASSERT_TRUE(parts.has_value()) << input;
+        EXPECT_EQ(parts->href, href) << input;
+    }
+}
+
 // A page's links through its document: a <base> of any scheme, and an address that does not
 // parse given as written.
 TEST(LiteUrl, LinksResolveAgainstTheDocumentsBase) {

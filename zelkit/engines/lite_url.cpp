@@ -347,8 +347,23 @@ std::optional<std::string> domainToAscii(const QString& domain) {
     if (ascii && !punycode) return domain.toLower().toStdString();
     if (!ascii) {
         const QByteArray ace = QUrl::toAce(domain);
-        if (ace.isEmpty()) return std::nullopt;
-        return ace.toLower().toStdString();
+        if (!ace.isEmpty()) return ace.toLower().toStdString();
+        // QUrl refuses an empty label ("\u00E9..com"), which is valid where lengths are not
+        // checked: such a name goes label by label.
+        QString dotted = domain;
+        for (const QChar dot : {QChar(0x3002), QChar(0xFF0E), QChar(0xFF61)})
+            dotted.replace(dot, '.');
+        const QStringList labels = dotted.split('.');
+        if (!labels.contains(QString())) return std::nullopt;
+        std::string out;
+        for (const QString& label : labels) {
+            if (&label != &labels.front()) out += '.';
+            if (label.isEmpty()) continue;
+            const QByteArray one = QUrl::toAce(label);
+            if (one.isEmpty()) return std::nullopt;
+            out += one.toLower().toStdString();
+        }
+        return out;
     }
     // An ASCII name with punycode labels, label by label: the punycode is checked. QUrl refuses
     // "xn--" (nothing encoded), which decodes to an empty label, valid where lengths are not
