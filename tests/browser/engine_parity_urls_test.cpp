@@ -280,7 +280,7 @@ TEST(EngineParity, UrlStandardEntriesAsLinks) {
     auto lite = zelkit::platform::createBrowser("lite");
     auto web = zelkit::platform::createBrowser("webengine");
     QSet<QString> departed;
-    for (const char16_t* d : kChromiumDepartures) departed << QString::fromUtf16(d);
+    for (const char16_t* d : kChromiumDepartures) departed << QStringView(d).toString();
     int entries = 0, unparsable = 0, departures = 0, agreeing = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         const QString url = server.url("/" + QString::number(i));

@@ -64,6 +64,8 @@ TEST(LiteUrl, ResolvesAddressesBeyondTheTestData) {
         {"http://\u00E9\u3002\u3002com/", "http://xn--9ca..com/"},
         {"http://a..b/", "http://a..b/"},
         {"https://\u00E9.com./", "https://xn--9ca.com./"},
+        {"sc://\uFEFF/", "sc://%EF%BB%BF/"},
+        {"sc://a@\uFEFFb?x", "sc://a@%EF%BB%BFb?x"},
     };
     for (const auto& [input, href] : cases) {
         const auto parts = zelkit::lite::parseUrl(QString::fromUtf8(input));

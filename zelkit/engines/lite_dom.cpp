@@ -169,10 +169,18 @@ class ControlShelter {
 
 // An attribute name read back from the source, as gumbo gives every other attribute name.
 QString attributeTokenName(const char* data, size_t length) {
+    const QString token = tokenName(data, length);
     QString name;
-    for (char32_t c : tokenName(data, length).toUcs4()) {
-        const char32_t one[1] = {replacedByGumbo(c) ? char32_t(0xFFFD) : c};
-        name += QString::fromUcs4(one, 1);
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const bool pair =
+            token[i].isHighSurrogate() && i + 1 < token.size() && token[i + 1].isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(token[i], token[i + 1]) : token[i].unicode();
+        if (replacedByGumbo(c))
+            name += QChar(0xFFFD);
+        else
+            name += pair ? token.mid(i, 2) : QString(token[i]);
+        i += pair ? 1 : 0;
     }
     return name;
 }
