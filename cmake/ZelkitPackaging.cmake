@@ -18,6 +18,21 @@ file(RELATIVE_PATH zk_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDI
 set(ZK_PROGRAM_RPATH "$ORIGIN/${zk_bin_to_lib}")
 set(ZK_LIBRARY_RPATH "$ORIGIN")
 
+# The build tree keeps the libraries where the installed programs look for them (build/<libdir>,
+# the programs one folder below build/ as bin/ is below the prefix), so libraries and programs
+# carry their installed run paths there too: a build-tree run path would be padded with empty
+# entries to make room for the installed one, and the loader reads an empty entry as the current
+# folder.
+set(ZK_LIBRARY_OUTPUT_DIR ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR})
+cmake_path(ABSOLUTE_PATH zk_bin_to_lib BASE_DIRECTORY ${PROJECT_BINARY_DIR}/bin NORMALIZE
+  OUTPUT_VARIABLE zk_lib_from_build_program)
+string(REGEX REPLACE "/$" "" zk_lib_from_build_program "${zk_lib_from_build_program}")
+if(zk_lib_from_build_program STREQUAL ZK_LIBRARY_OUTPUT_DIR)
+  set(ZK_PROGRAM_BUILD_WITH_INSTALL_RPATH ON)
+else()
+  set(ZK_PROGRAM_BUILD_WITH_INSTALL_RPATH OFF)
+endif()
+
 # pkg-config files that locate the prefix from their own folder.
 file(RELATIVE_PATH zk_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" zk_pc_to_prefix "${zk_pc_to_prefix}")
@@ -40,7 +55,7 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/zelkit)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${ZK_LIBRARY_OUTPUT_DIR})
 # Stripped files; their debug information goes to a -dbgsym package beside each.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 

@@ -3,6 +3,7 @@
 #   engine_loading.sh planted TOOL LIBZELKIT PLANTED_LIBRARY ENGINE_FILE_NAME
 #     An engine library planted in the current folder and in ../lib is never loaded: with none
 #     beside libzelkit the command fails naming the file it looked for and the loader's reason.
+#     Neither the tool's nor the library's run path has an empty entry.
 #   engine_loading.sh one-copy TOOL
 #     A webengine command maps one copy of libzelkit: its initialisers run once.
 set -u
@@ -17,6 +18,11 @@ page="file://$work/project/site/page.html"
 case $mode in
 planted)
     libzelkit=$3 planted=$4 file=$5
+    # An empty entry of a run path is the current folder to the loader.
+    for f in "$tool" "$libzelkit"; do
+        runpath=$(readelf -d "$f" | sed -n 's/.*R[UN]*PATH.*\[\(.*\)\]$/\1/p')
+        case ":$runpath:" in *::*) fail "$f has an empty entry in its run path: '$runpath'" ;; esac
+    done
     cp "$libzelkit" "$work/alone/" || fail "cannot copy $libzelkit"
     cp "$planted" "$work/project/site/$file"
     cp "$planted" "$work/project/lib/$file"

@@ -13,18 +13,40 @@ namespace zelkit::platform {
 /// Message box styles and answers, with the host platform's numbers: a style is one button set
 /// plus one icon (`msgbox::YesNo + msgbox::Question`).
 namespace msgbox {
-constexpr int OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
-              RetryCancel = 5;
-constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
-constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
+// Button sets.
+constexpr int OkOnly = 0;            ///< OK.
+constexpr int OkCancel = 1;          ///< OK, Cancel.
+constexpr int AbortRetryIgnore = 2;  ///< Abort, Retry, Ignore.
+constexpr int YesNoCancel = 3;       ///< Yes, No, Cancel.
+constexpr int YesNo = 4;             ///< Yes, No.
+constexpr int RetryCancel = 5;       ///< Retry, Cancel.
+// Icons.
+constexpr int Critical = 16;     ///< The error icon.
+constexpr int Question = 32;     ///< The question icon.
+constexpr int Exclamation = 48;  ///< The warning icon.
+constexpr int Information = 64;  ///< The information icon.
+// Answers.
+constexpr int Ok = 1;      ///< OK was pressed.
+constexpr int Cancel = 2;  ///< Cancel was pressed.
+constexpr int Abort = 3;   ///< Abort was pressed.
+constexpr int Retry = 4;   ///< Retry was pressed.
+constexpr int Ignore = 5;  ///< Ignore was pressed.
+constexpr int Yes = 6;     ///< Yes was pressed.
+constexpr int No = 7;      ///< No was pressed.
 }  // namespace msgbox
 
 /// What a control asks a file dialog for.
 ///
 /// Threads: a plain value, free to copy between threads.
 struct FileDialogRequest {
-    /// One file to open, several, a file to save to, or a folder.
-    enum Kind { Open, OpenMany, Save, Folder } kind = Open;
+    /// What is asked for.
+    enum Kind {
+        Open,      ///< One existing file.
+        OpenMany,  ///< One or more existing files.
+        Save,      ///< A file to save to.
+        Folder     ///< A folder.
+    };
+    Kind kind = Open;       ///< What is asked for.
     QString title;          ///< The dialog's title.
     QString filter;         ///< Qt's filter form: "Text File (*.txt)".
     QString initialFolder;  ///< The folder it opens in ("" for the current one).
@@ -67,9 +89,9 @@ class ZELKIT_EXPORT ScriptedDialogs : public Dialogs {
   public:
     /// One message box shown.
     struct Message {
-        QString text;
-        int style;
-        QString title;
+        QString text;   ///< The message.
+        int style;      ///< Its style (msgbox).
+        QString title;  ///< Its title.
     };
     /// The answer of the next message box.
     void queueAnswer(int answer) { answers_.push_back(answer); }
