@@ -1,5 +1,8 @@
 #include "cli.h"
 
+#include <unistd.h>
+
+#include <iostream>
 #include <map>
 #include <ostream>
 
@@ -26,6 +29,12 @@ void usage(std::ostream& to) {
     for (const auto& [name, c] : commands()) {
         to << "  " << name.leftJustified(13).toStdString() << " " << c.summary << '\n';
     }
+    to << "\nExit codes: 0 done; 1 the job failed (a look-up that found nothing, a failed "
+          "transfer\n"
+          "or site, output that could not be written: zelkit COMMAND: FILE: REASON); 2 a wrong\n"
+          "command line or an input that cannot be read (a missing file included); 141 when\n"
+          "standard output is a pipe closed early. zelkit COMMAND --help says what each means\n"
+          "for that command.\n";
 }
 
 int unknownCommand(const QString& word, Io& io) {
@@ -60,7 +69,34 @@ Application applicationFor(const QStringList& args) {
     }
 }
 
+namespace {
+int dispatch(const QStringList& args, Io& io);
+}
+
 int run(const QStringList& args, Io& io) {
+    // The process's standard output is written through a stream that keeps why a write failed
+    // (a full disk, a closed pipe's EPIPE when SIGPIPE is ignored).
+    std::unique_ptr<DescriptorOutput> own;
+    std::unique_ptr<Io> ownIo;
+    Io* use = &io;
+    if (&io.out == &std::cout) {
+        std::cout.flush();
+        own = std::make_unique<DescriptorOutput>(STDOUT_FILENO);
+        ownIo = std::make_unique<Io>(Io{io.in, *own, io.err});
+        use = ownIo.get();
+    }
+    const int code = dispatch(args, *use);
+    // Output that did not all arrive is a failure whatever the command made of its job.
+    const QString lost = outputFailure(use->out);
+    if (lost.isEmpty()) return code;
+    const Command* c = args.isEmpty() ? nullptr : commandNamed(args[0]);
+    io.err << "zelkit" << (c ? " " + std::string(c->name) : std::string()) << ": "
+           << lost.toStdString() << '\n';
+    return code == 0 ? 1 : code;
+}
+
+namespace {
+int dispatch(const QStringList& args, Io& io) {
     // A bare zelkit is a wrong command line: its usage goes where messages go.
     if (args.isEmpty()) {
         usage(io.err);
@@ -84,7 +120,7 @@ int run(const QStringList& args, Io& io) {
             io.err << "zelkit help: unexpected argument " << args[2].toStdString() << '\n';
             return 2;
         }
-        return run({args[1], opt::help.name}, io);
+        return dispatch({args[1], opt::help.name}, io);
     }
     const Command* c = commandNamed(args[0]);
     if (!c) return unknownCommand(args[0], io);
@@ -104,5 +140,6 @@ int run(const QStringList& args, Io& io) {
         return 1;
     }
 }
+}  // namespace
 
 }  // namespace zelkit::cli

@@ -6,6 +6,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <deque>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -17,8 +20,9 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model.h>
+#include <zelkit/frame/text_search.h>
 #include <zelkit/platform/clock.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_cli.h"
@@ -29,6 +33,7 @@
 #include "json_lines.h"
 #include "progress.h"
 #include "sample_search_site.h"
+#include "transfer_report.h"
 
 namespace zelkit::cli {
 
@@ -40,7 +45,7 @@ const QString kBatchUsage =
         "                    [--javascript on|off] [--silent] [--captcha-message M]\n"
         "                    [--param1 X | --sample-site] [--param2 Y] [--pause-scale F]\n"
         "                    [--page-timeout S] [--keep-going] [--show] [--allow-files]\n"
-        "                    [-q|--quiet] [--progress] [--json] [--shard K/N]\n"
+        "                    [-q|--quiet] [--progress] [--json] [--shard K/N] [--strict]\n"
         "Runs a batch script in a browser: each line opens a site (or works on the page already\n"
         "loaded), fills its form from a form values file of DIR, submits it or holds for a\n"
         "captcha, or is a command (msg, pause, useragentN, extract, exit). Every event is printed\n"
@@ -51,11 +56,16 @@ const QString kBatchUsage =
         "  BatchStarted, NavigatingFirstUrlOfBatch, Msg TEXT, ReadingCombo FORM NAME,\n"
         "  TextExtractedComplete URL TEXT USES-THIRD-LINE MATCHES IS-CAPTCHA, SkipButtonClicked,\n"
         "  PageTimeout SECONDS (a page did not complete in time; the batch went on),\n"
-        "  SiteFailed REASON (no form, an error page, a network failure), BatchComplete\n"
+        "  SiteFailed REASON (no form, an error page, a network failure),\n"
+        "  SiteSkipped REASON (a captcha with no terminal to wait on), BatchComplete\n"
         "  --silent           the browser shows none of its own dialogs\n"
         "  --captcha-message  printed on stderr when the script holds for a captcha; pressing\n"
-        "                     Enter on the terminal goes on (without a terminal the site is "
-        "skipped)\n"
+        "                     Enter on the terminal goes on; without a terminal the site is\n"
+        "                     skipped (SiteSkipped) and the batch goes on at the next site line,\n"
+        "                     with or without --keep-going\n"
+        "  --strict           a line whose form values file does not exist is a failed site\n"
+        "                     (SiteFailed); without it the line goes on with the form as it is,\n"
+        "                     and stderr says so: zelkit batch: line N: no form values file F\n"
         "  --param1/--param2  replace #PARAM1# and #PARAM2# in the script's addresses and "
         "messages\n"
         "  --pause-scale F    multiplies every pause of the runner (default 1: whole seconds);\n"
@@ -79,13 +89,14 @@ const QString kBatchUsage =
         "SCRIPT - reads the script from standard input.\n"
         "  --json             prints each event as one JSON object a line instead:\n"
         "                     {\"event\", \"line\" (the script's line), \"address\" (the site\n"
-        "                     the script opened last; neither on BatchStarted,\n"
-        "                     NavigatingFirstUrlOfBatch, BatchComplete)} and the event's fields:\n"
+        "                     the script opened last)} and the event's fields; line and address\n"
+        "                     are in every record, null where there is none (BatchStarted,\n"
+        "                     NavigatingFirstUrlOfBatch, BatchComplete, before the first site):\n"
         "                     Msg \"text\"; ReadingCombo \"form\" (a number), \"name\";\n"
         "                     TextExtractedComplete \"url\", \"text\", \"usesThirdLine\",\n"
         "                     \"matches\", \"isCaptcha\" (true or false); PageTimeout "
         "\"seconds\";\n"
-        "                     SiteFailed \"reason\"\n"
+        "                     SiteFailed and SiteSkipped \"reason\"\n"
         "%2"
         "                     Here the work items are the site lines (lines that open an\n"
         "                     address), each with the lines after it up to the next one; section\n"
@@ -94,8 +105,11 @@ const QString kBatchUsage =
         "                     ends only its own share's run.\n"
         "A site that fails is reported on stderr in one line: zelkit batch: line N: ADDRESS:\n"
         "REASON (a network failure names the host and the engine's error, with curl's code).\n"
-        "Exits 0 when the batch completed and no site failed (a Skip ends it early), 1 when a\n"
-        "site failed or the batch stopped with an error, 2 for a wrong command line.\n")
+        "SCRIPT?SECTION runs the lines of [SECTION] only; a SECTION the script does not hold is\n"
+        "a wrong command line.\n"
+        "Exits 0 when the batch completed and no site failed or was skipped (a Skip ends it\n"
+        "early), 1 when a site failed or was skipped or the batch stopped with an error, 2 for a\n"
+        "wrong command line (a section that is not there included) or an unreadable SCRIPT.\n")
         .arg(QLatin1String(opt::kPauseScaleRange), QLatin1String(kShardHelp));
 
 constexpr double kMaxPageTimeout = 86400;
@@ -125,13 +139,15 @@ struct Restore {
 // click; with no terminal the site is skipped.
 class BatchDialogs : public platform::Dialogs {
   public:
-    BatchDialogs(zBrowser& browser, Io& io) : zb_(browser), io_(io) {}
+    // `skipped` is called when a captcha's site is left for want of a terminal.
+    BatchDialogs(zBrowser& browser, Io& io, std::function<void()> skipped)
+        : zb_(browser), io_(io), skipped_(std::move(skipped)) {}
 
     int messageBox(const QString& text, int style, const QString& title) override {
         if (title == QLatin1String("Captcha")) {
             captcha(text);
         } else {
-            printError(io_, title + ": " + oneLine(text));
+            printError(io_, "zelkit batch: " + title + ": " + oneLine(text));
         }
         return platform::defaultAnswer(style);
     }
@@ -139,12 +155,13 @@ class BatchDialogs : public platform::Dialogs {
 
   private:
     void captcha(const QString& text) {
-        printError(io_, text.isEmpty() ? QStringLiteral("Captcha") : oneLine(text));
+        printError(io_,
+                   "zelkit batch: " + (text.isEmpty() ? QStringLiteral("Captcha") : oneLine(text)));
         // The runner shows its Captcha Ready button after the box: the answer is given at the
         // next turn of the event loop, inside the runner's hold.
         const bool terminal = &io_.in == &std::cin && ::isatty(STDIN_FILENO);
         if (terminal) {
-            printError(io_, QStringLiteral("(press Enter when the captcha is solved)"));
+            printError(io_, QStringLiteral("zelkit batch: press Enter when the captcha is solved"));
             notifier_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
             QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
                 std::string line;
@@ -159,16 +176,22 @@ class BatchDialogs : public platform::Dialogs {
                 if (std::getline(io_.in, line))
                     zb_.zBtnCaptchaReady().Click();
                 else
-                    zb_.SkipSite();
+                    skipSite();
             });
         } else {
-            printError(io_, QStringLiteral("(no terminal to wait on: skipping this site)"));
-            QTimer::singleShot(0, &context_, [this] { zb_.SkipSite(); });
+            QTimer::singleShot(0, &context_, [this] { skipSite(); });
         }
+    }
+
+    // The batch goes on at the next site line.
+    void skipSite() {
+        skipped_();
+        zb_.Batch().SkipToNextSite();
     }
 
     zBrowser& zb_;
     Io& io_;
+    std::function<void()> skipped_;
     std::unique_ptr<QSocketNotifier> notifier_;
     QObject context_;  // answers still queued die with the boxes
 };
@@ -185,7 +208,7 @@ int saveFormValuesTo(zBrowser& browser, const QString& file, Io& io) {
     const QString path = QFileInfo(file).absoluteFilePath();
     browser.SaveFormValues(path);
     if (!boxes->messages.empty()) {
-        printError(io, "could not save the form values to " + file +
+        printError(io, "zelkit browse: could not save the form values to " + file +
                            " (the page has no form fields, or the file cannot be written)");
         return 1;
     }
@@ -193,6 +216,16 @@ int saveFormValuesTo(zBrowser& browser, const QString& file, Io& io) {
 }
 
 namespace {
+// Fails with UsageError unless the script holds a [SECTION] header, as the runner finds one.
+void requireSection(const QString& script, const QString& section, const QString& shown) {
+    ListModel lines;
+    LoadListFromFile(platform::normalizePath(script), lines);
+    const QString header = "[" + lowerSameLength(section) + "]";
+    for (const QString& line : lines.items())
+        if (lowerSameLength(line) == header) return;
+    throw UsageError(shown + " holds no section [" + section + "]");
+}
+
 int cmdBatch(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     const QString scriptArg = a.positional()[0];
@@ -200,6 +233,7 @@ int cmdBatch(const Args& a, Io& io) {
     const QString scriptPath = question < 0 ? scriptArg : scriptArg.left(question);
     const QString section = question < 0 ? QString() : scriptArg.mid(question);
     const InputFile input(scriptPath, io);
+    if (section.size() > 1) requireSection(input.path(), section.mid(1), scriptPath);
     const Shard shard = shardOf(a);
     if (!a.has("--forms")) throw UsageError("--forms DIR is needed");
     const QFileInfo forms(a.value("--forms"));
@@ -219,11 +253,6 @@ int cmdBatch(const Args& a, Io& io) {
     Restore<bool, void (*)(bool)> restoreFiles{BatchRunner::LocalFilesAllowed(),
                                                &BatchRunner::setLocalFilesAllowed};
     BatchRunner::setLocalFilesAllowed(a.has("--allow-files"));
-    const auto previousDialogs = platform::setDialogs(std::make_shared<BatchDialogs>(browser, io));
-    struct BackDialogs {
-        std::shared_ptr<platform::Dialogs> d;
-        ~BackDialogs() { platform::setDialogs(d); }
-    } backDialogs{previousDialogs};
 
     if (a.has("--show")) {
         QWidget* window = browser.widget();  // the control owns its surface
@@ -252,6 +281,14 @@ int cmdBatch(const Args& a, Io& io) {
     BatchProgress progress(script, section.mid(1), progressLine);
     bool completed = false, started = false;
     int failures = 0;
+    // Set once the printing of events below is wired.
+    std::function<void()> siteSkipped;
+    const auto previousDialogs =
+        platform::setDialogs(std::make_shared<BatchDialogs>(browser, io, [&] { siteSkipped(); }));
+    struct BackDialogs {
+        std::shared_ptr<platform::Dialogs> d;
+        ~BackDialogs() { platform::setDialogs(d); }
+    } backDialogs{previousDialogs};
     const bool json = a.has(opt::json.name);
     // An event: its tab-separated line, or its JSON record with the fields named. The events of
     // the batch as a whole name no line and no page, so every share of a job gives the same
@@ -305,11 +342,44 @@ int cmdBatch(const Args& a, Io& io) {
         note(line, address,
              "the page did not complete within " + limit + " seconds; the batch goes on");
     });
+    // The HTTP status each address came with, as the engine's transfers report it (the lite
+    // engine does): a form not found on a page that came with an error status names the status
+    // (the runner sees only the page). Only the page the browser stands on counts, never a
+    // frame's or an earlier page's.
+    // The last few transfers are enough: the page and its frames.
+    std::deque<std::pair<QString, long>> statuses;
+    const TransferReport pages(nullptr, [&](const platform::TransferOutcome& o) {
+        if (o.curlCode != 0) return;
+        statuses.emplace_back(o.url, o.status);
+        if (statuses.size() > 32) statuses.pop_front();
+    });
     browser.SiteFailed.connect([&](int line, QString address, QString reason) {
+        const QString page = browser.LocationURL();
+        const auto status = std::find_if(statuses.rbegin(), statuses.rend(),
+                                         [&](const auto& s) { return s.first == page; });
+        if (reason.startsWith(QLatin1String("form not found")) && status != statuses.rend() &&
+            failedStatus(status->second))
+            reason += QStringLiteral(" (the page came with HTTP status %1)").arg(status->second);
         ++failures;
         progress.siteFailed();
         print("SiteFailed", {reason}, {{"reason", reason}});
         note(line, address, reason);
+    });
+    siteSkipped = [&] {
+        ++failures;
+        progress.siteFailed();
+        const QString reason = QStringLiteral("captcha: no terminal to wait on");
+        print("SiteSkipped", {reason}, {{"reason", reason}});
+        note(runner.CurrentLine(), runner.CurrentAddress(),
+             reason + "; the site is skipped and the batch goes on at the next site line");
+    };
+    const bool strict = a.has("--strict");
+    browser.FormValuesFileMissing.connect([&](int line, QString file, bool& fail) {
+        fail = strict;
+        if (!strict)
+            note(line, runner.CurrentAddress(),
+                 "no form values file " + QDir::toNativeSeparators(file) +
+                     " (the form is used as it is; --strict makes this a failed site)");
     });
     browser.BatchComplete.connect([&] {
         completed = true;
@@ -336,8 +406,9 @@ int cmdBatch(const Args& a, Io& io) {
     }
     progress.finish(completed);
     if (completed) return failures == 0 ? 0 : 1;
-    printError(io, started ? QStringLiteral("the batch stopped before it completed")
-                           : QStringLiteral("the script has no lines: ") + scriptPath);
+    printError(io, started
+                       ? QStringLiteral("zelkit batch: the batch stopped before it completed")
+                       : QStringLiteral("zelkit batch: the script has no lines: ") + scriptPath);
     return 1;
 }
 
@@ -361,6 +432,7 @@ const bool registered = addCommands({{
                 {.name = "--page-timeout", .value = "S", .refuse = refusePageTimeout},
                 {"--keep-going"},
                 {"--sample-site"},
+                {"--strict"},
                 opt::quiet,
                 opt::progress},
     .run = cmdBatch,

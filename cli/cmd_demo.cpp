@@ -48,7 +48,8 @@ const bool registered = addCommands({{
              "Starts a sample site on 127.0.0.1, harvests three of its result pages with\n"
              "the example engine, prints the cleaned snippets and composes one text; then\n"
              "runs the example batch script that signs up on the site's form, printing\n"
-             "the batch events.\n",
+             "the batch events.\n"
+             "Exits 0 when both parts ran through, 1 when one failed.\n",
     .run = cmdDemo,
 }});
 }  // namespace

@@ -51,7 +51,11 @@ const char* kUsage =
     "                      [--rule-in] [--add-chars N] [--json] [FILE|-]\n"
     "Prints each item found between the rule markers inside the area, one a line\n"
     "(--json: one JSON object a line, {\"item\"}). Reads standard input when FILE is - or\n"
-    "missing.\n";
+    "missing.\n"
+    "Exits 0 when the walk ended normally (items printed, maybe none), 1 when a marker was\n"
+    "not found (\"zelkit extract: MESSAGE\" on stderr: Inicio/Fin de Area No Encontrado for\n"
+    "the area, Inicio/Fin de Regla No Encontrado for the first rule), 2 for a wrong command\n"
+    "line or an unreadable FILE.\n";
 
 int cmdExtract(const Args& a, Io& io) {
     a.expectPositional(0, 1);
@@ -70,7 +74,7 @@ int cmdExtract(const Args& a, Io& io) {
 
     const WalkResult r = walkPage(page, o);
     if (!r.missing.isEmpty()) {
-        printError(io, r.missing);
+        printError(io, "zelkit extract: " + r.missing);
         return 1;
     }
     if (a.has("--json")) {

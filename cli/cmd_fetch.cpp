@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <ostream>
+#include <stdexcept>
 
 #include <zelkit/net/zhttp.h>
 #include <zelkit/platform/codepage_p.h>
@@ -35,6 +36,9 @@ void forEachSlice(const QString& text, Sink sink) {
 
 int cmdFetch(const Args& a, Io& io) {
     a.expectPositional(1, 1);
+    requireAddress(a.positional()[0]);
+    if (a.has("--out") && a.value("--out") != QLatin1String("-"))
+        requireWritableFolder(a.value("--out"));
     if (a.has("--proxy") && a.value("--proxy").isEmpty()) throw UsageError("--proxy is empty");
 
     const TransferReport report;
@@ -53,7 +57,8 @@ int cmdFetch(const Args& a, Io& io) {
         forEachSlice(outcome, [&](const QByteArray& bytes) {
             ok = ok && file.write(bytes.constData(), size_t(bytes.size()));
         });
-        if (!ok || !file.commit()) throw UsageError("cannot write " + a.value("--out"));
+        if (!ok || !file.commit())
+            throw std::runtime_error(writeFailure(a.value("--out"), file.error()).toStdString());
         return 0;
     }
     forEachSlice(outcome, [&](const QByteArray& bytes) {

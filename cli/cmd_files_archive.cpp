@@ -9,11 +9,16 @@ namespace {
 const char* kPackUsage =
     "usage: zelkit pack FOLDER DATAFILE [--ext .idx] [--delete-after]\n"
     "Packs the plain files of FOLDER into the project DATAFILE and its index\n"
-    "DATAFILE + EXT (default .idx); --delete-after deletes the packed files.\n";
+    "DATAFILE + EXT (default .idx); --delete-after deletes the packed files.\n"
+    "Exits 0 when packed, 1 when the project could not be written, 2 for a wrong command\n"
+    "line or a FOLDER that is no readable folder.\n";
 const char* kUnpackUsage =
     "usage: zelkit unpack DATAFILE FOLDER [--ext .idx]\n"
     "Unpacks the project DATAFILE (index DATAFILE + EXT, default .idx) into\n"
-    "FOLDER, which is created when missing.\n";
+    "FOLDER, which is created when missing.\n"
+    "Exits 0 when unpacked, 1 when the project could not be read whole (zelkit unpack:\n"
+    "project file not found: FILE) or written out, 2 for a wrong command line or a DATAFILE\n"
+    "or index that cannot be read.\n";
 
 QString extensionOf(const Args& a) {
     return a.value(opt::indexExt.name, ".idx");
@@ -21,6 +26,8 @@ QString extensionOf(const Args& a) {
 
 int cmdPack(const Args& a, Io&) {
     a.expectPositional(2, 2);
+    requireFolder(a.positional()[0]);
+    requireWritableFolder(a.positional()[1]);
     zProject project;
     project.SaveProject(a.positional()[0], a.positional()[1], extensionOf(a),
                         a.has("--delete-after"));
@@ -29,6 +36,8 @@ int cmdPack(const Args& a, Io&) {
 
 int cmdUnpack(const Args& a, Io& io) {
     a.expectPositional(2, 2);
+    requireReadable(a.positional()[0]);
+    requireReadable(a.positional()[0] + extensionOf(a));
     zProject project;
     QString missing;
     project.ProjectFileNotFound.connect([&](const QString& path) { missing = path; });

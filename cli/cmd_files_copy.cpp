@@ -5,7 +5,7 @@
 #include <zelkit/files/zfile.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include "commands.h"
 #include "json_lines.h"
@@ -18,27 +18,37 @@ const char* kXcopyUsage =
     "Copies the files of the folder SRC matching P (default *.*) to the folder\n"
     "DST (created when missing) and, unless --no-subdirs, the folder tree below\n"
     "it. --keep-existing leaves files that already exist in DST alone. Prints -1\n"
-    "when done, 0 after a failure (a missing SRC is one).\n";
+    "when done, 0 after a failure (its messages on stderr: zelkit xcopy: MESSAGE).\n"
+    "Exits 0 when done, 1 after a failure, 2 for a wrong command line or a SRC that is no\n"
+    "readable folder (nothing is printed on stdout then).\n";
 const char* kLsUsage =
     "usage: zelkit ls FOLDER [--json]\n"
     "Prints the path of every file below FOLDER, breadth first, one a line\n"
-    "(--json: one {\"folder\", \"path\"} a line).\n";
+    "(--json: one {\"folder\", \"path\"} a line).\n"
+    "Exits 0 when listed (an empty folder prints nothing), 1 when the listing failed, 2 for\n"
+    "a wrong command line or a FOLDER that is no readable folder.\n";
 const char* kFoldersUsage =
     "usage: zelkit folders FOLDER [--json]\n"
     "Prints the name of every subfolder of FOLDER, one a line\n"
-    "(--json: one {\"folder\", \"name\"} a line).\n";
+    "(--json: one {\"folder\", \"name\"} a line).\n"
+    "Exits 0 when listed, 1 when the listing failed, 2 for a wrong command line or a FOLDER\n"
+    "that is no readable folder.\n";
 
 // Message boxes of a command go to stderr instead of a window.
 class DialogsToStderr {
   public:
-    explicit DialogsToStderr(Io& io) : io_(io), previous_(platform::setDialogs(scripted_)) {}
+    DialogsToStderr(Io& io, const QString& command)
+        : io_(io),
+          prefix_("zelkit " + command + ": "),
+          previous_(platform::setDialogs(scripted_)) {}
     ~DialogsToStderr() {
         platform::setDialogs(previous_);
-        for (const auto& m : scripted_->messages) printError(io_, m.text);
+        for (const auto& m : scripted_->messages) printError(io_, prefix_ + m.text);
     }
 
   private:
     Io& io_;
+    QString prefix_;
     std::shared_ptr<platform::ScriptedDialogs> scripted_ =
         std::make_shared<platform::ScriptedDialogs>();
     std::shared_ptr<platform::Dialogs> previous_;
@@ -49,9 +59,7 @@ int printFolderList(const Args& a, Io& io, const char* key,
                     void (*fill)(zFile&, const QString&, ListModel&)) {
     a.expectPositional(1, 1);
     const QString& folder = a.positional()[0];
-    if (!QFileInfo(platform::normalizePath(folder)).isDir()) {
-        throw Error(ErrorCode::PathNotFound, "no such folder: " + folder);
-    }
+    requireFolder(folder);
     zFile f;
     ListModel list;
     fill(f, folder, list);
@@ -67,17 +75,15 @@ int printFolderList(const Args& a, Io& io, const char* key,
 
 int cmdXcopy(const Args& a, Io& io) {
     a.expectPositional(2, 2);
+    requireFolder(a.positional()[0]);
     int result = 0;
     {
-        DialogsToStderr messages(io);
+        DialogsToStderr messages(io, "xcopy");
         zFile f;
         result = f.XCopy(a.positional()[0], a.positional()[1], a.value("--pattern", "*.*"),
                          !a.has("--no-subdirs"), !a.has("--keep-existing"));
     }
     printLine(io, QString::number(result));
-    if (result != -1 && !QFileInfo(platform::normalizePath(a.positional()[0])).isDir()) {
-        printError(io, "zelkit xcopy: no such folder: " + a.positional()[0]);
-    }
     return result == -1 ? 0 : 1;
 }
 

@@ -16,7 +16,8 @@ namespace zelkit::cli {
 namespace {
 const char* kFtpUsage =
     "usage: zelkit ftp get|put|delete --host H [--port N] [--user U] [--ascii] [--ftps]\n"
-    "                  --remote PATH [--local FILE] [--password-file FILE] [-q] [--progress]\n"
+    "                  --remote PATH [--local FILE] [--password-file FILE] [--no-temp-name]\n"
+    "                  [-q] [--progress]\n"
     "Downloads, uploads or deletes one file. The password is read from the file given\n"
     "by --password-file (which must be readable by its owner only), else from the\n"
     "environment variable ZELKIT_FTP_PASSWORD; it is never taken from the command line.\n"
@@ -27,7 +28,13 @@ const char* kFtpUsage =
     "MESSAGE\"). --local - uploads standard input, or downloads to standard output (the\n"
     "result text then goes to stderr). On a terminal, get and put also show the bytes done,\n"
     "the total when known, the rate and the time left on stderr; -q/--quiet hides them,\n"
-    "--progress shows them anywhere.\n";
+    "--progress shows them anywhere.\n"
+    "put stores the file under a temporary name beside PATH (PATH.XXXXXX.part) and renames it\n"
+    "to PATH once it is whole, so an upload cut short never leaves half a file under PATH (the\n"
+    "temporary stays behind); --no-temp-name stores it under PATH at once, for servers that\n"
+    "refuse renames (a put there fails, saying so, and leaves nothing behind).\n"
+    "Exits 0 when done, 1 when the operation failed or its output could not be written, 2\n"
+    "for a wrong command line or a --local or --password-file that cannot be read.\n";
 
 // The first line of the password file (a trailing line end is not part of the password).
 QString readPasswordFile(const QString& path) {
@@ -65,6 +72,7 @@ int cmdFtp(const Args& a, Io& io) {
     const bool toOutput = op == "get" && a.value("--local") == QLatin1String("-");
     std::optional<InputFile> upload;
     if (op == "put") upload.emplace(a.value("--local"), io);
+    if (op == "get" && !toOutput) requireWritableFolder(a.value("--local"));
     ScratchFolder scratch;
     const QString local = toOutput ? scratch.filePath(QStringLiteral("download"))
                           : upload ? upload->path()
@@ -82,11 +90,12 @@ int cmdFtp(const Args& a, Io& io) {
     ftp.setftp_require_tls(a.has("--ftps"));
     ftp.setftp_remote_filename(a.value("--remote"));
     ftp.setftp_local_filename(local);
+    ftp.setUploadUnderTemporaryName(!a.has("--no-temp-name"));
     ProgressLine line(io.err, progressShown(a, io));
     const TransferReport report(&line);
     ftp.lblStatus().Change.connect([&] {
         line.end();
-        printError(io, ftp.lblStatus().Text());
+        printError(io, "zelkit ftp: " + ftp.lblStatus().Text());
         io.err.flush();
     });
 
@@ -101,7 +110,7 @@ int cmdFtp(const Args& a, Io& io) {
     }
     line.end();
     if (toOutput) {
-        printError(io, result);
+        printError(io, "zelkit ftp: " + result);
         if (ok && !copyFileToOutput(local, io)) throw UsageError("cannot read the download");
     } else {
         printLine(io, result);
@@ -122,6 +131,7 @@ const bool registered = addCommands({{
                 {"--password-file", "FILE"},
                 {"--ascii"},
                 {"--ftps"},
+                {"--no-temp-name"},
                 opt::quiet,
                 opt::progress,
                 {.name = "--password",

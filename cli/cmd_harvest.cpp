@@ -20,24 +20,29 @@ namespace {
 
 const QString kHarvestUsage =
     QStringLiteral(
-        "usage: zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--page N] --url\n"
-        "       zelkit harvest --engine FILE --page-file HTML [--page-file HTML ...]\n"
+        "usage: zelkit harvest --engine-file FILE --topic T [--keyword K] [--site S] [--page N]\n"
+        "                      --url\n"
+        "       zelkit harvest --engine-file FILE --page-file HTML [--page-file HTML ...]\n"
         "                      [--out RESULTS] [--json]\n"
-        "       zelkit harvest --engine FILE --topic T [--keyword K] [--site S] [--pages N]\n"
+        "       zelkit harvest --engine-file FILE --topic T [--keyword K] [--site S] [--pages N]\n"
         "                      [--out RESULTS] [--json] [--pause-scale F] [-q] [--progress]\n"
-        "       zelkit harvest --engine FILE --topics FILE [--shard K/N] [--keyword K] [--site S]\n"
-        "                      [--pages N] [--out RESULTS] [--json] [--pause-scale F] [-q]\n"
-        "                      [--progress]\n"
+        "       zelkit harvest --engine-file FILE --topics FILE [--shard K/N] [--keyword K]\n"
+        "                      [--site S] [--pages N] [--out RESULTS] [--json] [--pause-scale F]\n"
+        "                      [-q] [--progress]\n"
+        "--engine-file names the search engine's engine file (--engine FILE, its old spelling,\n"
+        "is an alias kept for scripts; browse, batch and research take --engine lite|webengine).\n"
         "With --url, prints the request URL the engine builds for the topic and page (0 is the\n"
         "first page). With --page-file, harvests each saved result page in turn (- reads\n"
         "standard input); otherwise fetches pages 0 to N-1 (default 1) and harvests them, for\n"
         "the topic or for each topic of --topics FILE (one a line, - reads standard input).\n"
         "The cleaned results are printed one a line or saved as a results file with --out\n"
-        "(--out - writes the results file to standard output; --engine - reads the engine\n"
-        "from standard input).\n"
+        "(--out - writes the results file to standard output; --engine-file - reads the engine\n"
+        "from standard input). --out replaces RESULTS only once the whole file is written.\n"
         "Page problems are printed on stderr; the exit code is 1 when the last page (of any\n"
-        "topic) had one, or when a page could not be fetched (\"zelkit: HOST: curl error N:\n"
-        "MESSAGE\"). --pause-scale multiplies the pauses around each fetch by F, %1.\n"
+        "topic) had one, when a page could not be fetched (\"zelkit: HOST: curl error N:\n"
+        "MESSAGE\") or when the results could not be written (\"zelkit harvest: FILE: REASON\"),\n"
+        "2 for a wrong command line or an input file that cannot be read.\n"
+        "--pause-scale multiplies the pauses around each fetch by F, %1.\n"
         "On a terminal the pages done are shown on stderr; -q/--quiet hides them, --progress\n"
         "shows them anywhere.\n"
         "  --json             prints one JSON object a snippet: {\"topic\", \"page\" (from 0),\n"
@@ -66,7 +71,10 @@ const char* kResultsUsage =
     "  --json   prints one JSON object an item: {\"item\"}\n"
     "merge prints the lines of the files (- is standard input) in their order, each line\n"
     "once: the first time it appears. It joins the outputs of shares of one job (--shard),\n"
-    "plain lines and JSON Lines alike, in one pass.\n";
+    "plain lines and JSON Lines alike, in one pass.\n"
+    "Exits 0 when done, 1 when pick or compose finds nothing to give (nothing is printed), or\n"
+    "when the output or --in-place's FILE cannot be written (zelkit results: FILE: REASON;\n"
+    "FILE then stays as it was), 2 for a wrong command line or a FILE that cannot be read.\n";
 
 int16_t pageNumber(const Args& a, const QString& flag, int fallback, int min) {
     const int n = a.intValue(flag, fallback);
@@ -84,8 +92,8 @@ void printResults(zContentList& list, const Args& a, const Records& records, Io&
         io.out << listFileBytes(list.results().lstResults().items()).toStdString();
         return;
     }
-    if (a.has("--out")) {
-        list.SaveResults(a.value("--out"));
+    if (a.has("--out")) {  // the bytes SaveResults writes, with the reason when they cannot be
+        replaceFile(a.value("--out"), listFileBytes(list.results().lstResults().items()));
         return;
     }
     if (a.has("--json")) {
@@ -97,11 +105,12 @@ void printResults(zContentList& list, const Args& a, const Records& records, Io&
 
 }  // namespace
 
-void reportParserErrors(zContentList& list, Io& io, ProgressLine& line) {
+void reportParserErrors(zContentList& list, Io& io, ProgressLine& line, const char* command) {
     list.ContentParserError.connect(
-        [&io, &line](QString& element, const QString& value, bool, const QString&) {
+        [&io, &line, command](QString& element, const QString& value, bool, const QString&) {
             line.end();
-            printError(io, "ContentParserError " + element + ": " + value);
+            printError(io, QStringLiteral("zelkit %1: ContentParserError %2: %3")
+                               .arg(QLatin1String(command), element, value));
         });
 }
 
@@ -134,11 +143,16 @@ namespace {
 int cmdHarvest(const Args& a, Io& io) {
     const QStringList pageFiles = a.values("--page-file");
     a.expectPositional(0, 0);
-    if (!a.has("--engine")) throw UsageError("--engine is required");
-    if (a.value("--engine") == QLatin1String("-") &&
+    // --engine-file names the engine file; --engine, its first spelling, is kept for scripts.
+    if (a.has("--engine-file") && a.has("--engine"))
+        throw UsageError("--engine is the old spelling of --engine-file: give one of them");
+    const QString engineFile = a.value("--engine-file", a.value("--engine"));
+    if (!a.has("--engine-file") && !a.has("--engine"))
+        throw UsageError("--engine-file is required");
+    if (engineFile == QLatin1String("-") &&
         (pageFiles.contains(QStringLiteral("-")) || a.value(topicsOption.name) == "-"))
         throw UsageError("standard input can be read once: give the engine as a file");
-    const InputFile engine(a.value("--engine"), io);
+    const InputFile engine(engineFile, io);
 
     zContentList list;
     list.LoadEngine(engine.path());
@@ -286,10 +300,10 @@ int cmdResults(const Args& a, Io& io) {
     }
     // A failed compose used nothing: the file stays as it was.
     if (a.has("--in-place") && code == 0) {
-        if (!lines) {
-            list.SaveResults(file);
-        } else if (!writePlainLines(file, items.items())) {
-            throw UsageError("cannot write " + file);
+        if (lines) {
+            writePlainLines(file, items.items());
+        } else {
+            replaceFile(file, listFileBytes(items.items()));
         }
     }
     return code;
@@ -300,8 +314,9 @@ const bool registered = addCommands({
         .name = "harvest",
         .summary = "build engine URLs and harvest result pages into cleaned snippets",
         .usage = kHarvestUsage,
-        // Its --engine is an engine file, not a browser engine.
+        // Its engine is an engine file, not a browser engine.
         .options = {opt::json,
+                    {"--engine-file", "FILE"},
                     opt::out,
                     opt::site,
                     {"--engine", "FILE"},

@@ -35,7 +35,7 @@ int runHarvestDemo(Io& io) {
     zContentList list;
     list.LoadEngine(local);
     ProgressLine line(io.err, stderrIsTerminal(io));
-    reportParserErrors(list, io, line);
+    reportParserErrors(list, io, line, "harvest-demo");
     const HarvestRequest rq{"herb garden", {}, {}, 3};
     io.err << "zelkit demo: "
            << list.ConstructUrlToDownload(rq.topic, {}, {}, 1).toString().toStdString()
@@ -62,7 +62,7 @@ const bool registered = addCommands({{
     .summary = "harvest a bundled sample search site (loopback only)",
     .usage = "usage: zelkit harvest-demo\nStarts a sample search site on 127.0.0.1, harvests "
              "three of its result pages\nwith examples/engines/sample-search.engine and "
-             "composes a text from the snippets.\n",
+             "composes a text from the snippets.\nExits 0 when done, 1 when a part failed.\n",
     .run = cmdHarvestDemo,
 }});
 }  // namespace

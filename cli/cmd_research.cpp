@@ -26,7 +26,7 @@ const QString kResearchUsage =
         "                       [--engine lite|webengine] [--javascript on|off] [--search-base "
         "URL] [--meta-base URL]\n"
         "                       [--proxy-base URL] [--download-folder DIR] [--pause-scale F]\n"
-        "                       [-q|--quiet] [--progress]\n"
+        "                       [-q|--quiet] [--progress] [-v|--verbose]\n"
         "METHOD is one of:\n"
         "  definitions  the web search, first page, loaded in the browser (needs --rules)\n"
         "  second-page  the web search, second page, loaded in the browser (needs --rules)\n"
@@ -41,10 +41,15 @@ const QString kResearchUsage =
         "%1.\n"
         "--topics FILE researches each term of FILE (one a line, - reads standard input) in\n"
         "turn, as TERM would.\n"
-        "The harvested descriptions are printed one a line; every marker report goes to stderr.\n"
-        "The exit code is 1 when a page had no result area, or when a page could not be\n"
-        "fetched (\"zelkit: HOST: curl error N: MESSAGE\" on stderr, for the lite engine and the\n"
-        "fetched methods). On a terminal the pages loaded are shown on stderr; -q/--quiet hides\n"
+        "The harvested descriptions are printed one a line. A page without its result area is\n"
+        "reported on stderr (zelkit research: TERM: Inicio/Fin de Area No Encontrado); the\n"
+        "missing rule marker that ends every walk of the area (Inicio de Regla No Encontrado)\n"
+        "only with -v/--verbose (on stderr, with --json too). A term that gives no description\n"
+        "says why on stderr (zelkit research: TERM: no description found: REASON).\n"
+        "Exits 0 when every page was read, 1 when a page had no result area, or when a page\n"
+        "could not be fetched (\"zelkit: HOST: curl error N: MESSAGE\" on stderr, for the lite\n"
+        "engine and the fetched methods), 2 for a wrong command line or an unreadable --topics\n"
+        "FILE. On a terminal the pages loaded are shown on stderr; -q/--quiet hides\n"
         "them, --progress shows them anywhere.\n"
         "  --json             prints {\"method\", \"term\", \"item\"}, one a description\n"
         "%2"
@@ -93,15 +98,32 @@ ResearchSettings settingsFrom(const Args& a) {
     return s;
 }
 
-// Runs the method for one term on the generator; true when the page had no result area.
+// What the generator's marker reports say, for the reason a term gave nothing.
+QString markerReport(const QString& text) {
+    if (text.startsWith("Inicio de Area")) return "the page has no start of the result area";
+    if (text.startsWith("Fin de Area")) return "the page has no end of the result area";
+    if (text.startsWith("Inicio de Regla")) return "no rule start marker in the result area";
+    if (text.startsWith("Fin de Regla")) return "a rule start marker without its end";
+    return text;
+}
+
+// Runs the method for one term on the generator; true when the page had no result area. A
+// missing area is a failure, reported on stderr; a missing rule marker is how every walk of the
+// area ends, shown with -v only (on stderr, with --json too: the records stay descriptions). `last`
+// is the last report.
 bool researchTerm(zWebArticleGenerator& generator, Method method, const QString& term,
-                  const Args& a, Io& io, ProgressLine& line) {
+                  const Args& a, Io& io, ProgressLine& line, QString& last) {
     const QStringList rules = a.values("--rules");
     bool noArea = false;
-    generator.AreaNotFound.connect([&io, &noArea, &line](QString& text) {
-        line.end();
-        printError(io, text);
-        if (text.startsWith("Inicio de Area") || text.startsWith("Fin de Area")) noArea = true;
+    const bool verbose = a.has("--verbose");
+    generator.AreaNotFound.connect([&](QString& text) {
+        last = text;
+        const bool area = text.startsWith("Inicio de Area") || text.startsWith("Fin de Area");
+        noArea = noArea || area;
+        if (area || verbose) {
+            line.end();
+            printError(io, "zelkit research: " + term + ": " + text);
+        }
     });
     if (usesRules(method)) generator.Reglas(rules[0], rules[1], rules[2], rules[3]);
 
@@ -183,8 +205,19 @@ int cmdResearch(const Args& a, Io& io) {
     for (const QString& term : terms) {
         // A generator a term: each starts from an empty results list.
         zWebArticleGenerator generator(a.browser());
-        noArea = researchTerm(generator, method, term, a, io, line) || noArea;
+        QString last;
+        const int unfetchedBefore = unfetched;
+        const bool termNoArea = researchTerm(generator, method, term, a, io, line, last);
+        noArea = termNoArea || noArea;
         line.clear();
+        // A term that gave nothing says why, unless its failure was said already.
+        if (generator.results().lstResults().ListCount() == 0 && !termNoArea &&
+            unfetched == unfetchedBefore) {
+            line.end();
+            printError(io, "zelkit research: " + term + ": no description found: " +
+                               (last.isEmpty() ? QStringLiteral("the page gave no text to cut")
+                                               : markerReport(last) + " (" + last + ")"));
+        }
         for (const QString& item : generator.results().lstResults().items()) {
             if (a.has(opt::json.name)) {
                 printJsonLine(io, {{"method", a.positional()[0]}, {"term", term}, {"item", item}});
@@ -217,6 +250,7 @@ const bool registered = addCommands({{
                 {"--from-term"},
                 {.name = "--rules", .value = "AREA_START AREA_END RULE_START RULE_END", .words = 4},
                 opt::json,
+                {.name = "--verbose", .shortName = "-v"},
                 topicsOption,
                 shardOption},
     .run = cmdResearch,

@@ -19,7 +19,9 @@ const char* kSpinUsage =
     "them, and the input's final line break is not part of the text; plain output\n"
     "writes line breaks as LF, --json keeps the variants exactly as spun.\n"
     "--selection spins only LENGTH characters from the 0-based START (a CR LF counts\n"
-    "as two). Malformed spin text gives an empty variant, as the spinner's Spin does.\n";
+    "as two). Malformed spin text gives an empty variant, as the spinner's Spin does.\n"
+    "Exits 0 when done, 1 when the text is too large to spin or the output cannot be\n"
+    "written, 2 for a wrong command line or a FILE that cannot be read.\n";
 
 const char* kSpinEditUsage =
     "usage: zelkit spin-edit lines GROUP\n"
@@ -28,7 +30,9 @@ const char* kSpinEditUsage =
     "editor's text, one option a line.\n"
     "group: puts the input (FILE, or standard input when FILE is - or missing) into\n"
     "the editor as it stands, one option a line, and prints it back as one group\n"
-    "(TextWithRules). Line breaks are read as CR LF, as the editor's text box holds them.\n";
+    "(TextWithRules). Line breaks are read as CR LF, as the editor's text box holds them.\n"
+    "Exits 0 when done, 1 when the output cannot be written, 2 for a wrong command line or a\n"
+    "FILE that cannot be read.\n";
 
 // Lone LFs become CR LF, the line break of the controls' text boxes.
 QString withCrLf(const QString& text) {

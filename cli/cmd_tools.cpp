@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_model.h>
@@ -54,7 +55,9 @@ const char* kListUsage =
     "comma in the file separates items, so a hand-written \"Smith, John\" is two items.\n"
     "  --lines  reads plain lines instead: each non-empty line is one item, commas and\n"
     "           \"##\" are data\n"
-    "  --json   prints one JSON object an item: {\"item\"}\n";
+    "  --json   prints one JSON object an item: {\"item\"}\n"
+    "Exits 0 when done, 1 when the output cannot be written, 2 for a wrong command line or a\n"
+    "FILE that cannot be read.\n";
 
 const char* kTextUsage =
     "usage: zelkit text words|capitalize|domains [--ext EXT] [--json]  < TEXT\n"
@@ -63,12 +66,14 @@ const char* kTextUsage =
     "  capitalize  prints the text with each word's first letter upper-case, the rest lower\n"
     "              (--json: {\"text\"})\n"
     "  domains     prints each line without spaces, lower-cased, followed by EXT (required)\n"
-    "              (--json: one {\"item\"} a domain)\n";
+    "              (--json: one {\"item\"} a domain)\n"
+    "Exits 0 when done, 1 when the output cannot be written, 2 for a wrong command line.\n";
 
 const char* kMacUsage =
     "usage: zelkit mac [--json]\n"
     "Prints the hardware address of the first network adapter (00-00-00-00-00-00 when none;\n"
-    "--json: {\"address\"}).\n";
+    "--json: {\"address\"}).\n"
+    "Exits 0 when done, 1 when the output cannot be written, 2 for a wrong command line.\n";
 
 // The file's identity (device and inode), or 0 when it does not exist: a download that
 // replaced the file gives it a new one.
@@ -102,6 +107,7 @@ int refuseAddress(const QString& url, Io& io) {
 int cmdGet(const Args& a, Io& io) {
     a.expectPositional(1, 1);
     const QString url = a.positional()[0];
+    requireAddress(url);
     if (const int refused = refuseAddress(url, io)) return refused;
     const PauseScaleScope scale(a);
     const TransferReport report;
@@ -130,8 +136,11 @@ platform::HttpResponse resumeDownload(const QString& url, const QString& file, q
 int cmdDownload(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString& url = a.positional()[0];
+    requireAddress(url);
     // "-": the download goes to a temporary file, then to standard output once complete.
     const bool toOutput = a.positional()[1] == QLatin1String("-");
+    // A file that cannot be written is said before the host is asked.
+    if (!toOutput) requireWritableFolder(a.positional()[1]);
     if (toOutput && a.has("--continue"))
         throw UsageError("--continue needs a file to continue, not standard output");
     ScratchFolder scratch;
@@ -156,10 +165,15 @@ int cmdDownload(const Args& a, Io& io) {
     zTools tools;
     tools.DownloadPage(url, file);
     line.end();
+    // curl's 23: the bytes came but could not be written.
+    if (report.last() && report.last()->curlCode == 23 && !toOutput)
+        throw std::runtime_error(
+            (a.positional()[1] + ": cannot be written (" + report.last()->curlError + ")")
+                .toStdString());
     if (const int failed = reportHttpFailure(report, io)) return failed;
     const auto after = fileIdentity(file);
     if (after.second == 0 || after == before) {
-        printError(io, "download failed: " + a.positional()[1] + " was not written");
+        printError(io, "zelkit download: " + a.positional()[1] + " was not written");
         return 1;
     }
     if (toOutput && !copyFileToOutput(file, io)) throw UsageError("cannot read the download");

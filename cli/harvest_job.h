@@ -21,8 +21,9 @@ struct HarvestRequest {
 class ProgressLine;
 
 // Prints each ContentParserError of the control on stderr from now on, as
-// "ContentParserError <sElement>: <sValue>", on a line of its own.
-void reportParserErrors(zContentList& list, Io& io, ProgressLine& line);
+// "zelkit COMMAND: ContentParserError <sElement>: <sValue>", on a line of its own.
+void reportParserErrors(zContentList& list, Io& io, ProgressLine& line,
+                        const char* command = "harvest");
 
 // What one page added to the results: its number (from 0), its address and the new snippets.
 using PageHarvested =

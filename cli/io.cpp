@@ -1,14 +1,19 @@
 #include "io.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
 
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/staged_file_p.h>
 #include "options.h"
 
 namespace zelkit::cli {
@@ -17,6 +22,13 @@ void requireReadable(const QString& path) {
     const QFileInfo info(platform::normalizePath(path));
     if (!info.exists()) throw UsageError("cannot read " + path + ": no such file");
     if (info.isDir() || !info.isReadable()) throw UsageError("cannot read " + path);
+}
+
+void requireFolder(const QString& path) {
+    const QFileInfo info(platform::normalizePath(path));
+    if (!info.exists()) throw UsageError("cannot read " + path + ": no such folder");
+    if (!info.isDir()) throw UsageError("cannot read " + path + ": not a folder");
+    if (!info.isReadable()) throw UsageError("cannot read " + path);
 }
 
 QString readInput(const QString& path, Io& io) {
@@ -39,11 +51,105 @@ QStringList readPlainLines(const QString& path, Io& io) {
     return items;
 }
 
-bool writePlainLines(const QString& path, const QStringList& items) {
+void writePlainLines(const QString& path, const QStringList& items) {
     QString text;
     for (const QString& item : items) text += item + QStringLiteral("\r\n");
-    return platform::writeWholeFile(platform::normalizePath(path), platform::encodeForFile(text)) ==
-           0;
+    replaceFile(path, platform::encodeForFile(text));
+}
+
+QString writeFailure(const QString& file, int error) {
+    return file + ": " + QString::fromLocal8Bit(std::strerror(error ? error : EIO));
+}
+
+void requireWritableFolder(const QString& file) {
+    const QFileInfo info(platform::normalizePath(file));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    errno = 0;
+    if (::access(folder.constData(), W_OK) != 0)
+        throw std::runtime_error(writeFailure(file, errno).toStdString());
+    if (info.isDir()) throw std::runtime_error(writeFailure(file, EISDIR).toStdString());
+}
+
+void replaceFile(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty()) throw std::runtime_error("cannot write a file without a name");
+    platform::StagedFile file(platform::normalizePath(path));
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        throw std::runtime_error(writeFailure(path, file.error()).toStdString());
+}
+
+class DescriptorOutput::Buffer : public std::streambuf {
+  public:
+    explicit Buffer(int fd) : fd_(fd), terminal_(::isatty(fd) == 1) {
+        setp(block_, block_ + sizeof block_);
+    }
+    int error() const { return error_; }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+            if (terminal_ && c == '\n' && !drain()) return traits_type::eof();
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n >= std::streamsize(sizeof block_)) {
+            if (!drain() || !writeAll(s, size_t(n))) return 0;
+            return n;
+        }
+        const std::streamsize done = std::streambuf::xsputn(s, n);
+        if (terminal_ && done > 0 && !drain()) return 0;
+        return done;
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+  private:
+    bool drain() {
+        const size_t n = size_t(pptr() - pbase());
+        setp(block_, block_ + sizeof block_);
+        return n == 0 || writeAll(block_, n);
+    }
+    bool writeAll(const char* p, size_t n) {
+        if (error_) return false;
+        while (n > 0) {
+            const ssize_t done = ::write(fd_, p, n);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) {
+                error_ = done < 0 ? errno : EIO;
+                return false;
+            }
+            p += done;
+            n -= size_t(done);
+        }
+        return true;
+    }
+
+    int fd_;
+    bool terminal_;
+    int error_ = 0;
+    char block_[1 << 16];
+};
+
+DescriptorOutput::DescriptorOutput(int fd)
+    : std::ostream(nullptr), buffer_(std::make_unique<Buffer>(fd)) {
+    rdbuf(buffer_.get());
+}
+
+DescriptorOutput::~DescriptorOutput() {
+    flush();
+}
+
+int DescriptorOutput::error() const {
+    return buffer_->error();
+}
+
+QString outputFailure(std::ostream& out) {
+    out.flush();
+    if (out) return {};
+    const auto* own = dynamic_cast<const DescriptorOutput*>(&out);
+    return writeFailure(QStringLiteral("standard output"), own ? own->error() : 0);
 }
 
 InputFile::InputFile(const QString& argument, Io& io) : path_(argument) {

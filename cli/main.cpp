@@ -8,10 +8,10 @@
 #include <iostream>
 #include <memory>
 
+#include <zelkit/engines/browser.h>
 #include <zelkit/platform/staged_file_p.h>
 #include "cli.h"
 #include "keep_until_exit.h"
-#include "webengine_library.h"
 
 namespace {
 // Ctrl-C or a kill in the middle of a download must not leave its ".part" file behind.
@@ -30,7 +30,6 @@ void removePartialFilesOnInterrupt() {
 
 int main(int argc, char** argv) {
     removePartialFilesOnInterrupt();
-    zelkit::cli::offerWebEngineLibrary();
     // The command and its options say which application it runs on: a widget one for the
     // webengine engine or a window, else a core one.
     const auto need = zelkit::cli::applicationFor(QStringList(argv + 1, argv + argc));
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
         }
         // Before the application object, as Qt WebEngine wants; a failure is reported by the
         // command when it asks for the engine.
-        if (need.webengine) zelkit::cli::loadWebEngineLibrary();
+        if (need.webengine) zelkit::platform::loadBrowserEngine(QStringLiteral("webengine"));
         app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

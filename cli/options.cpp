@@ -61,6 +61,14 @@ QStringList unmarked(QStringList words) {
     return words;
 }
 
+// "-x": a single-dash word that is neither "-" (standard input) nor a number ("-5").
+bool looksLikeShortOption(const QString& word) {
+    if (word.size() < 2 || word[0] != u'-' || word[1] == u'-') return false;
+    bool number = false;
+    word.toDouble(&number);
+    return !number;
+}
+
 // "--out=x" is the option "--out".
 QString nameOf(const QString& word) {
     return word.section(u'=', 0, 0);
@@ -99,6 +107,12 @@ const Option* Args::findShort(const QString& word) const {
     return nullptr;
 }
 
+bool Args::takesNextWord(const QString& word) const {
+    if (!isOptionWord(word) || word.contains(u'=')) return false;
+    const Option* o = find(word);
+    return o && o->value && o->words == 1;
+}
+
 QStringList Args::parserWords(const QStringList& words) {
     QStringList argv{QStringLiteral("zelkit")};
     for (qsizetype i = 0; i < words.size(); ++i) {
@@ -112,6 +126,15 @@ QStringList Args::parserWords(const QStringList& words) {
         if (const Option* s = findShort(words[i])) {
             argv << QString(s->name);
             continue;
+        }
+        if (looksLikeShortOption(words[i]) && !takesNextWord(i > 0 ? words[i - 1] : QString())) {
+            // -h is help on every command; any other such word is an option no command has.
+            if (words[i] == QLatin1String("-h")) {
+                argv << QString(opt::help.name);
+                continue;
+            }
+            throw UsageError("unknown option " + words[i] + " (-- before it makes it a word: -- " +
+                             words[i] + ")");
         }
         if (!o || o->words == 1 || words[i] != QLatin1String(o->name)) {
             argv << marked(words[i]);

@@ -68,9 +68,9 @@ inline constexpr Option indexExt{.name = "--ext", .value = "EXT", .refuse = refu
 }  // namespace opt
 
 // The words after a command's name, parsed for the options it takes (--help always).
-// Words that begin with a single dash ("-", "-5") are words, not options, but for the
-// single-dash spellings of the command's switches ("-q"); so is every word after "--",
-// which ends the options.
+// "-" and numbers ("-5") are words; "-h" is --help and the single-dash spellings of the
+// command's switches ("-q") are those switches; any other word that begins with a dash is an
+// unknown option, unless it is an option's value or comes after "--", which ends the options.
 class Args {
   public:
     // Raises UsageError for an unknown option or one without its value.
@@ -98,6 +98,8 @@ class Args {
     const Option* find(const QString& name) const;
     // The option spelt `word` with a single dash ("-q"), or nullptr.
     const Option* findShort(const QString& word) const;
+    // Whether `word` is an option whose value is the word after it ("--out").
+    bool takesNextWord(const QString& word) const;
     // The words as the parser reads them: options of several words taken out, the words that
     // only look like options marked.
     QStringList parserWords(const QStringList& words);

@@ -1,22 +1,13 @@
 #include "sample_search_site.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <httplib.h>
 
-#include <QList>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "cli.h"
 
@@ -63,6 +54,7 @@ const char* const kDescriptions[] = {
     "{T} visits teach you which herbs you really use in the kitchen.",
 };
 constexpr int kPerPage = 10;
+constexpr size_t kMostBytes = size_t(1) << 20;  // the longest request body the site reads
 constexpr int kDescriptionCount = int(sizeof kDescriptions / sizeof kDescriptions[0]);
 
 // The topic of a query: the words of the first quoted part, else the whole query,
@@ -77,205 +69,96 @@ QString topicOf(const QString& query) {
     return q.isEmpty() ? QString("garden") : q;
 }
 
-// The site's answer to one request.
-struct Answer {
-    int status = 200;
-    QByteArray body;
-};
-
-QString queryValue(const QByteArray& encoded, const char* key) {
-    // Values arrive decoded, '+' as a space.
-    const QUrlQuery query(QString::fromLatin1(encoded).replace('+', "%20"));
-    return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+void answer(httplib::Response& response, int status, const QByteArray& body) {
+    response.status = status;
+    response.set_content(body.toStdString(), "text/html; charset=utf-8");
 }
 
-Answer route(const QByteArray& method, const QByteArray& target, const QByteArray& body) {
-    const qsizetype mark = target.indexOf('?');
-    const QByteArray path = mark < 0 ? target : target.left(mark);
-    const QByteArray query = mark < 0 ? QByteArray() : target.mid(mark + 1);
-    // Only GET, and POST to /register, are answered.
-    if (method != "GET" && !(method == "POST" && path == "/register")) return {405, {}};
-    if (method == "GET" && path == "/search") {
-        // Result offsets 1, 11, 21, ... begin the pages after the first.
-        const int start = queryValue(query, "start").toInt();
-        const int page = start > 0 ? start / kPerPage : 0;
-        return {200, SampleSearchSite::resultPage(queryValue(query, "q"), page).toUtf8()};
-    }
-    if (method == "GET" && path == "/signup.html") return {200, exampleFile("batch/signup.html")};
-    if (method == "POST") {
-        // The sign-up answer: a welcome for a user who accepted the rules.
-        const QString user = queryValue(body, "user").toHtmlEscaped();
-        const bool accepted = queryValue(body, "terms") == "yes";
-        return {200, ("<html><body><p>" +
-                      (accepted ? "Welcome, <b>" + user + "</b>!" : QString("Sorry, <b>no</b>.")) +
-                      "</p></body></html>")
-                         .toUtf8()};
-    }
-    return {404, "<h1>404 Not Found</h1>"};
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-const char* reasonOf(int status) {
-    switch (status) {
-        case 200:
-            return "OK";
-        case 400:
-            return "Bad Request";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 413:
-            return "Payload Too Large";
-        default:
-            return "Error";
-    }
+// The form of a POST as it was sent, '+' a space.
+QUrlQuery formOf(const std::string& body) {
+    return QUrlQuery(QString::fromLatin1(body.data(), qsizetype(body.size())).replace('+', "%20"));
 }
-
-void sendAll(int fd, const QByteArray& bytes) {
-    for (qsizetype sent = 0; sent < bytes.size();) {
-        const ssize_t n =
-            ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the client went away
-        sent += n;
-    }
-}
-
-void sendAnswer(int fd, const Answer& a) {
-    sendAll(fd, QByteArray("HTTP/1.1 ") + QByteArray::number(a.status) + ' ' + reasonOf(a.status) +
-                    "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                    QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
-}
-
-// A request as it arrives on one connection.
-struct Connection {
-    int fd = -1;
-    QByteArray in;
-    bool continued = false;  // "100 Continue" sent
-
-    // Reads what arrived; true once the connection is done with (answered or gone).
-    bool read(std::atomic<int>& requests) {
-        const auto answer = [&](const Answer& a) {
-            sendAnswer(fd, a);
-            ++requests;
-        };
-        char buffer[16384];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) return false;
-        if (n <= 0) return true;
-        in.append(buffer, n);
-        constexpr qsizetype kMostBytes = 1 << 20;
-        const qsizetype headEnd = in.indexOf("\r\n\r\n");
-        if (headEnd < 0) {
-            if (in.size() <= kMostBytes) return false;
-            answer({413, {}});
-            return true;
-        }
-        const QList<QByteArray> lines = in.left(headEnd).split('\n');
-        const QList<QByteArray> request = lines.front().trimmed().split(' ');
-        if (request.size() != 3 || !request[2].startsWith("HTTP/1.")) {
-            answer({400, {}});
-            return true;
-        }
-        qsizetype length = 0;
-        bool expectsContinue = false;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon < 0) continue;
-            const QByteArray name = lines[i].left(colon).trimmed().toLower();
-            const QByteArray value = lines[i].mid(colon + 1).trimmed();
-            if (name == "content-length") {
-                bool ok = false;
-                length = value.toLongLong(&ok);
-                if (!ok || length < 0 || length > kMostBytes) {
-                    answer({ok ? 413 : 400, {}});
-                    return true;
-                }
-            }
-            if (name == "expect" && value.toLower() == "100-continue") expectsContinue = true;
-        }
-        const qsizetype bodyStart = headEnd + 4;
-        if (in.size() < bodyStart + length) {
-            if (expectsContinue && !continued) {
-                sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n");
-                continued = true;
-            }
-            return false;
-        }
-        answer(route(request[0], request[1], in.mid(bodyStart, length)));
-        return true;
-    }
-};
 
 }  // namespace
 
-// One thread answers every connection, one request each, as a small site that closes after
-// each answer; a connection that sends nothing holds up no other.
 struct SampleSearchSite::Private {
-    int listener = -1;
-    int wake[2] = {-1, -1};  // written to when the site is destroyed
+    httplib::Server server;
     int port = 0;
     std::atomic<int> requests{0};
     std::thread thread;
-
-    void serve() {
-        std::vector<Connection> open;
-        std::vector<pollfd> watched;
-        for (;;) {
-            watched.assign({{listener, POLLIN, 0}, {wake[0], POLLIN, 0}});
-            for (const Connection& c : open) watched.push_back({c.fd, POLLIN, 0});
-            if (::poll(watched.data(), nfds_t(watched.size()), -1) < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            if (watched[1].revents != 0) break;
-            for (size_t i = open.size(); i-- > 0;) {
-                if (watched[i + 2].revents == 0) continue;
-                if (open[i].read(requests)) {
-                    ::close(open[i].fd);
-                    open.erase(open.begin() + qsizetype(i));
-                }
-            }
-            if (watched[0].revents & POLLIN) {
-                const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd >= 0) open.push_back({fd, {}, false});
-            }
-        }
-        for (const Connection& c : open) ::close(c.fd);
-    }
 };
 
 SampleSearchSite::SampleSearchSite() : d(std::make_unique<Private>()) {
-    const auto fail = [this](const char* what) {
-        const std::string reason =
-            std::string("sample site: cannot ") + what + " on 127.0.0.1: " + std::strerror(errno);
-        if (d->listener >= 0) ::close(d->listener);
-        throw std::runtime_error(reason);
-    };
-    d->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (d->listener < 0) fail("open a socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(d->listener, reinterpret_cast<sockaddr*>(&address), size) != 0) fail("bind");
-    if (::listen(d->listener, 64) != 0) fail("listen");
-    if (::getsockname(d->listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        fail("read the port");
-    d->port = ntohs(address.sin_port);
-    if (::pipe2(d->wake, O_CLOEXEC) != 0) fail("make a pipe");
-    // Listening already, so nothing sent before the thread runs is lost.
-    d->thread = std::thread([this] { d->serve(); });
+    httplib::Server& s = d->server;
+    // One request a connection, as a small site that closes after each answer; no request of
+    // the demo comes near a megabyte.
+    s.set_keep_alive_max_count(1);
+    s.set_payload_max_length(kMostBytes);
+    // A body announced too large is refused before the client sends it, where it asks first.
+    s.set_expect_100_continue_handler([](const httplib::Request& rq, httplib::Response& response) {
+        const std::string length = rq.get_header_value("Content-Length");
+        if (isNumber(length) && (length.size() > 7 || std::stoul(length) > kMostBytes)) {
+            response.status = 413;
+            return 413;
+        }
+        return 100;
+    });
+    // Only GET, and POST to /register, are answered; a length that is no number is refused
+    // (cpp-httplib would read it as 0).
+    s.set_pre_routing_handler([](const httplib::Request& rq, httplib::Response& response) {
+        if (rq.has_header("Content-Length")) {
+            if (!isNumber(rq.get_header_value("Content-Length"))) {
+                answer(response, 400, {});
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
+        if (rq.method == "GET" || (rq.method == "POST" && rq.path == "/register"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        answer(response, 405, {});
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    s.Get("/search", [](const httplib::Request& rq, httplib::Response& response) {
+        // The query's values arrive decoded, '+' as a space.
+        const QString q = QString::fromStdString(rq.get_param_value("q"));
+        // Result offsets 1, 11, 21, ... begin the pages after the first.
+        const int start = QString::fromStdString(rq.get_param_value("start")).toInt();
+        const int page = start > 0 ? start / kPerPage : 0;
+        answer(response, 200, resultPage(q, page).toUtf8());
+    });
+    s.Get("/signup.html", [](const httplib::Request&, httplib::Response& response) {
+        answer(response, 200, exampleFile("batch/signup.html"));
+    });
+    // The sign-up answer: a welcome for a user who accepted the rules.
+    s.Post("/register", [](const httplib::Request& rq, httplib::Response& response) {
+        const QUrlQuery form = formOf(rq.body);
+        const QString user = form.queryItemValue("user", QUrl::FullyDecoded).toHtmlEscaped();
+        const bool accepted = form.queryItemValue("terms") == "yes";
+        answer(response, 200,
+               ("<html><body><p>" +
+                (accepted ? "Welcome, <b>" + user + "</b>!" : QString("Sorry, <b>no</b>.")) +
+                "</p></body></html>")
+                   .toUtf8());
+    });
+    s.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.status == 404) answer(response, 404, "<h1>404 Not Found</h1>");
+    });
+    s.set_logger([this](const httplib::Request&, const httplib::Response&) { ++d->requests; });
+
+    d->port = s.bind_to_any_port("127.0.0.1");
+    if (d->port <= 0) throw std::runtime_error("sample site: cannot listen on 127.0.0.1");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    // Binding already listens, so nothing sent meanwhile is lost; stop() reaches the loop only
+    // once it runs.
+    while (!s.is_running()) std::this_thread::yield();
 }
 
 SampleSearchSite::~SampleSearchSite() {
-    const char stop = 1;
-    while (::write(d->wake[1], &stop, 1) < 0 && errno == EINTR) {
-    }
+    d->server.stop();
     d->thread.join();
-    ::close(d->wake[0]);
-    ::close(d->wake[1]);
-    ::close(d->listener);
 }
 
 int SampleSearchSite::port() const {

@@ -1,6 +1,7 @@
 #include "transfer_report.h"
 
 #include "io.h"
+#include "options.h"
 #include "progress.h"
 
 namespace zelkit::cli {
@@ -8,7 +9,9 @@ namespace zelkit::cli {
 const char* const kHttpFailureRule =
     "An answer with an HTTP status of 400 or more is a failure, as with curl --fail: exit 1,\n"
     "nothing written, and \"zelkit: URL: HTTP status N\" on stderr. A network failure exits 1\n"
-    "with \"zelkit: HOST: curl error N: MESSAGE\" on stderr.\n";
+    "with \"zelkit: HOST: curl error N: MESSAGE\" on stderr. A file or standard output that\n"
+    "cannot be written exits 1 with \"zelkit CMD: FILE: REASON\". Exits 0 when done, 2 for a\n"
+    "wrong command line (an empty URL included).\n";
 
 QString networkFailure(const platform::TransferOutcome& o) {
     const QString where = o.host.isEmpty() ? o.url : o.host;
@@ -33,6 +36,10 @@ void TransferReport::progress(qint64 done, qint64 total) {
 void TransferReport::finished(const platform::TransferOutcome& outcome) {
     last_ = outcome;
     if (onEnd_) onEnd_(outcome);
+}
+
+void requireAddress(const QString& url) {
+    if (url.trimmed().isEmpty()) throw UsageError("the address (URL) is empty");
 }
 
 int reportHttpFailure(const TransferReport& report, Io& io) {

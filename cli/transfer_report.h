@@ -46,6 +46,9 @@ class TransferReport : public platform::TransferWatch {
     platform::TransferWatchScope scope_{*this};  // last: installed once the rest is ready
 };
 
+// Fails with UsageError for an empty address (there is nothing to ask for).
+void requireAddress(const QString& url);
+
 // Prints why the last transfer failed, by the rule of fetch, get and download (a network
 // failure, or a status of 400 or more), and returns 1; returns 0 when it did not fail.
 int reportHttpFailure(const TransferReport& report, Io& io);

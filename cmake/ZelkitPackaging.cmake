@@ -18,6 +18,21 @@ file(RELATIVE_PATH zk_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDI
 set(ZK_PROGRAM_RPATH "$ORIGIN/${zk_bin_to_lib}")
 set(ZK_LIBRARY_RPATH "$ORIGIN")
 
+# The build tree keeps the libraries where the installed programs look for them (build/<libdir>,
+# the programs one folder below build/ as bin/ is below the prefix), so libraries and programs
+# carry their installed run paths there too: a build-tree run path would be padded with empty
+# entries to make room for the installed one, and the loader reads an empty entry as the current
+# folder.
+set(ZK_LIBRARY_OUTPUT_DIR ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR})
+cmake_path(ABSOLUTE_PATH zk_bin_to_lib BASE_DIRECTORY ${PROJECT_BINARY_DIR}/bin NORMALIZE
+  OUTPUT_VARIABLE zk_lib_from_build_program)
+string(REGEX REPLACE "/$" "" zk_lib_from_build_program "${zk_lib_from_build_program}")
+if(zk_lib_from_build_program STREQUAL ZK_LIBRARY_OUTPUT_DIR)
+  set(ZK_PROGRAM_BUILD_WITH_INSTALL_RPATH ON)
+else()
+  set(ZK_PROGRAM_BUILD_WITH_INSTALL_RPATH OFF)
+endif()
+
 # pkg-config files that locate the prefix from their own folder.
 file(RELATIVE_PATH zk_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" zk_pc_to_prefix "${zk_pc_to_prefix}")
@@ -40,7 +55,7 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/zelkit)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${ZK_LIBRARY_OUTPUT_DIR})
 # Stripped files; their debug information goes to a -dbgsym package beside each.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 
@@ -114,21 +129,18 @@ find_program(ZK_GZIP gzip REQUIRED)
 execute_process(COMMAND ${ZK_GZIP} -9nc ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
   OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/changelog.gz)
 
-# libcurl is opened when the first transfer needs it, not linked, so dpkg-shlibdeps does not
-# see it: the runtime package names the package that holds the libcurl this build opens (7.85
-# brought the protocol lists the transfers set).
-get_filename_component(zk_curl_dir ${ZK_CURL_LINK_FILE} DIRECTORY)
-file(REAL_PATH ${zk_curl_dir}/${ZK_CURL_SONAME} zk_curl_file)
-set(zk_curl_package libcurl4)
-find_program(ZK_DPKG dpkg)
-if(ZK_DPKG)
-  execute_process(COMMAND ${ZK_DPKG} -S ${zk_curl_file} OUTPUT_VARIABLE zk_curl_owner
-    ERROR_QUIET RESULT_VARIABLE zk_curl_owner_result)
-  if(zk_curl_owner_result EQUAL 0 AND zk_curl_owner MATCHES "^([^:]+):")
-    set(zk_curl_package ${CMAKE_MATCH_1})
+# libcurl is opened when the first transfer needs it, not linked (unless ZELKIT_LINK_CURL), so
+# dpkg-shlibdeps does not see it: the runtime package then depends on the Debian package that holds
+# that libcurl (7.85 brought the protocol lists the transfers set).
+if(NOT ZELKIT_LINK_CURL)
+  set(zk_curl_package libcurl4)
+  if(ZELKIT_CURL_SONAME STREQUAL "libcurl-gnutls.so.4")
+    set(zk_curl_package libcurl3-gnutls)
   endif()
+  set(ZELKIT_CURL_PACKAGE ${zk_curl_package} CACHE STRING
+    "The Debian package that holds ZELKIT_CURL_SONAME")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${ZELKIT_CURL_PACKAGE} (>= 7.85)")
 endif()
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${zk_curl_package} (>= 7.85)")
 
 # The examples (engine files, batch scripts, form values, sample pages and the example
 # programs, which build against the installed package) go with the tool, so the README's

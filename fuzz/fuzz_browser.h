@@ -11,7 +11,7 @@
 
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/platform/clock.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include "fuzz_support.h"
 
 namespace zkfuzz {

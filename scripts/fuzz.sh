@@ -25,8 +25,9 @@ cmake --build "$build" -j "$jobs" --target zelkit_fuzz_targets
 declare -A max_len=(
   [parser]=16384 [tagparser]=4096 [configfile]=8192 [inireader]=8192 [listfile]=8192
   [codepage]=4096 [spin]=4096 [project]=8192 [litedom]=16384 [formvalues]=4096 [batch]=2048
+  [url]=1024
 )
-targets=(${ZELKIT_FUZZ_ONLY:-parser tagparser configfile inireader listfile codepage spin project litedom formvalues batch})
+targets=(${ZELKIT_FUZZ_ONLY:-parser tagparser configfile inireader listfile codepage spin project litedom formvalues batch url})
 
 work="$root/$build/fuzz-work"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -38,5 +38,5 @@ status=0
 ASAN_OPTIONS=$asan ctest --test-dir "$build" --output-on-failure -j "$jobs" \
   -LE chromium -E '^PackageConsumer$' "$@" || status=1
 ASAN_OPTIONS=$asan:new_delete_type_mismatch=0 ctest --test-dir "$build" --output-on-failure \
-  -j "$jobs" -L chromium "$@" || status=1
+  -j "$jobs" -L chromium -E '^PackageConsumer$' "$@" || status=1
 exit $status

@@ -1,5 +1,6 @@
 // A window laid out in Qt Designer (designer_window.ui) and compiled by uic: each click of
-// "Spin" adds one variant of the spinner's text to the list and moves the bar on.
+// "Spin" adds one variant of the spinner's text to the list and moves the bar on; the form
+// itself connects the bar's valueChanged(int) to the label that counts the variants.
 //
 //   designer_window          shows the window
 //   designer_window --once   spins once, prints the variant and quits (for scripts and CI)
@@ -20,21 +21,20 @@ int main(int argc, char** argv) {
     Ui::DesignerWindow ui;
     ui.setupUi(&window);
 
-    // The widgets' controls carry the behaviour; their events are plain callbacks.
+    // The widgets' controls carry the behaviour; the widgets signal their events as Qt does.
     zelkit::zSpinner& spinner = ui.spinner->control();
     zelkit::zListbox& results = ui.results->control();
     zelkit::zProgressBar& progress = ui.progress->control();
     const auto spin = [&] {
-        const QString variant = spinner.Spin();
-        results.AddItem(variant);
+        results.AddItem(spinner.Spin());
         progress.setValue(std::min(progress.Value() + 1, progress.Max()));
-        return variant;
     };
-    ui.spinButton->control().Click.connect([&] { spin(); });
+    QObject::connect(ui.spinButton, &zelkit::zXpButtonWidget::clicked, [&] { spin(); });
 
     if (app.arguments().contains(QStringLiteral("--once"))) {
-        QTextStream(stdout) << spin() << '\n';
-        return results.ListCount() == 1 ? 0 : 1;
+        ui.spinButton->control().Click();  // as a click does: the button's clicked() spins
+        QTextStream(stdout) << results.List(0) << '\n';
+        return results.ListCount() == 1 && ui.count->text() == QStringLiteral("1") ? 0 : 1;
     }
     window.show();
     return app.exec();

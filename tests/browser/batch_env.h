@@ -10,7 +10,7 @@
 
 #include <zelkit/browser/batch_runner.h>
 #include <zelkit/browser/zbrowser.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include "support/engines.h"
 #include "support/page_load_clock.h"
 #include "support/signup_site.h"

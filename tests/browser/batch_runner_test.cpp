@@ -226,6 +226,9 @@ TEST_P(BatchRunnerTest, AFailedSiteEndsTheBatchOrTheBatchGoesOnWithTheNextSite) 
     const QString refused = GetParam() == "lite"
                                 ? QStringLiteral("curl error 7: Couldn't connect to server")
                                 : QStringLiteral("*");
+    // A site that cannot be reached has no form either: the message of a form not found comes
+    // first, then the cause.
+    const QString deadMsg = "Msg\t" + dead + " form not found";
     const auto deadFailed = "SiteFailed\t2\t" + dead + "\tnetwork failure at 127.0.0.1: " + refused;
     const QString formFailed =
         "SiteFailed\t6\t" + signup + "\tform not found: no form holds \"nosuchform\"";
@@ -234,9 +237,9 @@ TEST_P(BatchRunnerTest, AFailedSiteEndsTheBatchOrTheBatchGoesOnWithTheNextSite) 
         QStringList events;  // after NavigatingFirstUrlOfBatch
     };
     const std::vector<Row> rows = {
-        {false, {deadFailed, "BatchComplete"}},
+        {false, {deadMsg, deadFailed, "BatchComplete"}},
         {true,
-         {deadFailed, "Msg\t" + signup + " form not found", formFailed, "Msg\tdone",
+         {deadMsg, deadFailed, "Msg\t" + signup + " form not found", formFailed, "Msg\tdone",
           "BatchComplete"}},
     };
     for (const Row& row : rows) {

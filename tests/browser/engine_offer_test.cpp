@@ -46,3 +46,24 @@ TEST(OfferedEngine, ALibraryThatCannotLoadGivesItsReasonEveryTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// This test program holds the library's code itself: loading an engine library, which needs
+// libzelkit, would map a second copy of the library, so the loader refuses; a name with a
+// folder is never taken.
+TEST(EngineLibrary, IsNotLoadedIntoAProgramBuiltFromTheModulesNorByPath) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"libzelkit_webengine.so.0.1", "a second copy of the library"},
+                          Case{"./libzelkit_webengine.so.0.1", "is not the file name of a library"},
+                          Case{"", "is not the file name of a library"}}) {
+        QString reason;
+        EXPECT_FALSE(zelkit::platform::loadEngineLibrary(c.file, &reason)) << c.file;
+        EXPECT_TRUE(reason.contains(c.reason)) << c.file << ": " << reason.toStdString();
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <map>
 
 #include <zelkit/engines/browser.h>
 #include "batch_env.h"
@@ -99,6 +100,12 @@ class ParitySite {
              "<html><head><meta charset=\"windows-1252\"><base href=\"/base/sub/\"></head><body>"
              "<a href=\"x\">1</a><a href=\"../y?q=\xE9&#x20AC;&#x2603;\">2</a>"
              "<a href=\"//h.test/z\">3</a><a href=\"\">4</a><a href=\"..\">5</a></body></html>");
+        // Controls in UTF-8 (C0, DEL, C1) stay in attribute values and text.
+        page("/controls",
+             "<html><head><meta charset=\"utf-8\"></head><body><p title=\"a\x01\xC2\x91"
+             "b\">"
+             "x\xC2\x85y\x02z\x7F</p><a href=\"/a\x7F\x01"
+             "b\xC2\x91\">l</a></body></html>");
         page("/form-get",
              "<html><body><form action=\"/search path/?old=1#frag\"><input name=\"q\" "
              "value=\"it's\"><input type=\"submit\" name=\"s\" value=\"Go\"></form></body></html>");
@@ -171,6 +178,8 @@ struct PageCase {
     QStringList forms = {};
     // The links' addresses, ORIGIN standing for the site's.
     QStringList links = {};
+    // Where Chromium departs from the URL standard on a link: its address instead, by index.
+    std::map<int, QString> chromiumLinks = {};
     // The document's innerHTML, when the row checks it.
     const char* html = nullptr;
 };
@@ -249,18 +258,32 @@ std::vector<PageCase> pageCases() {
          .links = {"https://crates.io/", "ORIGIN/q?name=%27o%20brien%27&x=\\%22y\\%22",
                    "http://example.com/a/c",
                    "https://xn--bcher-kva.example/%C3%A4%20%C3%B6?%C3%A4#%C3%A4",
-                   "http://other.test:8080/", "ORIGIN/up/%7Bx%7D%7C%60y%60?a=%3Cb%3E",
+                   "http://other.test:8080/", "ORIGIN/up/%7Bx%7D|%60y%60?a=%3Cb%3E",
                    "ORIGIN/links?only=query", "ORIGIN/links#frag%20ment",
                    "mailto:Someone@Example.com?subject=hi%20there", "http://127.0.0.1/",
                    "https://example.com/x/y", "ORIGIN/trim/me",
-                   "ORIGIN/p/%5E[]%7B%7C%7DA%zz?{|}^`[]%zz", "foo://h/p q?x%20y%27#z%20w",
-                   "javascript:void(0)", "http://[::ffff:102:304]/", "http://h.test:99999/"}},
+                   "ORIGIN/p/%5E[]%7B|%7D%41%zz?{|}^`[]%zz", "foo://h/p%20q?x%20y'#z%20w",
+                   "javascript:void(0)", "http://[::ffff:102:304]/", "http://h.test:99999/"},
+         // Chromium encodes "|" in a path and decodes an encoded letter there, keeps the rest
+         // of a non-special address as written and encodes "'" in its query.
+         .chromiumLinks = {{5, "ORIGIN/up/%7Bx%7D%7C%60y%60?a=%3Cb%3E"},
+                           {12, "ORIGIN/p/%5E[]%7B%7C%7DA%zz?{|}^`[]%zz"},
+                           {13, "foo://h/p q?x%20y%27#z%20w"}}},
         {.name = "LinksUnderABaseInTheirPageCodePage",
          .path = "/dir/based",
          .location = "/dir/based",
          .requests = {"GET /dir/based"},
          .links = {"ORIGIN/base/sub/x", "ORIGIN/base/y?q=%E9%80%26%239731%3B", "http://h.test/z",
                    "ORIGIN/base/sub/", "ORIGIN/base/"}},
+        {.name = "ControlCharactersAsBrowsersKeepThem",
+         .path = "/controls",
+         .location = "/controls",
+         .requests = {"GET /controls"},
+         .links = {"ORIGIN/a%7F%01b%C2%91"},
+         .html = "<head><meta charset=\"utf-8\"></head><body><p title=\"a\x01\xC2\x91"
+                 "b\">"
+                 "x\xC2\x85y\x02z\x7F</p><a href=\"/a\x7F\x01"
+                 "b\xC2\x91\">l</a></body>"},
         {.name = "FormActionAsBrowsersWriteIt",
          .path = "/form-get",
          .then = Then::ClickFirstSubmit,
@@ -338,7 +361,10 @@ TEST_P(EngineParityPages, GiveTheSameAnswers) {
     EXPECT_EQ(requests, c.requests);
     EXPECT_EQ(completions, c.completions);
     EXPECT_EQ(forms, c.forms);
-    EXPECT_EQ(links, c.links);
+    QStringList expectedLinks = c.links;
+    if (engine == "webengine")
+        for (const auto& [i, link] : c.chromiumLinks) expectedLinks[i] = link;
+    EXPECT_EQ(links, expectedLinks);
     if (c.html) {
         EXPECT_EQ(d->innerHTML().toStdString(), c.html);
     }

@@ -6,7 +6,7 @@
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/browser_host_state_p.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "support/clock_scope.h"
 #include "support/engines.h"

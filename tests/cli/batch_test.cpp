@@ -87,23 +87,142 @@ TEST_F(BatchCommand, PrintsEveryEventOfASignUp) {
 }
 
 TEST_F(BatchCommand, EnterAnswersTheCaptchaAndNoAnswerSkipsTheSite) {
+    writeList("none.txt", {});
     const QStringList script = {site_.url("/captcha.html") + ";none.txt;0;captcha",
-                                "auto;none.txt;0;autodetect", "msg;done"};
-    auto r = batch(script, {"--captcha-message", "Solve it now"}, "\n");
-    EXPECT_EQ(r.code, 0) << r.err;
-    const std::string page = url("/captcha.html");
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
-                                "BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
-                                "Msg\t3\t" + page + "\tdone", "BatchComplete\t3\t" + page}));
-    EXPECT_EQ(r.err, "Solve it now\n");
-    EXPECT_EQ(site_.requests("/answer").size(), 1u);
+                                "auto;none.txt;0;autodetect", "msg;answered",
+                                site_.url("/signup.html"), "msg;done"};
+    const std::string page = url("/captcha.html"), next = url("/signup.html");
+    struct Row {
+        const char* name;
+        std::string input;  // what the terminal answers
+        QStringList options;
+        int code;
+        std::vector<std::string> out, err;
+        size_t answers;
+    };
+    const Row rows[] = {
+        {"Enter answers the captcha",
+         "\n",
+         {},
+         0,
+         {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+          "Msg\t3\t" + page + "\tanswered", "Msg\t5\t" + next + "\tdone",
+          "BatchComplete\t5\t" + next},
+         {"zelkit batch: Solve it now"},
+         1},
+        // No terminal: the site is skipped, said in an event and the exit code, and the batch
+        // goes on at the next site line, with or without --keep-going.
+        {"no answer skips the site",
+         "",
+         {},
+         1,
+         {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+          "SiteSkipped\t1\t" + page + "\tcaptcha: no terminal to wait on",
+          "Msg\t5\t" + next + "\tdone", "BatchComplete\t5\t" + next},
+         {"zelkit batch: Solve it now",
+          "zelkit batch: line 1: " + page +
+              ": captcha: no terminal to wait on; the site is skipped and the batch goes on at "
+              "the next site line"},
+         0},
+        {"no answer with --keep-going",
+         "",
+         {"--keep-going"},
+         1,
+         {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+          "SiteSkipped\t1\t" + page + "\tcaptcha: no terminal to wait on",
+          "Msg\t5\t" + next + "\tdone", "BatchComplete\t5\t" + next},
+         {"zelkit batch: Solve it now",
+          "zelkit batch: line 1: " + page +
+              ": captcha: no terminal to wait on; the site is skipped and the batch goes on at "
+              "the next site line"},
+         0},
+    };
+    size_t answers = 0;
+    for (const Row& row : rows) {
+        const auto r = batch(script, QStringList{"--captcha-message", "Solve it now"} + row.options,
+                             row.input);
+        EXPECT_EQ(r.code, row.code) << row.name << "\n" << r.err;
+        EXPECT_EQ(lines(r.out), row.out) << row.name;
+        EXPECT_EQ(lines(r.err), row.err) << row.name;
+        answers += row.answers;
+        EXPECT_EQ(site_.requests("/answer").size(), answers) << row.name;
+    }
+    const auto json = batch(script, {"--json"});
+    EXPECT_NE(json.out.find("{\"address\":\"" + page +
+                            "\",\"event\":\"SiteSkipped\",\"line\":1,\"reason\":\"captcha: no "
+                            "terminal to wait on\"}\n"),
+              std::string::npos)
+        << json.out;
+}
 
-    r = batch(script, {"--captcha-message", "Solve it now"});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
-                                "BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
-                                "SkipButtonClicked\t1\t" + page, "BatchComplete\t1\t" + page}));
-    EXPECT_EQ(site_.requests("/answer").size(), 1u);
+TEST_F(BatchCommand, MissingValuesFilesAndSectionsAreSaid) {
+    writeList("user.txt", {"user,ann"});
+    const QString signup = site_.url("/signup.html");
+    const std::string page = signup.toStdString();
+    const std::string missing = QDir(forms_.path()).filePath("usr.txt").toStdString();
+    struct Row {
+        const char* name;
+        QStringList script;
+        QStringList options;
+        int code;
+        std::vector<std::string> out, err;
+    };
+    const Row rows[] = {
+        {"a missing values file is said and the line goes on",
+         {signup + ";usr.txt;/regform/", "msg;after"},
+         {},
+         0,
+         {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+          "Msg\t2\t" + page + "\tafter", "BatchComplete\t2\t" + page},
+         {"zelkit batch: line 1: " + page + ": no form values file " + missing +
+          " (the form is used as it is; --strict makes this a failed site)"}},
+        {"--strict makes it a failed site",
+         {signup + ";usr.txt;/regform/", "msg;after"},
+         {"--strict"},
+         1,
+         {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+          "SiteFailed\t1\t" + page + "\tno form values file " + missing,
+          "BatchComplete\t1\t" + page},
+         {"zelkit batch: line 1: " + page + ": no form values file " + missing}},
+        {"--strict with --keep-going goes on at the next site line",
+         {signup + ";usr.txt;/regform/", "msg;skipped", signup + ";user.txt;/regform/",
+          "msg;after"},
+         {"--strict", "--keep-going"},
+         1,
+         {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+          "SiteFailed\t1\t" + page + "\tno form values file " + missing,
+          "Msg\t4\t" + page + "\tafter", "BatchComplete\t4\t" + page},
+         {"zelkit batch: line 1: " + page + ": no form values file " + missing}},
+        {"a values file that is there says nothing",
+         {signup + ";user.txt;/regform/", "msg;after"},
+         {"--strict"},
+         0,
+         {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + page,
+          "Msg\t2\t" + page + "\tafter", "BatchComplete\t2\t" + page},
+         {}},
+    };
+    for (const Row& row : rows) {
+        const auto r = batch(row.script, row.options);
+        EXPECT_EQ(r.code, row.code) << row.name << "\n" << r.err;
+        EXPECT_EQ(lines(r.out), row.out) << row.name;
+        EXPECT_EQ(lines(r.err), row.err) << row.name;
+    }
+
+    // A section the script does not hold is a wrong command line; one it holds (in any
+    // capitals) runs.
+    const QString script = writeList("sections.batch", {"[one]", "msg;in one", "[two]", "msg;2"});
+    for (const auto& [section, code] :
+         std::vector<std::pair<QString, int>>{{"nosuch", 2}, {"ONE", 0}, {"", 0}}) {
+        const auto r = zktest::runCli({"batch", script + "?" + section, "--forms", forms_.path()});
+        EXPECT_EQ(r.code, code) << section.toStdString() << "\n" << r.err;
+        if (code == 2) {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "zelkit batch: " + script.toStdString() + " holds no section [" +
+                                 section.toStdString() + "]\n");
+        } else {
+            EXPECT_EQ(lines(r.out)[1], "Msg\t2\t\tin one");
+        }
+    }
 }
 
 TEST_F(BatchCommand, ARunnerErrorIsOneLineAndExitsOne) {
@@ -248,7 +367,7 @@ TEST(BatchExample, TheExampleScriptSignsUpOnTheExampleSite) {
          site.base(), "--param2", "demo", "--captcha-message", "Type the letters"},
         "\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "Type the letters\n");
+    EXPECT_EQ(r.err, "zelkit batch: Type the letters\n");
     EXPECT_NE(r.out.find("\tsigned up as demo after the captcha\n"), std::string::npos) << r.out;
     EXPECT_EQ(site.countries_.size(), 2u);
 }
@@ -280,6 +399,10 @@ class TroubleSite {
         });
         server_.Get("/plain.html", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body><p>No form here</p></body></html>", "text/html");
+        });
+        server_.Get("/broken.html", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("<html><body><p>Internal Server Error</p></body></html>", "text/html");
         });
         server_.Get("/stalled", [this](const httplib::Request&, httplib::Response& res) {
             hold(end_);
@@ -375,11 +498,25 @@ TEST_F(BatchCommand, SlowDeadCutAndFormlessSitesAreReportedWithTheirLineAndAddre
          .answerAfter = 0,
          .code = 1,
          .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + dead,
+                 "Msg\t1\t" + dead + "\t" + dead + " form not found",
                  "SiteFailed\t1\t" + dead +
                      "\tnetwork failure at 127.0.0.1: curl error 7: Couldn't connect to server",
                  "BatchComplete\t1\t" + dead},
          .err = {"zelkit batch: line 1: " + dead +
                  ": network failure at 127.0.0.1: curl error 7: Couldn't connect to server"}},
+        {.name = "an address without a scheme that fails says the line may be a misspelt command",
+         .script = {QString::fromStdString(dead).mid(7) + ";user.txt;0;autodetect"},
+         .options = {},
+         .answerAfter = 0,
+         .code = 1,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + dead.substr(7),
+                 "SiteFailed\t1\t" + dead.substr(7) +
+                     "\tnetwork failure at 127.0.0.1: curl error 7: Couldn't connect to server "
+                     "(the line is neither a command nor an address with a scheme)",
+                 "BatchComplete\t1\t" + dead.substr(7)},
+         .err = {"zelkit batch: line 1: " + dead.substr(7) +
+                 ": network failure at 127.0.0.1: curl error 7: Couldn't connect to server (the "
+                 "line is neither a command nor an address with a scheme)"}},
         {.name = "a page cut off in the middle is a network failure",
          .script = {"#PARAM1#/cut;user.txt;0;autodetect"},
          .options = {},
@@ -401,6 +538,18 @@ TEST_F(BatchCommand, SlowDeadCutAndFormlessSitesAreReportedWithTheirLineAndAddre
                  "SiteFailed\t1\t@/plain.html\tform not found: no form holds \"regform\"",
                  "BatchComplete\t1\t@/plain.html"},
          .err = {"zelkit batch: line 1: @/plain.html: form not found: no form holds \"regform\""}},
+        {.name = "a site that answers with an error status names the status",
+         .script = {"#PARAM1#/broken.html;user.txt;/regform/;autodetect"},
+         .options = {},
+         .answerAfter = 0,
+         .code = 1,
+         .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t@/broken.html",
+                 "Msg\t1\t@/broken.html\t@/broken.html form not found",
+                 "SiteFailed\t1\t@/broken.html\tform not found: no form holds \"regform\" (the "
+                 "page came with HTTP status 500)",
+                 "BatchComplete\t1\t@/broken.html"},
+         .err = {"zelkit batch: line 1: @/broken.html: form not found: no form holds \"regform\" "
+                 "(the page came with HTTP status 500)"}},
         {.name = "--keep-going reports each failed site and goes on with the next site line",
          .script = {QString::fromStdString(dead) + ";user.txt;/regform/;autodetect",
                     "msg;the dead site's own line",
@@ -410,6 +559,7 @@ TEST_F(BatchCommand, SlowDeadCutAndFormlessSitesAreReportedWithTheirLineAndAddre
          .answerAfter = 0,
          .code = 1,
          .out = {"BatchStarted\t0\t", "NavigatingFirstUrlOfBatch\t1\t" + dead,
+                 "Msg\t1\t" + dead + "\t" + dead + " form not found",
                  "SiteFailed\t1\t" + dead +
                      "\tnetwork failure at 127.0.0.1: curl error 7: Couldn't connect to server",
                  "Msg\t3\t@/plain.html\t@/plain.html form not found",

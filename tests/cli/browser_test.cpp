@@ -63,6 +63,10 @@ TEST_F(BrowseCommand, PrintsTheFormNumberAndTheFields) {
     auto r = browse({site_->url("/form.html"), "forms", "Contact us here"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");
+    // A look-up that finds nothing prints nothing and exits 1.
+    r = browse({site_->url("/form.html"), "forms", "No such text anywhere"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.out, "");
     r = browse({site_->url("/form.html"), "--engine", "lite", "fields"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(
@@ -88,6 +92,10 @@ TEST_F(BrowseCommand, JsonLinesCarryThePageAddressAndDashIsStandardOutput) {
               0u)
         << r.out;
     EXPECT_EQ(browse({site_->url("/form.html"), "source", "--json"}).code, 2);
+    // The address is where the page landed, after a redirect.
+    r = browse({site_->url("/redirect-to-form"), "forms", "Contact us here", "--json"});
+    EXPECT_EQ(r.out, "{\"address\":\"" + page + "\",\"form\":1,\"text\":\"Contact us here\"}\n")
+        << r.err;
     // The form values file on standard output.
     r = browse({site_->url("/form.html"), "save-values", "-"});
     EXPECT_EQ(r.code, 0) << r.err;

@@ -45,20 +45,36 @@ TEST(CliFiles, ProblemsGiveClearMessagesAndExitCodes) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{"unpack", dir.file("none.pro"), dir.file("out")}, 1, dir.file("none.pro").toStdString()},
+        // A missing input (file or folder) is exit 2 in every command, named on stderr.
+        {{"unpack", dir.file("none.pro"), dir.file("out")},
+         2,
+         "zelkit unpack: cannot read " + dir.file("none.pro").toStdString() + ": no such file"},
         {{"unpack", dir.file("only.pro"), dir.file("out")},
-         1,
-         dir.file("only.pro.idx").toStdString()},
-        {{"pack", dir.file("nowhere"), dir.file("x.pro")}, 1, "Path not found"},
+         2,
+         "zelkit unpack: cannot read " + dir.file("only.pro.idx").toStdString()},
+        {{"pack", dir.file("nowhere"), dir.file("x.pro")}, 2, "zelkit pack: cannot read"},
         {{"pack", dir.path()}, 2, ""},
         {{"pack", dir.path(), dir.file("x.pro"), "--ext", ""}, 2, "--ext"},
-        {{"ls", dir.file("nowhere")}, 1, "no such folder"},
-        {{"xcopy", dir.file("nowhere"), dir.file("dst")}, 1, "Error: Path not found"},
+        {{"ls", dir.file("nowhere")}, 2, "zelkit ls: cannot read"},
+        {{"folders", dir.file("nowhere")}, 2, "zelkit folders: cannot read"},
+        {{"folders", dir.file("only.pro")}, 2, "not a folder"},
+        {{"xcopy", dir.file("nowhere"), dir.file("dst")}, 2, "no such folder"},
+        {{"extract", "--area-start", "a", "--area-end", "b", "--rule-start", "c", "--rule-end", "d",
+          dir.file("none.html")},
+         2,
+         "no such file"},
+        {{"spin", dir.file("none.txt")}, 2, "no such file"},
+        {{"list", "dedupe", dir.file("none.txt")}, 2, "no such file"},
+        {{"results", "sort", dir.file("none.txt")}, 2, "no such file"},
+        {{"tag", "read", dir.file("none.txt"), "x"}, 2, "no such file"},
     };
     for (const Case& c : cases) {
         const auto r = runCli(c.args);
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (c.code == 2) {
+            EXPECT_EQ(r.out, "") << c.args.join(' ').toStdString();
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file("out")));
 }
@@ -114,10 +130,9 @@ TEST(CliFiles, XcopyTakesRelativeFoldersWithOrWithoutTheSeparator) {
               (QStringList{"dst", "other", "src"}));
 
     r = runCli({"xcopy", "nowhere", "dst"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "0\n");
-    EXPECT_NE(r.err.find("Error: Path not found"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("no such folder: nowhere"), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zelkit xcopy: cannot read nowhere: no such folder\n");
 }
 
 TEST(CliFiles, UnpackReplacesLinksInTheDestinationInsteadOfWritingThroughThem) {

@@ -31,10 +31,10 @@ TEST(CliExtract, MissingMarkersPrintTheResearchMessages) {
         int code;
     };
     const Row rows[] = {
-        {"<li>A</li></ul>", "Inicio de Area No Encontrado\n", 1},
-        {"<ul><li>A</li>", "Fin de Area No Encontrado\n", 1},
-        {"<ul>A</ul>", "Inicio de Regla No Encontrado\n", 1},
-        {"<ul><li>Apple pie</ul>", "Fin de Regla No Encontrado\n", 1},
+        {"<li>A</li></ul>", "zelkit extract: Inicio de Area No Encontrado\n", 1},
+        {"<ul><li>A</li>", "zelkit extract: Fin de Area No Encontrado\n", 1},
+        {"<ul>A</ul>", "zelkit extract: Inicio de Regla No Encontrado\n", 1},
+        {"<ul><li>Apple pie</ul>", "zelkit extract: Fin de Regla No Encontrado\n", 1},
         {"<ul><li>A</li><li>Apple pie</ul>", "",
          0},  // after one item a missing marker just ends the walk
     };
@@ -108,7 +108,10 @@ TEST(CliSettings, SetGetAndList) {
     EXPECT_EQ(runCli({"settings", "get", f, "BASICURL"}).out, "http://c\n");
     EXPECT_EQ(runCli({"settings", "list", f}).out, "///BASICURL///http://c\n///OTHER///2\n");
     EXPECT_EQ(runCli({"settings", "get", dir.file("none.cfg"), "x"}).code, 2);
-    EXPECT_EQ(runCli({"settings", "set", dir.file("no/dir/s.cfg"), "x", "1"}).code, 2);
+    const auto unwritable = runCli({"settings", "set", dir.file("no/dir/s.cfg"), "x", "1"});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_EQ(unwritable.err, "zelkit settings: " + dir.file("no/dir/s.cfg").toStdString() +
+                                  ": No such file or directory\n");
     EXPECT_EQ(runCli({"settings", "frobnicate", f}).code, 2);
 }
 

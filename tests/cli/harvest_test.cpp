@@ -89,7 +89,7 @@ TEST(CliHarvest, HarvestsSavedPagesInTurn) {
 
     r = runCli({"harvest", "--engine", engine, "--page-file", bad, "--page-file", good, "--json"});
     EXPECT_EQ(r.code, 0);  // only the last page decides
-    EXPECT_EQ(r.err, "ContentParserError PageMustContain: Results\n");
+    EXPECT_EQ(r.err, "zelkit harvest: ContentParserError PageMustContain: Results\n");
     EXPECT_EQ(r.out, "{\"file\":\"" + good.toStdString() +
                          "\",\"page\":1,\"snippet\":\"Red shoes.\"}\n"
                          "{\"file\":\"" +

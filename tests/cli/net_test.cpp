@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <zelkit/engines/lite_transfer_p.h>
 #include "cli_support.h"
@@ -110,11 +111,16 @@ TEST_F(CliFtp, PutGetDeleteShowEachStatusAndTheResult) {
                                   << "--local" << up << "--password-file" << passwordFile);
     EXPECT_EQ(put.code, 0) << put.err;
     EXPECT_EQ(put.err,
-              "Creating Session.. (25%)\nCreating FTP Session.. (50%)\n"
-              "Connected! Uploading File..  (Binary Mode).. Please Wait. (75%)\n"
-              "Upload Success, disconnecting. (100%)\n");
+              "zelkit ftp: Creating Session.. (25%)\nzelkit ftp: Creating FTP Session.. (50%)\n"
+              "zelkit ftp: Connected! Uploading File..  (Binary Mode).. Please Wait. (75%)\n"
+              "zelkit ftp: Upload Success, disconnecting. (100%)\n");
     EXPECT_EQ(put.out, "upload complete.\n");
     EXPECT_EQ(server.root().read("up.bin"), QByteArray("a\r\nb\0c", 6));
+    // Stored under a temporary name beside it, renamed once whole.
+    EXPECT_TRUE(server.logged("<- RNTO /up.bin")) << server.log().toStdString();
+    EXPECT_TRUE(server.log().contains(QRegularExpression("<- STOR /up\\.bin\\.[a-z0-9]{6}\\.part")))
+        << server.log().toStdString();
+    EXPECT_EQ(QDir(server.root().path()).entryList(QDir::Files), QStringList{"up.bin"});
 
     const EnvScope env{{"ZELKIT_FTP_PASSWORD", zktest::FtpServer::kPassword}};
     const QString back = local.write("back.bin", "old");
@@ -123,9 +129,9 @@ TEST_F(CliFtp, PutGetDeleteShowEachStatusAndTheResult) {
                                   << "--local" << back << "--ascii");
     EXPECT_EQ(get.code, 0) << get.err;
     EXPECT_EQ(get.err,
-              "Creating Session..\nCreating FTP Session..\n"
-              "Connected! Downloading File..  (Ascii Mode).. Please Wait. (75%)\n"
-              "Download Success, disconnecting. (100%)\n");
+              "zelkit ftp: Creating Session..\nzelkit ftp: Creating FTP Session..\n"
+              "zelkit ftp: Connected! Downloading File..  (Ascii Mode).. Please Wait. (75%)\n"
+              "zelkit ftp: Download Success, disconnecting. (100%)\n");
     EXPECT_EQ(get.out, "download complete.\n");
     EXPECT_TRUE(server.logged("<- TYPE A"));
 
@@ -133,6 +139,53 @@ TEST_F(CliFtp, PutGetDeleteShowEachStatusAndTheResult) {
                                      << "/up.bin");
     EXPECT_EQ(del.code, 0) << del.err;
     EXPECT_FALSE(QFileInfo::exists(server.root().file("up.bin")));
+}
+
+// An upload goes to a temporary name and is renamed once whole, so one cut short never leaves
+// half a file under the remote name; a server that refuses renames fails it and keeps nothing;
+// --no-temp-name stores under the name at once.
+TEST(CliFtpPut, UploadsUnderATemporaryNameUnlessToldNotTo) {
+    zktest::TempDir local;
+    const QString up = local.write("up.bin", QByteArray(100000, 'u'));
+    const EnvScope env{{"ZELKIT_FTP_PASSWORD", zktest::FtpServer::kPassword}};
+    struct Row {
+        const char* name;
+        QString setup;  // Python run before the server starts (h: the handlers module)
+        QStringList options;
+        int code;
+        const char* files;  // what the server holds afterwards (a pattern of the names)
+        const char* err;    // a part of stderr
+    };
+    const QString refuseRenames = QStringLiteral(
+        "h.FTPHandler.ftp_RNFR = lambda self, path: self.respond('550 Renames are not allowed.')");
+    const Row rows[] = {
+        {"a plain server", {}, {}, 0, "up\\.bin", "Upload Success"},
+        {"a server that refuses renames", refuseRenames, {}, 1, "", "refused to rename"},
+        {"--no-temp-name on that server",
+         refuseRenames,
+         {"--no-temp-name"},
+         0,
+         "up\\.bin",
+         "Upload Success"},
+    };
+    for (const Row& row : rows) {
+        zktest::FtpServer server(row.setup);
+        ASSERT_TRUE(server.running()) << row.name;
+        const auto r =
+            runCli(QStringList{"ftp", "put", "--host", "127.0.0.1", "--port",
+                               QString::number(server.port()), "--user", zktest::FtpServer::kUser,
+                               "--remote", "/up.bin", "--local", up} +
+                   row.options);
+        EXPECT_EQ(r.code, row.code) << row.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(row.err), std::string::npos) << row.name << "\n" << r.err;
+        const QString names = QDir(server.root().path()).entryList(QDir::Files).join(' ');
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^%1$").arg(row.files)).match(names).hasMatch())
+            << row.name << ": " << names.toStdString();
+        if (row.code == 0) {
+            EXPECT_EQ(server.root().read("up.bin").size(), 100000) << row.name;
+        }
+    }
 }
 
 TEST_F(CliFtp, DashUploadsStandardInputAndDownloadsToStandardOutput) {

@@ -36,7 +36,7 @@ TEST(CliOptions, EverySharedOptionHasOneRuleInEveryCommandThatTakesIt) {
     const Taker browse{{"browse", "http://127.0.0.1:9/", "pictures"}, {}, "unknown action"};
     const Taker research{{"research", "dog", ""}, {}, "TERM must not be empty"};
     const Taker fetch{{"fetch"}, {}, "missing arguments"};
-    const Taker harvest{{"harvest"}, {}, "--engine is required"};
+    const Taker harvest{{"harvest"}, {}, "--engine-file is required"};
     const Taker pack{{"pack", dir.path()}, {}, "missing arguments"};
     const Taker unpack{{"unpack", missing}, {}, "missing arguments"};
     struct Row {

@@ -56,7 +56,7 @@ same_records "$work/batch-one.jsonl" "$work/batch-shares.jsonl" batch
 printf '///BASICURL///%s/s?q=#KEYWORD#\r\n///PAGEMUSTCONTAIN///Results\r\n///INICIOAREA///<ol>\r\n///FINAREA///</ol>\r\n///INICIOREGLA///<li>\r\n///FINREGLA///</li>\r\n' \
   "$base" >"$work/site.engine"
 printf 'topic %s\n' 0 1 >"$work/topics.txt"
-harvest=("$tool" harvest --engine "$work/site.engine" --topics "$work/topics.txt" --json)
+harvest=("$tool" harvest --engine-file "$work/site.engine" --topics "$work/topics.txt" --json)
 "${harvest[@]}" >"$work/harvest-one.jsonl" 2>"$work/harvest-one.err"
 parallel -j2 "${harvest[@]}" --shard {}/2 ::: 0 1 >"$work/harvest-shares.jsonl" 2>"$work/harvest-shares.err"
 same_records "$work/harvest-one.jsonl" "$work/harvest-shares.jsonl" harvest

@@ -123,7 +123,8 @@ TEST(ProgressCommands, FtpKeepsItsStatusLinesAndDrawsTheBytesBetweenThem) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("4.9 KiB of 4.9 KiB, 100%"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("\nDownload Success, disconnecting. (100%)\n"), std::string::npos)
+    EXPECT_NE(r.err.find("\nzelkit ftp: Download Success, disconnecting. (100%)\n"),
+              std::string::npos)
         << r.err;
 
     const auto put =
@@ -132,7 +133,8 @@ TEST(ProgressCommands, FtpKeepsItsStatusLinesAndDrawsTheBytesBetweenThem) {
                 "/up.bin", "--local", local.file("big.bin"), "--progress"});
     EXPECT_EQ(put.code, 0) << put.err;
     EXPECT_NE(put.err.find("4.9 KiB of 4.9 KiB, 100%"), std::string::npos) << put.err;
-    EXPECT_NE(put.err.find("\nUpload Success, disconnecting. (100%)\n"), std::string::npos)
+    EXPECT_NE(put.err.find("\nzelkit ftp: Upload Success, disconnecting. (100%)\n"),
+              std::string::npos)
         << put.err;
 }
 

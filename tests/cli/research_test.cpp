@@ -51,12 +51,15 @@ TEST_F(CliResearch, DogPrintsTheDescriptionsAndReportsMarkersOnStderr) {
     const auto r = runCli(cmd({"dog", "hats", "--additional", "sun", "--site", "h.example"}));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, std::string(kHats) + "\nSun hats for children come in many bright colours.\n");
-    EXPECT_EQ(r.err, "Inicio de Regla No Encontrado\n");
+    EXPECT_EQ(r.err, "") << "the rule marker that ends every walk is shown with -v only";
     const auto hits = site_.hits("/search/web");
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].target,
               "/search/web?qall=&qexact=hats&qany=sun&qnone=&qimgc=All&qimgs=All&qlang="
               "&qdomainf=Include&qdomain=h.example");
+    const auto verbose = runCli(cmd({"dog", "hats", "-v"}));
+    EXPECT_EQ(verbose.out, r.out);
+    EXPECT_EQ(verbose.err, "zelkit research: hats: Inicio de Regla No Encontrado\n");
 }
 
 TEST_F(CliResearch, BrowserMethodsUseTheRulesAndCutFromTheTerm) {
@@ -90,12 +93,22 @@ TEST_F(CliResearch, TranslatedSavesThePageAndHarvestsIt) {
                   "/search?hl=en&q=%22red%22+site%3A&num=20");
 }
 
+TEST_F(CliResearch, ATermWithNoDescriptionSaysWhy) {
+    site_.page("/search/web", metaPage({}));
+    const auto r = runCli(cmd({"dog", "hats"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "zelkit research: hats: no description found: no rule start marker in the result "
+              "area (Inicio de Regla No Encontrado)\n");
+}
+
 TEST_F(CliResearch, APageWithoutTheResultAreaExitsWith1) {
     site_.page("/search/web", "<html><body>blocked</body></html>");
     const auto r = runCli(cmd({"dog-second", "hats"}));
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Inicio de Area No Encontrado\n");
+    EXPECT_EQ(r.err, "zelkit research: hats: Inicio de Area No Encontrado\n");
 }
 
 TEST_F(CliResearch, ProcessSettingsAreLeftAsTheyWere) {

@@ -125,7 +125,9 @@ TEST(SampleSearchSite, AnswersRequestsInPiecesWhileAnotherConnectionWaitsAndRefu
     const Row rows[] = {
         {"NONSENSE\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"GET /search HTTP/1.1\r\nContent-Length: many\r\n\r\n", "HTTP/1.1 400 Bad Request"},
-        {"POST /register HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n",
+        // Refused before the body is sent (without the Expect header the site would first wait
+        // for a body that does not come).
+        {"POST /register HTTP/1.1\r\nContent-Length: 99999999\r\nExpect: 100-continue\r\n\r\n",
          "HTTP/1.1 413 Payload Too Large"},
         {"HEAD /search HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
     };

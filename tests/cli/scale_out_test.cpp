@@ -265,16 +265,17 @@ TEST_F(CliBatchShares, SiteLinesAreSharedOutWithTheLinesThatGoWithThem) {
     const std::string page1 = site_.url("/page?n=1").toStdString();
     const auto got = ::lines(share.out);
     ASSERT_EQ(got.size(), 8u) << share.out << share.err;
-    EXPECT_EQ(got[0], "{\"event\":\"BatchStarted\"}");
-    EXPECT_EQ(got[1], "{\"event\":\"Msg\",\"line\":1,\"text\":\"starting\"}");
-    EXPECT_EQ(got[2], "{\"event\":\"NavigatingFirstUrlOfBatch\"}");
+    // Every record has a line and an address, null where there is none.
+    EXPECT_EQ(got[0], "{\"address\":null,\"event\":\"BatchStarted\",\"line\":null}");
+    EXPECT_EQ(got[1], "{\"address\":null,\"event\":\"Msg\",\"line\":1,\"text\":\"starting\"}");
+    EXPECT_EQ(got[2], "{\"address\":null,\"event\":\"NavigatingFirstUrlOfBatch\",\"line\":null}");
     EXPECT_EQ(got[3], "{\"address\":\"" + page1 +
                           "\",\"event\":\"TextExtractedComplete\",\"isCaptcha\":false,\"line\":8,"
                           "\"matches\":true,\"text\":\"World\",\"url\":\"" +
                           page1 + "\",\"usesThirdLine\":true}");
     EXPECT_EQ(got[4], "{\"address\":\"" + page1 +
                           "\",\"event\":\"Msg\",\"line\":9,\"text\":\"site 1 greets\"}");
-    EXPECT_EQ(got[7], "{\"event\":\"BatchComplete\"}");
+    EXPECT_EQ(got[7], "{\"address\":null,\"event\":\"BatchComplete\",\"line\":null}");
 
     expectSharesMergeToTheWholeRun(batch(file), 3, forms_);
     // The script from standard input, in shares too.

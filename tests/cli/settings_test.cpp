@@ -15,6 +15,6 @@ TEST(CliSettings, AValueWithALineBreakIsRefusedAndInjectsNothing) {
         EXPECT_NE(run.err.find("line break"), std::string::npos) << run.err;
     }
     EXPECT_EQ(runCli({"settings", "set", f, "ad\nmin", "1"}).code, 2);
-    EXPECT_EQ(runCli({"settings", "get", f, "admin"}).out, "\n");
+    EXPECT_EQ(runCli({"settings", "get", f, "admin"}).out, "");
     EXPECT_EQ(runCli({"settings", "list", f}).out, "///NOTE///plain\n");
 }

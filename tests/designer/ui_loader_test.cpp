@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 #include <QUiLoader>
 #include <memory>
 
@@ -88,4 +92,26 @@ TEST(DesignerPlugin, AFormWithEveryControlLoadsWithItsProperties) {
     EXPECT_NE(form->findChild<zBrowserWidget*>("browser"), nullptr);
     EXPECT_NE(form->findChild<ControlWidget*>("articles"), nullptr);
     EXPECT_EQ(child<zXpButtonWidget>(*form, "button").height(), 51) << "kept in the layout";
+}
+
+TEST(DesignerPlugin, ConnectionsOfAFormReachTheirSlots) {
+    const auto form = load(ZK_FIXTURES "/designer/connections.ui");
+    ASSERT_NE(form, nullptr) << loader().errorString().toStdString();
+    form->show();
+    auto& button = child<zXpButtonWidget>(*form, "button");
+    auto& clickedBox = child<QCheckBox>(*form, "clickedBox");
+    QTest::mouseClick(&button, Qt::LeftButton);  // as the user clicks it
+    EXPECT_TRUE(clickedBox.isChecked());
+
+    child<zProgressBarWidget>(*form, "progress").control().setValue(40);
+    EXPECT_EQ(child<QSpinBox>(*form, "valueBox").value(), 40);
+
+    child<zSpinnerWidget>(*form, "spinner").setProperty("text", "{a|b} c");
+    EXPECT_EQ(child<QLineEdit>(*form, "textEcho").text(), "{a|b} c");
+
+    zListbox& list = child<zListboxWidget>(*form, "list").control();
+    list.AddItem("first");
+    list.AddItem("second");
+    list.setListIndex(1);
+    EXPECT_EQ(child<QSpinBox>(*form, "rowBox").value(), 1);
 }

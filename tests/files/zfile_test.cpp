@@ -9,7 +9,7 @@
 #include <zelkit/frame/list_model.h>
 #include <zelkit/frame/property_bag.h>
 #include <zelkit/frame/text_model.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include "support/env_scope.h"
 #include "support/path_exists_cases.h"

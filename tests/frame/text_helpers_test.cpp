@@ -2,7 +2,7 @@
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include "support/clock_scope.h"
 #include "support/temp_dir.h"
 

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "support/ftp_server.h"
+#include "support/gate.h"
 #include "support/limit_site.h"
 #include "support/ports.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 using zelkit::zHTTP;
 using zktest::LoopbackServer;
@@ -234,3 +240,29 @@ TEST(Http, APageBeyondTheSizeLimitGivesAnErrorText) {
 }
 
 }  // namespace
+
+TEST(Http, FetchesInAWorkerThreadWhileTheGuiThreadGoesOn) {
+    // What the class documents: a zHTTP may live in another thread, so the thread of a window
+    // runs its events while a fetch waits for its answer.
+    zktest::Gate answer;
+    LoopbackServer site;
+    site.server.Get("/late", [&](const httplib::Request&, httplib::Response& res) {
+        answer.wait(std::chrono::milliseconds(zktest::kGenerousMs));
+        res.set_content("late page", "text/html");
+    });
+    std::atomic<bool> fetched = false;
+    QString page;
+    std::thread worker([&] {
+        zHTTP http;
+        http.GetHTMLBasic(site.url("/late"), QString(), QString());
+        page = http.RetrievedHTML().toString();
+        fetched = true;
+    });
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    EXPECT_TRUE(zktest::waitUntil([&] { return ran; })) << "this thread's events run";
+    EXPECT_FALSE(fetched) << "while the fetch still waits";
+    answer.open();
+    worker.join();
+    EXPECT_EQ(page, "late page");
+}

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <random>
 #include <set>
 #include <vector>
 
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/codepage_p.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/random_p.h>
+#include <zelkit/platform/yield_p.h>
 #include "support/clock_scope.h"
 #include "support/temp_dir.h"
 
@@ -241,4 +244,25 @@ TEST(Dialogs, ScriptedAnswersInOrderThenTheFirstButton) {
     ASSERT_EQ(scripted->messages.size(), 2u);
     EXPECT_EQ(scripted->messages[0].title, "t");
     setDialogs(previous);
+}
+
+// A wait blocks on the event dispatcher: an event that arrives ends it long before its
+// deadline; with a test clock the clock decides (it is asked for a 1 ms sleep, no real wait).
+TEST(Yield, AWaitEndsWithTheNextEventAndATestClockDecidesItsLength) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QElapsedTimer real;
+    real.start();
+    zelkit::platform::waitForEvents(int64_t(60) * 1'000'000'000);
+    EXPECT_TRUE(ran);
+    EXPECT_LT(real.elapsed(), 30'000) << "the queued event did not end the wait";
+
+    zktest::ManualClockScope manual;
+    const int64_t before = manual.clock().monotonicNs();
+    bool ranToo = false;
+    QTimer::singleShot(0, [&] { ranToo = true; });
+    zelkit::platform::waitForEvents(int64_t(3600) * 1'000'000'000);
+    EXPECT_TRUE(ranToo) << "pending events run under a test clock too";
+    // One reading (1 ms) and the 1 ms sleep: no hour of real or test time.
+    EXPECT_LE(manual.clock().monotonicNs() - before, 3'000'000);
 }

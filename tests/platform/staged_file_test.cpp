@@ -1,6 +1,8 @@
 #include <zelkit/platform/staged_file_p.h>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -103,6 +105,29 @@ TEST(StagedFile, NamedTemporariesNewPermissionsAndAFinishBeforeTheCommit) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.dat"});
     EXPECT_FALSE(interrupted.commit());
     EXPECT_FALSE(QFileInfo::exists(dir.file("i.dat")));
+}
+
+// A step that fails keeps the system's reason, for the caller's message.
+TEST(StagedFile, AFailedStepKeepsTheSystemsErrorNumber) {
+    zktest::TempDir dir;
+    struct Row {
+        QString target;
+        int error;
+    };
+    const Row rows[] = {
+        {dir.file("no-such-folder/t.dat"), ENOENT},
+        {dir.file(QString(250, u'n')), ENAMETOOLONG},  // its temporary name is longer still
+    };
+    for (const Row& row : rows) {
+        StagedFile f(row.target);
+        EXPECT_FALSE(f.open());
+        EXPECT_EQ(f.error(), row.error) << row.target.toStdString();
+    }
+    StagedFile full(dir.file("f.dat"));
+    ASSERT_TRUE(full.open());
+    EXPECT_EQ(full.error(), 0);
+    ASSERT_TRUE(full.commit());
+    EXPECT_EQ(full.error(), 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/random_p.h>

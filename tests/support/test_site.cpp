@@ -75,6 +75,9 @@ TestSite::TestSite() {
                             "</p></body></html>",
                         "text/html");
     });
+    server_.Get("/redirect-to-form", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/form.html");
+    });
     server_.Get("/set-cookie", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Set-Cookie", "session=s123; Path=/");
         res.set_redirect("/echo-headers");

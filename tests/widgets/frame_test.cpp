@@ -138,8 +138,9 @@ TEST(Frame, ButtonIgnoresEventsThatAreNoMouseEvents) {
     host.show();
     int clicks = 0;
     f.ButtonClick.connect([&] { ++clicks; });
-    // Key, focus, hover and plain events pass the button's filter without being read as clicks.
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    // Key, focus, hover and plain events pass the button's filter without being read as clicks
+    // (Space and Return press the button, as they press a push button: a letter does not).
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QFocusEvent focus(QEvent::FocusIn);
     QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
     QEvent plain(QEvent::MouseTrackingChange);

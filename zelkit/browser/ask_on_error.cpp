@@ -2,7 +2,7 @@
 
 #include <zelkit/browser/zbrowser.h>
 #include <zelkit/frame/error.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 
 namespace zelkit {
 

@@ -41,6 +41,7 @@ class BatchBrowser : public FormPage {
     // The runner's own events (zBrowser's PageTimeout and SiteFailed).
     virtual void PageTimeout(int line, QString address) = 0;
     virtual void SiteFailed(int line, QString address, QString reason) = 0;
+    virtual void FormValuesFileMissing(int line, QString file, bool& fail) = 0;
 };
 
 }  // namespace zelkit

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit {
 
 // Sees each script line a batch runner starts, while installed: the host that draws a batch's
@@ -11,7 +13,7 @@ namespace zelkit {
 using BatchLineWatch = std::function<void(int index, const QString& line)>;
 
 // Installs a watch for the life of the scope (scopes nest; the innermost one sees the lines).
-class BatchLineWatchScope {
+class ZELKIT_PRIVATE_EXPORT BatchLineWatchScope {
   public:
     explicit BatchLineWatchScope(BatchLineWatch watch);
     ~BatchLineWatchScope();

@@ -17,7 +17,7 @@
 #include <zelkit/frame/variant.h>
 #include <zelkit/platform/browser_error_page_p.h>
 #include <zelkit/platform/clock.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/yield_p.h>
 #include <zelkit/tools/ztools.h>
@@ -126,6 +126,7 @@ struct BatchRunner::Children {
     bool running = false;
     double pageTimeoutSeconds = kDefaultPageTimeoutSeconds;
     bool keepGoing = false;
+    bool leaveSite = false;  // SkipToNextSite() during a captcha hold
     // Where the batch is: the script line (its line in the file) and the last address opened.
     int line = 0;
     QString address;
@@ -177,8 +178,9 @@ struct BatchRunner::Run {
         return zb.GetSourceCode();
     }
 
-    // Polls Ready with one-second pauses until the page wait limit, measured on the library's
-    // clock, runs out; the last pause is cut to the time left. False when the limit ran out.
+    // Waits for Ready until the page wait limit, measured on the library's clock, runs out:
+    // blocked on the events, since the page's completion and a Skip click are events, at every
+    // pause scale. False when the limit ran out.
     bool waitForReady() {
         platform::Clock& clk = platform::clock();
         const int64_t limitNs = std::llround(std::min(c.pageTimeoutSeconds, 1e9) * 1e9);
@@ -187,20 +189,18 @@ struct BatchRunner::Run {
             if (zb.Ready()) return true;
             platform::yieldEvents();
             checkSkip();
-            const int64_t leftNs = limitNs - (clk.monotonicNs() - startNs);
+            const int64_t nowNs = clk.monotonicNs();
+            const int64_t leftNs = limitNs - (nowNs - startNs);
             if (leftNs <= 0) {
                 zb.setReady(true);
                 zb.PageTimeout(c.line, c.address);
                 return false;
             }
-            if (double(leftNs) >= 1e9 * platform::pauseScale()) {
-                pause(1);
-                continue;
-            }
-            const int64_t endNs = clk.monotonicNs() + leftNs;
-            while (!zb.Ready() && clk.monotonicNs() < endNs) {
-                platform::yieldEvents();
-                clk.sleepMs(1);
+            const int64_t endNs = nowNs + leftNs;
+            while (!zb.Ready() && !skipRequested()) {
+                const int64_t now = clk.monotonicNs();
+                if (now >= endNs) break;
+                platform::waitForEvents(endNs - now);
             }
         }
     }
@@ -214,19 +214,38 @@ struct BatchRunner::Run {
 
     // A page that is the engine's own error page means the site could not be reached. After a
     // wait that ran out, or once Skip was clicked, the browser may still hold an older page.
-    void checkNetworkFailure(bool pageCame, const QString& source) {
+    // `opened`: the page is the one the line's address opened (not a submitted form's answer).
+    void checkNetworkFailure(bool pageCame, const QString& source, bool opened = false) {
         if (!pageCame || skipRequested()) return;
         const std::optional<QString> reason = platform::browserErrorReason(source);
         if (!reason) return;
         QString host = QUrl(zb.LocationURL()).host();
         if (host.isEmpty()) host = QUrl(platform::withWebScheme(c.address)).host();
-        failSite(QStringLiteral("network failure at ") + host + QStringLiteral(": ") + *reason);
+        QString why = QStringLiteral("network failure at ") + host + QStringLiteral(": ") + *reason;
+        if (opened) {
+            // The line's form is not found on a site that never answered: hosts that watch Msg
+            // get its message, then the cause.
+            if (c.lstBatchItemDetails.ListCount() > 2 && field(2).contains(u'/'))
+                zb.Msg(c.address + QStringLiteral(" form not found"));
+            // An address without a scheme is read as http: a misspelt command ends here.
+            if (platform::withWebScheme(c.address) != c.address.trimmed())
+                why += QStringLiteral(
+                    " (the line is neither a command nor an address with a "
+                    "scheme)");
+        }
+        failSite(why);
     }
 
     void holdForCaptcha() {
+        c.leaveSite = false;
         while (zb.ButtonVisible(zb.zBtnCaptchaReady())) {
             pause(1);
             checkSkip();
+            if (c.leaveSite) {
+                c.leaveSite = false;
+                zb.setButtonVisible(zb.zBtnCaptchaReady(), false);
+                throw SiteFailure{};
+            }
         }
     }
 
@@ -255,7 +274,7 @@ struct BatchRunner::Run {
         zb.setLastPageSource(pageSource());
         pause(1);
         const QString source = zb.LastPageSource();
-        checkNetworkFailure(pageCame, source);
+        checkNetworkFailure(pageCame, source, true);
         if (contains(source, QStringLiteral("Service Temporarily Unavailable"))) zb.Msg(kPageError);
         if (contains(source,
                      QStringLiteral("The server is temporarily unable to service your request due "
@@ -274,7 +293,13 @@ struct BatchRunner::Run {
 
     void loadValues(const QString& name) {
         checkSkip();
-        FormValuesFile(zb).LoadFormValues(scriptFile(name));
+        const QString path = scriptFile(name);
+        if (!QFileInfo(FormValuesFile::resolve(path)).isFile()) {
+            bool fail = false;
+            zb.FormValuesFileMissing(c.line, path, fail);
+            if (fail) failSite(QStringLiteral("no form values file ") + path);
+        }
+        FormValuesFile(zb).LoadFormValues(path);
         pause(1);
         platform::yieldEvents();
     }
@@ -497,6 +522,10 @@ void BatchRunner::setLocalFilesAllowed(bool allowed) {
 
 void BatchRunner::SkipSite() {
     onSkipClick();
+}
+
+void BatchRunner::SkipToNextSite() {
+    if (c_->running && zb_.ButtonVisible(zb_.zBtnCaptchaReady())) c_->leaveSite = true;
 }
 
 void BatchRunner::SetManualCaptcha(const QVariant& sCaptchaMessage) {

@@ -17,6 +17,10 @@ class BatchBrowser;
 /// (msg, pause, useragent, extract, exit). The whole batch runs inside BatchNavigate, yielding at
 /// every pause so the page, the Skip and Captcha Ready buttons and the host keep working.
 /// Progress reaches the host through the zBrowser's events.
+///
+/// Threads: the GUI thread, with its zBrowser (its captcha and error message boxes are modal).
+/// BatchNavigate blocks until the batch ends, running the event loop throughout (at every pause and
+/// page wait), so handlers of the browser's events, SkipSite and the host's window run inside it.
 class ZELKIT_EXPORT BatchRunner {
   public:
     /// Wires the browser's Skip and Captcha Ready buttons to the runner (a zBrowser makes its own
@@ -34,6 +38,11 @@ class ZELKIT_EXPORT BatchRunner {
                        const QString& sOptionalParam2);
     /// Same as a click on the Skip button: the running batch ends at its next check.
     void SkipSite();
+    /// Leaves the site the batch holds on for a captcha: the batch goes on at the next site
+    /// line (the next line whose first field is an address), as after a failed site with
+    /// KeepGoing, without raising SiteFailed. An addition to the runner, for a host that cannot
+    /// wait for the captcha to be solved; it does nothing when no captcha holds the batch.
+    void SkipToNextSite();
     /// Shows the Captcha Ready button (the batch holds before its next field until it is
     /// clicked), then the message, when there is one.
     void SetManualCaptcha(const QVariant& sCaptchaMessage);

@@ -11,7 +11,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/text_search.h>
 #include <zelkit/platform/codepage_p.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/owner_only_file_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/yield_p.h>

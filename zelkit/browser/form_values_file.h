@@ -16,6 +16,9 @@ class FormPage;
 /// element of that name, a value "#COMBO#" hands the list of that name to the host
 /// (zBrowser::ReadingCombo); every other value is offered to the host before it is written
 /// (zBrowser::ReadingSavedValues answered in zBrowser::ReplacementValue).
+///
+/// Threads: the thread of its browser (the GUI thread for a zBrowser). Reading a file lets pending
+/// events run once before it fills the page; a failed save is reported in a modal message box.
 class ZELKIT_EXPORT FormValuesFile {
   public:
     /// The form values files of the browser control's page.

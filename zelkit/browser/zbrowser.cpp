@@ -18,7 +18,7 @@
 #include <zelkit/frame/text_search.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/platform/browser_host_state_p.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/yield_p.h>
 #include <zelkit/tools/ztools.h>
 #include <zelkit/widgets/zxpbutton.h>
@@ -117,6 +117,9 @@ struct zBrowser::Private final : BatchBrowser {
     void PageTimeout(int line, QString address) override { q.PageTimeout(line, address); }
     void SiteFailed(int line, QString address, QString reason) override {
         q.SiteFailed(line, address, reason);
+    }
+    void FormValuesFileMissing(int line, QString file, bool& fail) override {
+        q.FormValuesFileMissing(line, file, fail);
     }
 };
 

@@ -37,6 +37,12 @@ using FieldTable = std::array<QStringList, 2>;
 /// completed. The host picks the browser engine when it creates the control; the control works
 /// the same on any engine. Navigation is asynchronous: completions arrive while the thread lets
 /// pending events run.
+///
+/// Threads: the GUI thread: its batch shows message boxes, and the webengine engine lives there
+/// only. Navigate2 returns at once; the completed page is held for about a second (a pause of the
+/// library, which runs the event loop) before Ready turns True. BatchNavigate runs the whole batch
+/// inside the call, the event loop running throughout; ClearEverything and GetFormNumber pause
+/// likewise.
 class ZELKIT_EXPORT zBrowser : public VisualControl {
   public:
     /// `engine` is the embedded browser (nullptr: a new "lite" browser).
@@ -240,6 +246,11 @@ class ZELKIT_EXPORT zBrowser : public VisualControl {
     /// batch, or the engine's own error page for a network failure; with the script line, the
     /// site's address and the reason.
     Event<int, QString, QString> SiteFailed;
+    /// Raised when a script line names a form values file that does not exist, with the script
+    /// line and the file's path. The batch goes on without it (the form keeps its fields as they
+    /// are) unless a handler sets Fail to True: then the site fails (SiteFailed) as for a
+    /// missing form.
+    Event<int, QString, bool&> FormValuesFileMissing;  ///< line, file, Fail
 
   protected:
     /// The surface with the browser's view and the two hidden buttons (a QApplication must

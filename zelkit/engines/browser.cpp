@@ -34,9 +34,31 @@ struct OfferedEngine {
     QString failure;
 };
 
-// The engines a library registers once loaded, and what loading them gave.
+// The engines a library registers once loaded, and what loading them gave. The library offers
+// its own webengine engine, whose library (and Qt WebEngine with it) a program then loads only
+// when it first asks for that engine.
 std::vector<OfferedEngine>& offeredEngines() {
-    static std::vector<OfferedEngine> engines;
+    static std::vector<OfferedEngine> engines = [] {
+        std::vector<OfferedEngine> builtIn;
+#ifdef ZK_WEBENGINE_LIBRARY
+        builtIn.push_back({.name = QStringLiteral("webengine"),
+                           .load =
+                               [](QString* reason) {
+                                   const bool ok = loadEngineLibrary(
+                                       QStringLiteral(ZK_WEBENGINE_LIBRARY), reason);
+#ifdef ZK_WEBENGINE_PACKAGE
+                                   // Installed from packages, the engine is a package of its own.
+                                   if (!ok && reason && reason->contains(u"was not found"))
+                                       *reason += QStringLiteral(
+                                           "; it comes with the package " ZK_WEBENGINE_PACKAGE);
+#endif
+                                   return ok;
+                               },
+                           .tried = false,
+                           .failure = {}});
+#endif
+        return builtIn;
+    }();
     return engines;
 }
 
@@ -64,10 +86,10 @@ const EngineEntry* findEngine(const QString& name, QString* reason = nullptr) {
     return nullptr;
 }
 
-QString notLinked(const QString& name) {
+QString notBuilt(const QString& name) {
     return QStringLiteral(
-               "the %1 engine is not part of this program (link Zelkit::WebEngine, "
-               "libzelkit_webengine)")
+               "this build of the library has no %1 engine (Qt WebEngine was not "
+               "found when it was built)")
         .arg(name);
 }
 }  // namespace
@@ -135,10 +157,22 @@ bool webEngineUsable(QString* reason) {
     QString failure;
     const EngineEntry* e = findEngine(QStringLiteral("webengine"), &failure);
     if (!e) {
-        if (reason) *reason = failure.isEmpty() ? notLinked(QStringLiteral("webengine")) : failure;
+        if (reason) *reason = failure.isEmpty() ? notBuilt(QStringLiteral("webengine")) : failure;
         return false;
     }
     return e->usable(reason);
+}
+
+bool loadBrowserEngine(const QString& engine, QString* reason) {
+    const QString e = engine.trimmed().toLower();
+    if (e.isEmpty() || e == "lite") return true;
+    QString failure;
+    if (findEngine(e, &failure)) return true;
+    if (reason)
+        *reason = !failure.isEmpty()                ? failure
+                  : e == QLatin1String("webengine") ? notBuilt(e)
+                                                    : "unknown browser engine \"" + engine + "\"";
+    return false;
 }
 
 std::unique_ptr<Browser> createBrowser(const QString& engine) {

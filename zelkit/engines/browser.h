@@ -24,6 +24,10 @@ using BrowserObject = const void*;
 /// collection (every element in tree order, 0 being the root element). Indexes out of range
 /// raise the subscript-out-of-range error; a member an element does not have raises the
 /// invalid-argument error.
+///
+/// Threads: used in the thread of the browser that gave it. A webengine document reads and writes
+/// the page through script calls, each running the event loop until Chromium answers; a lite
+/// document is in memory and nothing blocks.
 class ZELKIT_EXPORT BrowserDocument {
   public:
     virtual ~BrowserDocument() = default;
@@ -92,6 +96,9 @@ class ZELKIT_EXPORT BrowserDocument {
 };
 
 /// One element of a document, for readable call sites: `BrowserElement(doc, 3).Name()`.
+///
+/// Threads: as its BrowserDocument: the browser's thread, a webengine element's calls running the
+/// event loop until Chromium answers.
 class ZELKIT_EXPORT BrowserElement {
   public:
     /// The element at All index `index` of `doc`; the index is checked on each use.
@@ -126,8 +133,12 @@ class ZELKIT_EXPORT BrowserElement {
 };
 
 /// An embedded web browser. Navigation is asynchronous: Navigate2 returns at once and the page
-/// completes while the caller lets pending events run (platform::yieldEvents); completions and
-/// new-window requests arrive as events then.
+/// completes while the caller lets pending events run (platform::yieldEvents, in
+/// <zelkit/platform/yield.h>); completions and new-window requests arrive as events then.
+///
+/// Threads: a browser belongs to the thread that made it, whose event loop loads its pages: the GUI
+/// thread for the webengine engine, as Qt WebEngine requires; the lite engine needs only its
+/// thread's event loop. Nothing but the webengine engine's reads of the page blocks.
 class ZELKIT_EXPORT Browser {
   public:
     Browser();
@@ -200,11 +211,19 @@ ZELKIT_EXPORT QStringList browserEngines();
 /// invalid-argument error with the reason.
 ZELKIT_EXPORT std::unique_ptr<Browser> createBrowser(
     const QString& engine = QStringLiteral("lite"));
-/// Whether the webengine engine can run in this process; `reason` says why not (also when the
-/// program was built without the Zelkit::WebEngine library).
+/// Whether the webengine engine can run in this process; `reason` says why not (also when its
+/// library cannot be loaded, or this build has none).
 ZELKIT_EXPORT bool webEngineUsable(QString* reason = nullptr);
+/// Loads the library of an engine now, when it is not loaded yet. The webengine engine lives in
+/// libzelkit_webengine, which createBrowser loads the first time it is asked for: from the
+/// folder libzelkit was loaded from, else through the loader's own search path (run path,
+/// LD_LIBRARY_PATH, system folders), never from the current folder. Qt WebEngine wants to be
+/// loaded before the QApplication is created: a host that will use the webengine engine calls
+/// this first. False with the reason (the file looked for and the loader's error).
+ZELKIT_EXPORT bool loadBrowserEngine(const QString& engine, QString* reason = nullptr);
 
-// How an engine library offers its engine to createBrowser: it registers it when it is loaded.
+// How an engine library offers its engine to createBrowser: it registers it when it is loaded
+// (a program that links the library loads it at start).
 
 /// Makes a new browser of a registered engine.
 using BrowserMaker = std::function<std::unique_ptr<Browser>()>;

@@ -83,19 +83,104 @@ QString tokenName(const char* data, size_t length) {
     return asciiLower(utf8ToText(bytes.constData(), bytes.size()));
 }
 
-// Characters gumbo's input reader turns into U+FFFD in attribute names and values and in text
-// (controls other than white space, and noncharacters; a browser keeps them).
+// Characters gumbo's input reader turns into U+FFFD in attribute names and values and in text:
+// controls other than white space, and noncharacters.
 bool replacedByGumbo(char32_t c) {
     return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) ||
            (c >= 0x7F && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
 }
 
+// gumbo's input reader turns the controls among those into U+FFFD too, where the HTML standard
+// and Chromium keep them. They reach gumbo as private-use characters of a block of 256 the page
+// does not use, which it reads as it would read the controls (ordinary characters, no white
+// space), and come back once the tree is made.
+class ControlShelter {
+  public:
+    // `html` with its controls moved to the shelter block, if it has any.
+    QString shelter(const QString& html) {
+        bool any = false;
+        std::vector<bool> used(kBlocks);
+        for (qsizetype i = 0; i < html.size(); ++i) {
+            const QChar c = html[i];
+            if (c.isHighSurrogate() && i + 1 < html.size() && html[i + 1].isLowSurrogate()) {
+                const char32_t u = QChar::surrogateToUcs4(c, html[++i]);
+                if (u >= kFirst) used[(u - kFirst) >> 8] = true;
+            } else {
+                any = any || isControl(c.unicode());
+            }
+        }
+        if (!any) return html;
+        for (size_t b = 0; b < kBlocks && !base_; ++b)
+            if (!used[b]) base_ = kFirst + char32_t(b << 8);
+        if (!base_) return html;  // the page uses every block: gumbo's replacements stay
+        QString out;
+        out.reserve(html.size());
+        for (const QChar c : html) {
+            if (isControl(c.unicode())) {
+                out += QChar(QChar::highSurrogate(base_ + c.unicode()));
+                out += QChar(QChar::lowSurrogate(base_ + c.unicode()));
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    // Every name, value and text of the tree with its controls back.
+    void restore(Node* n) const {
+        if (!base_) return;
+        n->tag = restored(n->tag);
+        n->data = restored(n->data);
+        for (auto& [name, value] : n->attrs) {
+            name = restored(name);
+            value = restored(value);
+        }
+        for (auto& c : n->children) restore(c.get());
+    }
+
+  private:
+    static constexpr char32_t kFirst = 0xF0000;  // planes 15 and 16, private use
+    static constexpr size_t kBlocks = 0x20000 >> 8;
+
+    static bool isControl(char32_t c) { return c < 0xFDD0 && replacedByGumbo(c); }
+
+    QString restored(const QString& s) const {
+        bool any = false;
+        for (const QChar c : s) any = any || c.isHighSurrogate();
+        if (!any) return s;
+        QString out;
+        out.reserve(s.size());
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+                const char32_t u = QChar::surrogateToUcs4(s[i], s[i + 1]);
+                if (u >= base_ && u < base_ + 0x100 && isControl(u - base_)) {
+                    out += QChar(char16_t(u - base_));
+                    ++i;
+                    continue;
+                }
+            }
+            out += s[i];
+        }
+        return out;
+    }
+
+    char32_t base_ = 0;
+};
+
 // An attribute name read back from the source, as gumbo gives every other attribute name.
 QString attributeTokenName(const char* data, size_t length) {
+    const QString token = tokenName(data, length);
     QString name;
-    for (char32_t c : tokenName(data, length).toUcs4()) {
-        const char32_t one[1] = {replacedByGumbo(c) ? char32_t(0xFFFD) : c};
-        name += QString::fromUcs4(one, 1);
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const bool pair =
+            token[i].isHighSurrogate() && i + 1 < token.size() && token[i + 1].isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(token[i], token[i + 1]) : token[i].unicode();
+        if (replacedByGumbo(c))
+            name += QChar(0xFFFD);
+        else
+            name += pair ? token.mid(i, 2) : QString(token[i]);
+        i += pair ? 1 : 0;
     }
     return name;
 }
@@ -548,11 +633,13 @@ void normalizeSelection(Node* select) {
 
 Dom::Dom(const QString& html, const QString& url, const QString& charset, bool scripting)
     : url_(url), charset_(charset), scripting_(scripting) {
-    const QByteArray utf8 = html.toUtf8();
+    ControlShelter controls;
+    const QByteArray utf8 = controls.shelter(html).toUtf8();
     GumboOutput* output =
         gumbo_parse_with_options(&gumboOptions(), utf8.constData(), size_t(utf8.size()));
     document_ = convert(output->document, nullptr, scripting);
     gumbo_destroy_output(&gumboOptions(), output);
+    controls.restore(document_.get());
     index(document_.get());
     for (Node* e : all_) {
         if (e->is("input")) e->checkedness = e->hasAttr("checked");

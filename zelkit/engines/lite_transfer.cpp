@@ -15,6 +15,8 @@
 
 namespace zelkit::lite {
 
+namespace libcurl = platform::libcurl;
+
 namespace {
 
 struct Running {
@@ -119,9 +121,9 @@ struct TransferSet::Private {
     int lastId = 0;
 
     void release(Running* r) {
-        curl_multi_remove_handle(multi, r->easy);
-        curl_easy_cleanup(r->easy);
-        curl_slist_free_all(r->headers);
+        libcurl::multi_remove_handle(multi, r->easy);
+        libcurl::easy_cleanup(r->easy);
+        libcurl::slist_free_all(r->headers);
     }
 
     static void drop(QPointer<QSocketNotifier>& n) {
@@ -158,7 +160,7 @@ struct TransferSet::Private {
 
     void act(curl_socket_t s, int mask) {
         int stillRunning = 0;
-        curl_multi_socket_action(multi, s, mask, &stillRunning);
+        libcurl::multi_socket_action(multi, s, mask, &stillRunning);
         finish();
     }
 
@@ -168,22 +170,22 @@ struct TransferSet::Private {
         std::vector<std::unique_ptr<Running>> finished;
         std::vector<Running*> redirected;
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = libcurl::multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Running* r = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
+            libcurl::easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
             if (!r) continue;
             r->result.curlCode = int(msg->data.result);
             if (msg->data.result != CURLE_OK)
-                r->result.error = QString::fromUtf8(curl_easy_strerror(msg->data.result));
+                r->result.error = QString::fromUtf8(libcurl::easy_strerror(msg->data.result));
             if (const auto limit = r->guard->failure(msg->data.result)) {
                 r->result.curlCode = limit->code;
                 r->result.error = limit->message;
                 r->result.body = QByteArray();
             }
-            curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &r->result.status);
+            libcurl::easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &r->result.status);
             char* effective = nullptr;
-            curl_easy_getinfo(r->easy, CURLINFO_EFFECTIVE_URL, &effective);
+            libcurl::easy_getinfo(r->easy, CURLINFO_EFFECTIVE_URL, &effective);
             if (effective) r->result.effectiveUrl = QString::fromUtf8(effective);
             auto it = running.find(r->id);
             if (it == running.end()) continue;
@@ -196,7 +198,7 @@ struct TransferSet::Private {
                     continue;
                 }
                 r->result.curlCode = int(refused);
-                r->result.error = QString::fromUtf8(curl_easy_strerror(refused));
+                r->result.error = QString::fromUtf8(libcurl::easy_strerror(refused));
                 r->result.body = QByteArray();
             }
             finished.push_back(std::move(it->second));
@@ -211,7 +213,7 @@ struct TransferSet::Private {
     // Starts the hop that `r->request` describes on a new easy handle.
     void launch(Running* r) {
         const TransferRequest& request = r->request;
-        CURL* h = curl_easy_init();
+        CURL* h = libcurl::easy_init();
         r->easy = h;
         r->headers = nullptr;
         const QByteArray url = platform::encodeUrl(request.url);
@@ -227,40 +229,40 @@ struct TransferSet::Private {
         setup.userAgent =
             "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Zelkit/1.0";
         platform::applyCurlSetup(h, setup);
-        curl_easy_setopt(h, CURLOPT_URL, url.constData());
-        curl_easy_setopt(h, CURLOPT_SHARE, share);
-        curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookies on, kept in memory only
-        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+        libcurl::easy_setopt(h, CURLOPT_URL, url.constData());
+        libcurl::easy_setopt(h, CURLOPT_SHARE, share);
+        libcurl::easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookies on, kept in memory only
+        libcurl::easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
         r->guard.emplace(platform::TransferGuard::Body::Page, request.maxBodyBytes);
         // An announced Content-Length beyond the limit fails before the body comes.
         r->guard->apply(h, request.method != "HEAD");
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, r);
-        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, r);
+        libcurl::easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+        libcurl::easy_setopt(h, CURLOPT_WRITEDATA, r);
+        libcurl::easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+        libcurl::easy_setopt(h, CURLOPT_HEADERDATA, r);
         CURLcode refused = CURLE_OK;
         for (const QByteArray& line : request.headerLines) {
             if (refused == CURLE_OK) refused = platform::appendHeaderLine(r->headers, line);
         }
-        if (r->headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, r->headers);
+        if (r->headers) libcurl::easy_setopt(h, CURLOPT_HTTPHEADER, r->headers);
         if (request.method == "POST") {
-            curl_easy_setopt(h, CURLOPT_POST, 1L);
-            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-            curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+            libcurl::easy_setopt(h, CURLOPT_POST, 1L);
+            libcurl::easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            libcurl::easy_setopt(h, CURLOPT_COPYPOSTFIELDS, request.body.constData());
         } else if (request.method != "GET") {
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
+            libcurl::easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
         }
-        curl_easy_setopt(h, CURLOPT_PRIVATE, r);
+        libcurl::easy_setopt(h, CURLOPT_PRIVATE, r);
         if (refused != CURLE_OK) {
             // Never started; it fails from the event loop as a transfer that ran would.
             r->result.curlCode = int(refused);
             r->result.error = refused == platform::kBadHeaderCode
                                   ? platform::badHeaderMessage()
-                                  : QString::fromUtf8(curl_easy_strerror(refused));
+                                  : QString::fromUtf8(libcurl::easy_strerror(refused));
             QTimer::singleShot(0, &timer, [this, id = r->id] { fail(id); });
             return;
         }
-        curl_multi_add_handle(multi, h);
+        libcurl::multi_add_handle(multi, h);
     }
 
     // Completes a transfer refused before it started (unless it was cancelled meanwhile).
@@ -308,29 +310,29 @@ TransferSet::TransferSet() {
     } else {
         d = std::make_unique<Private>();
         platform::initCurl();
-        d->multi = curl_multi_init();
-        curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
-        curl_multi_setopt(d->multi, CURLMOPT_SOCKETDATA, d.get());
-        curl_multi_setopt(d->multi, CURLMOPT_TIMERFUNCTION, &Private::onTimer);
-        curl_multi_setopt(d->multi, CURLMOPT_TIMERDATA, d.get());
+        d->multi = libcurl::multi_init();
+        libcurl::multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
+        libcurl::multi_setopt(d->multi, CURLMOPT_SOCKETDATA, d.get());
+        libcurl::multi_setopt(d->multi, CURLMOPT_TIMERFUNCTION, &Private::onTimer);
+        libcurl::multi_setopt(d->multi, CURLMOPT_TIMERDATA, d.get());
         d->timer.setSingleShot(true);
         QObject::connect(&d->timer, &QTimer::timeout,
                          [p = d.get()] { p->act(CURL_SOCKET_TIMEOUT, 0); });
     }
-    d->share = curl_share_init();
-    curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    d->share = libcurl::share_init();
+    libcurl::share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 TransferSet::~TransferSet() {
     cancelAll();
-    curl_share_cleanup(d->share);
+    libcurl::share_cleanup(d->share);
     d->share = nullptr;
     auto& idle = idleMachinery();
     if (idle.size() < kKeptIdle) {
         idle.push_back(std::move(d));
         return;
     }
-    curl_multi_cleanup(d->multi);
+    libcurl::multi_cleanup(d->multi);
     for (auto& [s, w] : d->sockets) {
         delete w.read.data();
         delete w.write.data();

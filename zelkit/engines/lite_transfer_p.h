@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit::lite {
 
 // One request of the lite engine.
@@ -45,7 +47,7 @@ struct TransferResult {
 // them. Nothing blocks: the transfers move on while the thread lets pending events run (libcurl's
 // sockets and timer are watched by the Qt event dispatcher), so a process needs a Qt application
 // object for them to progress.
-class TransferSet {
+class ZELKIT_PRIVATE_EXPORT TransferSet {
   public:
     using Done = std::function<void(const TransferResult&)>;
 

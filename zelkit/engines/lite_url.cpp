@@ -1,36 +1,50 @@
 #include <zelkit/engines/lite_url_p.h>
 
-#include <QHostAddress>
-#include <QStringList>
-#include <QUrl>
-#include <optional>
+#include <QList>
+#include <string>
+#include <vector>
 
+#include <zelkit/engines/lite_url_host_p.h>
 #include <zelkit/platform/codepage_p.h>
+
+// The URL standard's basic URL parser, state by state, and its serializer. Everything it
+// writes is ASCII: what a part may not hold goes percent-encoded.
 
 namespace zelkit::lite {
 
 namespace {
 
-// An address split into the parts the URL standard keeps.
 struct Url {
-    QString scheme, user, password;
-    std::optional<QString> host;  // none: the address names no host
-    int port = -1;
-    bool opaque = false;  // a path that is not a list of segments ("mailto:x", "javascript:y")
-    QString opaquePath;
-    QStringList path;
-    std::optional<QString> query, fragment;
+    std::string scheme, username, password;
+    std::optional<std::string> host;  // serialized; none: the address names no host
+    std::optional<int> port;
+    bool opaque = false;  // a path that is no list of segments ("mailto:x", "javascript:y")
+    std::string opaquePath;
+    std::vector<std::string> path;
+    std::optional<std::string> query, fragment;
 };
 
-int defaultPort(const QString& scheme) {
+constexpr char32_t kEof = 0xFFFFFFFF;
+
+bool isAlpha(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+char32_t asciiLower(char32_t c) {
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
+
+std::optional<int> defaultPort(const std::string& scheme) {
     if (scheme == "http" || scheme == "ws") return 80;
     if (scheme == "https" || scheme == "wss") return 443;
     if (scheme == "ftp") return 21;
-    return -1;
+    return std::nullopt;
 }
 
-bool isSpecial(const QString& scheme) {
-    return scheme == "file" || defaultPort(scheme) != -1;
+bool isSpecial(const std::string& scheme) {
+    return scheme == "file" || defaultPort(scheme).has_value();
 }
 
 // The percent-encode sets, each the one before with more bytes.
@@ -38,401 +52,564 @@ enum class Set { C0, Fragment, Query, SpecialQuery, Path, UserInfo };
 
 bool inSet(unsigned char b, Set set) {
     if (b < 0x20 || b > 0x7E) return true;
-    if (set == Set::C0) return false;
-    if (set == Set::Fragment) return b == ' ' || b == '"' || b == '<' || b == '>' || b == '`';
-    if (b == ' ' || b == '"' || b == '#' || b == '<' || b == '>') return true;
-    if (set == Set::Query) return false;
-    if (set == Set::SpecialQuery) return b == '\'';
-    // Chromium also encodes "|" and "^" in a path, beyond the standard's set.
-    if (b == '?' || b == '`' || b == '{' || b == '}' || b == '|' || b == '^') return true;
-    if (set == Set::Path) return false;
-    return b == '/' || b == ':' || b == ';' || b == '=' || b == '@' || b == '[' || b == '\\' ||
-           b == ']' || b == '^' || b == '|';
+    switch (set) {
+        case Set::C0:
+            return false;
+        case Set::Fragment:
+            return b == ' ' || b == '"' || b == '<' || b == '>' || b == '`';
+        case Set::Query:
+            return b == ' ' || b == '"' || b == '#' || b == '<' || b == '>';
+        case Set::SpecialQuery:
+            return inSet(b, Set::Query) || b == '\'';
+        case Set::Path:
+            return inSet(b, Set::Query) || b == '?' || b == '^' || b == '`' || b == '{' || b == '}';
+        case Set::UserInfo:
+            return inSet(b, Set::Path) || b == '/' || b == ':' || b == ';' || b == '=' ||
+                   b == '@' || (b >= '[' && b <= ']') || b == '|';
+    }
+    return false;
 }
 
-QString encodeBytes(const QByteArray& bytes, Set set) {
-    QString out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (inSet(b, set))
-            out += '%' + QString::number(b, 16).rightJustified(2, '0').toUpper();
-        else
-            out += QChar(b);
+void appendByte(std::string& out, unsigned char b, Set set) {
+    static const char kHex[] = "0123456789ABCDEF";
+    if (!inSet(b, set)) {
+        out += char(b);
+        return;
     }
+    out += '%';
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+void appendEncoded(std::string& out, char32_t c, Set set) {
+    std::string bytes;
+    appendUtf8(bytes, c);
+    for (const char b : bytes) appendByte(out, static_cast<unsigned char>(b), set);
+}
+
+std::string encoded(const std::u32string& s, Set set) {
+    std::string out;
+    for (const char32_t c : s) appendEncoded(out, c, set);
     return out;
-}
-
-QString encode(const QString& s, Set set) {
-    return encodeBytes(s.toUtf8(), set);
-}
-
-bool isUnreserved(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-// A path segment: encoded, and a letter, digit, "-", ".", "_" or "~" written as %XX written
-// as itself, as Chromium writes it.
-QString encodeSegment(const QString& s) {
-    QByteArray bytes = s.toUtf8();
-    QByteArray out;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '%' && i + 2 < bytes.size() && isxdigit(uchar(bytes[i + 1])) &&
-            isxdigit(uchar(bytes[i + 2]))) {
-            const char c = char(QByteArray(bytes.mid(i + 1, 2)).toInt(nullptr, 16));
-            if (isUnreserved(c)) {
-                out += c;
-                i += 2;
-                continue;
-            }
-        }
-        out += bytes[i];
-    }
-    return encodeBytes(out, Set::Path);
 }
 
 // A query in the page's code page: what it lacks goes as a numeric character reference, as
 // browsers send it.
-QString encodeQuery(const QString& s, Set set, bool windows1252) {
-    if (!windows1252) return encode(s, set);
-    QString out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (platform::throughWindows1252(c) == c) {
-            out += encodeBytes(platform::toWindows1252(QString(c)), set);
-            continue;
-        }
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, s[++i]);
-        out += "%26%23" + QString::number(uint(code)) + "%3B";
-    }
-    return out;
-}
-
-QByteArray percentDecode(const QString& s) {
-    return QByteArray::fromPercentEncoding(s.toUtf8());
-}
-
-// A number of an IPv4 address: decimal, 0x hexadecimal or 0 octal.
-std::optional<quint64> ipv4Number(QString part) {
-    int radix = 10;
-    if (part.size() >= 2 && (part.startsWith("0x") || part.startsWith("0X"))) {
-        part = part.mid(2);
-        radix = 16;
-    } else if (part.size() >= 2 && part.startsWith('0')) {
-        part = part.mid(1);
-        radix = 8;
-    }
-    if (part.isEmpty()) return 0;
-    bool ok = false;
-    const quint64 n = part.toULongLong(&ok, radix);
-    if (!ok || part.startsWith('+') || part.startsWith('-')) return std::nullopt;
-    return n;
-}
-
-bool endsInNumber(const QString& host) {
-    QStringList parts = host.split('.');
-    if (parts.last().isEmpty()) {
-        if (parts.size() == 1) return false;
-        parts.removeLast();
-    }
-    const QString last = parts.last();
-    if (last.isEmpty()) return false;
-    bool digits = true;
-    for (const QChar c : last) digits = digits && c >= '0' && c <= '9';
-    if (digits) return true;
-    return ipv4Number(last).has_value() && (last.startsWith("0x") || last.startsWith("0X"));
-}
-
-std::optional<QString> parseIpv4(const QString& host) {
-    QStringList parts = host.split('.');
-    if (parts.last().isEmpty() && parts.size() > 1) parts.removeLast();
-    if (parts.size() > 4) return std::nullopt;
-    std::vector<quint64> numbers;
-    for (const QString& p : parts) {
-        const auto n = ipv4Number(p);
-        if (!n) return std::nullopt;
-        numbers.push_back(*n);
-    }
-    for (size_t i = 0; i + 1 < numbers.size(); ++i)
-        if (numbers[i] > 255) return std::nullopt;
-    const int rest = 5 - int(numbers.size());
-    if (numbers.back() >= (quint64(1) << (8 * rest))) return std::nullopt;
-    quint64 address = numbers.back();
-    for (size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 255)
-        .arg((address >> 8) & 255)
-        .arg(address & 255);
-}
-
-// Eight groups in small hexadecimal, the first longest run of two or more zero groups as "::".
-QString ipv6Text(const Q_IPV6ADDR& a) {
-    int groups[8];
-    for (int i = 0; i < 8; ++i) groups[i] = (a[2 * i] << 8) | a[2 * i + 1];
-    int bestFrom = -1, bestLength = 1;
-    for (int i = 0; i < 8;) {
-        int j = i;
-        while (j < 8 && groups[j] == 0) ++j;
-        if (j - i > bestLength) {
-            bestFrom = i;
-            bestLength = j - i;
-        }
-        i = j == i ? i + 1 : j;
-    }
-    QString out;
-    for (int i = 0; i < 8; ++i) {
-        if (i == bestFrom) {
-            out += i == 0 ? "::" : ":";
-            i += bestLength - 1;
-            continue;
-        }
-        out += QString::number(groups[i], 16);
-        if (i < 7) out += ':';
-    }
-    return out;
-}
-
-std::optional<QString> parseHost(const QString& input, bool special) {
-    if (input.startsWith('[')) {
-        if (!input.endsWith(']')) return std::nullopt;
-        const QHostAddress a(input.mid(1, input.size() - 2));
-        if (a.protocol() != QAbstractSocket::IPv6Protocol) return std::nullopt;
-        return '[' + ipv6Text(a.toIPv6Address()) + ']';
-    }
-    static const QString kForbidden = QStringLiteral(" #/:<>?@[\\]^|");
-    if (!special) {
-        for (const QChar c : input)
-            if (c == '\0' || c == '\t' || c == '\n' || c == '\r' || kForbidden.contains(c))
-                return std::nullopt;
-        return encode(input, Set::C0);
-    }
-    const QString domain = QString::fromUtf8(percentDecode(input));
-    const QString ascii = QString::fromLatin1(QUrl::toAce(domain)).toLower();
-    if (ascii.isEmpty()) return std::nullopt;
-    for (const QChar c : ascii)
-        if (c < ' ' || c == '%' || c == QChar(0x7F) || kForbidden.contains(c)) return std::nullopt;
-    if (endsInNumber(ascii)) return parseIpv4(ascii);
-    return ascii;
-}
-
-bool isDot(const QString& s, int dots) {
-    const QString lower = s.toLower();
-    if (dots == 1) return lower == "." || lower == "%2e";
-    return lower == ".." || lower == ".%2e" || lower == "%2e." || lower == "%2e%2e";
-}
-
-// Adds the segments of `p` to the path, taking "." and ".." out as it goes.
-void appendPath(Url& u, const QString& p) {
-    const QStringList segments = p.split('/');
-    for (qsizetype k = p.startsWith('/') ? 1 : 0; k < segments.size(); ++k) {
-        const QString& s = segments[k];
-        const bool last = k + 1 == segments.size();
-        if (isDot(s, 2)) {
-            if (!u.path.isEmpty()) u.path.removeLast();
-            if (last) u.path.append(QString());
-        } else if (isDot(s, 1)) {
-            if (last) u.path.append(QString());
+std::string encodedInWindows1252(const std::u32string& s, Set set) {
+    std::string out;
+    for (const char32_t c : s) {
+        const QString one = QChar::requiresSurrogates(c) ? QString() : QString(QChar(char16_t(c)));
+        if (one.size() == 1 && platform::throughWindows1252(one[0]) == one[0]) {
+            for (const char b : platform::toWindows1252(one))
+                appendByte(out, static_cast<unsigned char>(b), set);
         } else {
-            u.path.append(encodeSegment(s));
+            out += "%26%23" + std::to_string(uint32_t(c)) + "%3B";
         }
     }
+    return out;
 }
 
-// Sets the query and fragment from what follows the path (starting with "?" or "#", or empty).
-void setQueryAndFragment(Url& u, const QString& tail, bool windows1252) {
-    QString rest = tail;
-    const qsizetype hash = rest.indexOf('#');
-    if (hash >= 0) {
-        u.fragment = encode(rest.mid(hash + 1), Set::Fragment);
-        rest.truncate(hash);
-    }
-    if (rest.startsWith('?')) {
-        // Chromium encodes "'" in the query of any scheme.
-        u.query = encodeQuery(rest.mid(1), Set::SpecialQuery, windows1252 && isSpecial(u.scheme));
-    }
+// --- Paths ---
+
+bool isWindowsDriveLetter(const std::u32string& s, bool normalized = false) {
+    return s.size() == 2 && isAlpha(s[0]) && (s[1] == ':' || (!normalized && s[1] == '|'));
+}
+bool isWindowsDriveLetter(const std::string& s, bool normalized = false) {
+    return isWindowsDriveLetter(std::u32string(s.begin(), s.end()), normalized);
 }
 
-// Splits at the first "?" or "#": the part before it, with backslashes as slashes in a web
-// address, and the rest.
-std::pair<QString, QString> splitTail(const QString& s, bool special) {
-    qsizetype end = 0;
-    while (end < s.size() && s[end] != '?' && s[end] != '#') ++end;
-    QString head = s.left(end);
-    if (special) head.replace('\\', '/');
-    return {head, s.mid(end)};
+bool startsWithWindowsDriveLetter(const std::u32string& s, size_t from) {
+    if (s.size() < from + 2 || !isWindowsDriveLetter(s.substr(from, 2))) return false;
+    if (s.size() == from + 2) return true;
+    const char32_t c = s[from + 2];
+    return c == '/' || c == '\\' || c == '?' || c == '#';
 }
 
-// Reads the authority at the start of `head` (the part before the path); false when it is no
-// valid authority.
-bool parseAuthority(Url& u, QString& head) {
-    const bool special = isSpecial(u.scheme);
-    const qsizetype slash = head.indexOf('/');
-    QString authority = slash < 0 ? head : head.left(slash);
-    head = slash < 0 ? QString() : head.mid(slash);
-    const qsizetype at = authority.lastIndexOf('@');
-    if (at >= 0) {
-        const QString info = authority.left(at);
-        const qsizetype colon = info.indexOf(':');
-        u.user = encode(colon < 0 ? info : info.left(colon), Set::UserInfo);
-        if (colon >= 0) u.password = encode(info.mid(colon + 1), Set::UserInfo);
-        authority = authority.mid(at + 1);
-    }
-    qsizetype colon = authority.lastIndexOf(':');
-    if (colon >= 0 && authority.indexOf(']', colon) >= 0) colon = -1;
-    if (colon >= 0) {
-        const QString port = authority.mid(colon + 1);
-        authority.truncate(colon);
-        if (!port.isEmpty()) {
-            for (const QChar c : port)
-                if (c < '0' || c > '9') return false;
-            bool ok = false;
-            const int n = port.toInt(&ok);
-            if (!ok || n > 65535) return false;
-            u.port = n == defaultPort(u.scheme) ? -1 : n;
+std::string lower(std::string s) {
+    for (char& c : s) c = char(asciiLower(char32_t(c)));
+    return s;
+}
+
+bool isSingleDot(const std::string& s) {
+    return s == "." || lower(s) == "%2e";
+}
+bool isDoubleDot(const std::string& s) {
+    const std::string l = lower(s);
+    return l == ".." || l == ".%2e" || l == "%2e." || l == "%2e%2e";
+}
+
+void shorten(Url& u) {
+    if (u.scheme == "file" && u.path.size() == 1 && isWindowsDriveLetter(u.path[0], true)) return;
+    if (!u.path.empty()) u.path.pop_back();
+}
+
+// --- The parser ---
+
+enum class State {
+    SchemeStart,
+    Scheme,
+    NoScheme,
+    SpecialRelativeOrAuthority,
+    PathOrAuthority,
+    Relative,
+    RelativeSlash,
+    SpecialAuthoritySlashes,
+    SpecialAuthorityIgnoreSlashes,
+    Authority,
+    Host,
+    Port,
+    File,
+    FileSlash,
+    FileHost,
+    PathStart,
+    Path,
+    OpaquePath,
+    Query,
+    Fragment,
+};
+
+std::u32string prepared(const QString& text) {
+    std::u32string s;
+    for (const char32_t c : text.toUcs4())
+        if (c != '\t' && c != '\n' && c != '\r') s += c;
+    // Leading and trailing C0 controls and spaces go (tabs and line breaks went everywhere).
+    size_t from = 0, to = s.size();
+    while (from < to && s[from] <= ' ') ++from;
+    while (to > from && s[to - 1] <= ' ') --to;
+    return s.substr(from, to - from);
+}
+
+std::optional<Url> parse(const QString& text, const Url* base, bool windows1252) {
+    const std::u32string input = prepared(text);
+    Url url;
+    State state = State::SchemeStart;
+    std::u32string buffer;
+    bool atSignSeen = false, insideBrackets = false, passwordTokenSeen = false;
+    auto at = [&](size_t i) { return i < input.size() ? input[i] : kEof; };
+    auto remainingStartsWith = [&](size_t p, char32_t c) { return at(p + 1) == c; };
+    auto special = [&] { return isSpecial(url.scheme); };
+    auto endsPart = [&](char32_t c) {
+        return c == kEof || c == '/' || c == '?' || c == '#' || (special() && c == '\\');
+    };
+    auto ascii = [](const std::u32string& s) { return std::string(s.begin(), s.end()); };
+
+    for (size_t p = 0;; ++p) {
+        const char32_t c = at(p);
+        switch (state) {
+            case State::SchemeStart:
+                if (isAlpha(c)) {
+                    buffer += asciiLower(c);
+                    state = State::Scheme;
+                } else {
+                    state = State::NoScheme;
+                    --p;
+                }
+                break;
+            case State::Scheme:
+                if (isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.') {
+                    buffer += asciiLower(c);
+                } else if (c == ':') {
+                    url.scheme = ascii(buffer);
+                    buffer.clear();
+                    if (url.scheme == "file") {
+                        state = State::File;
+                    } else if (special() && base && base->scheme == url.scheme) {
+                        state = State::SpecialRelativeOrAuthority;
+                    } else if (special()) {
+                        state = State::SpecialAuthoritySlashes;
+                    } else if (remainingStartsWith(p, '/')) {
+                        state = State::PathOrAuthority;
+                        ++p;
+                    } else {
+                        url.opaque = true;
+                        state = State::OpaquePath;
+                    }
+                } else {
+                    buffer.clear();
+                    state = State::NoScheme;
+                    p = size_t(-1);
+                }
+                break;
+            case State::NoScheme:
+                if (!base || (base->opaque && c != '#')) return std::nullopt;
+                if (base->opaque) {
+                    url.scheme = base->scheme;
+                    url.opaque = true;
+                    url.opaquePath = base->opaquePath;
+                    url.query = base->query;
+                    url.fragment = "";
+                    state = State::Fragment;
+                } else {
+                    state = base->scheme == "file" ? State::File : State::Relative;
+                    --p;
+                }
+                break;
+            case State::SpecialRelativeOrAuthority:
+                if (c == '/' && remainingStartsWith(p, '/')) {
+                    state = State::SpecialAuthorityIgnoreSlashes;
+                    ++p;
+                } else {
+                    state = State::Relative;
+                    --p;
+                }
+                break;
+            case State::PathOrAuthority:
+                if (c == '/') {
+                    state = State::Authority;
+                } else {
+                    state = State::Path;
+                    --p;
+                }
+                break;
+            case State::Relative:
+                url.scheme = base->scheme;
+                if (c == '/' || (special() && c == '\\')) {
+                    state = State::RelativeSlash;
+                } else {
+                    url.username = base->username;
+                    url.password = base->password;
+                    url.host = base->host;
+                    url.port = base->port;
+                    url.path = base->path;
+                    url.query = base->query;
+                    if (c == '?') {
+                        url.query = "";
+                        state = State::Query;
+                    } else if (c == '#') {
+                        url.fragment = "";
+                        state = State::Fragment;
+                    } else if (c != kEof) {
+                        url.query.reset();
+                        shorten(url);
+                        state = State::Path;
+                        --p;
+                    }
+                }
+                break;
+            case State::RelativeSlash:
+                if (special() && (c == '/' || c == '\\')) {
+                    state = State::SpecialAuthorityIgnoreSlashes;
+                } else if (c == '/') {
+                    state = State::Authority;
+                } else {
+                    url.username = base->username;
+                    url.password = base->password;
+                    url.host = base->host;
+                    url.port = base->port;
+                    state = State::Path;
+                    --p;
+                }
+                break;
+            case State::SpecialAuthoritySlashes:
+                state = State::SpecialAuthorityIgnoreSlashes;
+                if (c == '/' && remainingStartsWith(p, '/'))
+                    ++p;
+                else
+                    --p;
+                break;
+            case State::SpecialAuthorityIgnoreSlashes:
+                if (c != '/' && c != '\\') {
+                    state = State::Authority;
+                    --p;
+                }
+                break;
+            case State::Authority:
+                if (c == '@') {
+                    if (atSignSeen) buffer = U"%40" + buffer;
+                    atSignSeen = true;
+                    for (const char32_t b : buffer) {
+                        if (b == ':' && !passwordTokenSeen) {
+                            passwordTokenSeen = true;
+                            continue;
+                        }
+                        appendEncoded(passwordTokenSeen ? url.password : url.username, b,
+                                      Set::UserInfo);
+                    }
+                    buffer.clear();
+                } else if (endsPart(c)) {
+                    if (atSignSeen && buffer.empty()) return std::nullopt;
+                    p -= buffer.size() + 1;
+                    buffer.clear();
+                    state = State::Host;
+                } else {
+                    buffer += c;
+                }
+                break;
+            case State::Host:
+                if (c == ':' && !insideBrackets) {
+                    if (buffer.empty()) return std::nullopt;
+                    url.host = parseUrlHost(buffer, special());
+                    if (!url.host) return std::nullopt;
+                    buffer.clear();
+                    state = State::Port;
+                } else if (endsPart(c)) {
+                    --p;
+                    if (special() && buffer.empty()) return std::nullopt;
+                    url.host = parseUrlHost(buffer, special());
+                    if (!url.host) return std::nullopt;
+                    buffer.clear();
+                    state = State::PathStart;
+                } else {
+                    if (c == '[') insideBrackets = true;
+                    if (c == ']') insideBrackets = false;
+                    buffer += c;
+                }
+                break;
+            case State::Port:
+                if (isDigit(c)) {
+                    buffer += c;
+                } else if (endsPart(c)) {
+                    if (!buffer.empty()) {
+                        long port = 0;
+                        for (const char32_t d : buffer) {
+                            port = port * 10 + long(d - '0');
+                            if (port > 65535) return std::nullopt;
+                        }
+                        if (defaultPort(url.scheme) == int(port))
+                            url.port.reset();
+                        else
+                            url.port = int(port);
+                        buffer.clear();
+                    }
+                    state = State::PathStart;
+                    --p;
+                } else {
+                    return std::nullopt;
+                }
+                break;
+            case State::File:
+                url.scheme = "file";
+                url.host = "";
+                if (c == '/' || c == '\\') {
+                    state = State::FileSlash;
+                } else if (base && base->scheme == "file") {
+                    url.host = base->host;
+                    url.path = base->path;
+                    url.query = base->query;
+                    if (c == '?') {
+                        url.query = "";
+                        state = State::Query;
+                    } else if (c == '#') {
+                        url.fragment = "";
+                        state = State::Fragment;
+                    } else if (c != kEof) {
+                        url.query.reset();
+                        if (!startsWithWindowsDriveLetter(input, p))
+                            shorten(url);
+                        else
+                            url.path.clear();
+                        state = State::Path;
+                        --p;
+                    }
+                } else {
+                    state = State::Path;
+                    --p;
+                }
+                break;
+            case State::FileSlash:
+                if (c == '/' || c == '\\') {
+                    state = State::FileHost;
+                } else {
+                    if (base && base->scheme == "file") {
+                        url.host = base->host;
+                        if (!startsWithWindowsDriveLetter(input, p) && !base->path.empty() &&
+                            isWindowsDriveLetter(base->path[0], true))
+                            url.path.push_back(base->path[0]);
+                    }
+                    state = State::Path;
+                    --p;
+                }
+                break;
+            case State::FileHost:
+                if (c == kEof || c == '/' || c == '\\' || c == '?' || c == '#') {
+                    --p;
+                    if (isWindowsDriveLetter(buffer)) {
+                        // The drive letter stays in the buffer and begins the path.
+                        state = State::Path;
+                    } else if (buffer.empty()) {
+                        url.host = "";
+                        state = State::PathStart;
+                    } else {
+                        url.host = parseUrlHost(buffer, true);
+                        if (!url.host) return std::nullopt;
+                        if (*url.host == "localhost") url.host = "";
+                        buffer.clear();
+                        state = State::PathStart;
+                    }
+                } else {
+                    buffer += c;
+                }
+                break;
+            case State::PathStart:
+                if (special()) {
+                    state = State::Path;
+                    if (c != '/' && c != '\\') --p;
+                } else if (c == '?') {
+                    url.query = "";
+                    state = State::Query;
+                } else if (c == '#') {
+                    url.fragment = "";
+                    state = State::Fragment;
+                } else if (c != kEof) {
+                    state = State::Path;
+                    if (c != '/') --p;
+                }
+                break;
+            case State::Path:
+                if (c == kEof || c == '/' || (special() && c == '\\') || c == '?' || c == '#') {
+                    const std::string segment = ascii(buffer);
+                    const bool slash = c == '/' || (special() && c == '\\');
+                    if (isDoubleDot(segment)) {
+                        shorten(url);
+                        if (!slash) url.path.emplace_back();
+                    } else if (isSingleDot(segment) && !slash) {
+                        url.path.emplace_back();
+                    } else if (!isSingleDot(segment)) {
+                        std::string s = segment;
+                        if (url.scheme == "file" && url.path.empty() && isWindowsDriveLetter(s))
+                            s[1] = ':';
+                        url.path.push_back(s);
+                    }
+                    buffer.clear();
+                    if (c == '?') {
+                        url.query = "";
+                        state = State::Query;
+                    } else if (c == '#') {
+                        url.fragment = "";
+                        state = State::Fragment;
+                    }
+                } else {
+                    // The buffer holds the segment percent-encoded, ASCII only.
+                    std::string e;
+                    appendEncoded(e, c, Set::Path);
+                    buffer.append(e.begin(), e.end());
+                }
+                break;
+            case State::OpaquePath:
+                if (c == '?') {
+                    url.query = "";
+                    state = State::Query;
+                } else if (c == '#') {
+                    url.fragment = "";
+                    state = State::Fragment;
+                } else if (c == ' ') {
+                    const char32_t next = at(p + 1);
+                    url.opaquePath += next == '?' || next == '#' ? "%20" : " ";
+                } else if (c != kEof) {
+                    appendEncoded(url.opaquePath, c, Set::C0);
+                }
+                break;
+            case State::Query:
+                if (c == '#' || c == kEof) {
+                    const Set set = special() ? Set::SpecialQuery : Set::Query;
+                    const bool codePage =
+                        windows1252 && special() && url.scheme != "ws" && url.scheme != "wss";
+                    *url.query +=
+                        codePage ? encodedInWindows1252(buffer, set) : encoded(buffer, set);
+                    buffer.clear();
+                    if (c == '#') {
+                        url.fragment = "";
+                        state = State::Fragment;
+                    }
+                } else {
+                    buffer += c;
+                }
+                break;
+            case State::Fragment:
+                if (c != kEof) appendEncoded(*url.fragment, c, Set::Fragment);
+                break;
         }
+        if (p == input.size()) break;
     }
-    if (authority.isEmpty()) {
-        if (special && u.scheme != "file") return false;
-        if (u.port != -1 || !u.user.isEmpty()) return false;
-        u.host = QString();
-        return true;
-    }
-    u.host = parseHost(authority, special);
-    if (u.host && u.scheme == "file" && *u.host == "localhost") u.host = QString();
-    return u.host.has_value();
+    return url;
 }
 
-// The path after an authority: "/" at least for a web address.
-void finishPath(Url& u, const QString& head) {
-    appendPath(u, head);
-    if (u.path.isEmpty() && isSpecial(u.scheme)) u.path.append(QString());
+std::string pathname(const Url& u) {
+    if (u.opaque) return u.opaquePath;
+    std::string out;
+    for (const std::string& s : u.path) out += '/' + s;
+    return out;
 }
 
-std::optional<Url> withAuthority(Url u, QString head, const QString& tail, bool windows1252) {
-    if (!parseAuthority(u, head)) return std::nullopt;
-    finishPath(u, head);
-    setQueryAndFragment(u, tail, windows1252);
-    return u;
+std::string hostAndPort(const Url& u) {
+    if (!u.host) return {};
+    return *u.host + (u.port ? ':' + std::to_string(*u.port) : std::string());
 }
 
-std::optional<Url> relative(const QString& input, const Url& base, bool windows1252) {
-    const bool special = isSpecial(base.scheme);
-    auto [head, tail] = splitTail(input, special);
-    Url u;
-    u.scheme = base.scheme;
-    if (head.startsWith("//")) {
-        if (special)
-            while (head.startsWith('/')) head.remove(0, 1);
-        else
-            head.remove(0, 2);
-        return withAuthority(u, head, tail, windows1252);
-    }
-    u.user = base.user;
-    u.password = base.password;
-    u.host = base.host;
-    u.port = base.port;
-    if (head.startsWith('/')) {
-        finishPath(u, head);
-    } else if (head.isEmpty()) {
-        u.path = base.path;
-        if (!tail.startsWith('?')) u.query = base.query;
-    } else {
-        u.path = base.path;
-        if (!u.path.isEmpty()) u.path.removeLast();
-        appendPath(u, head);
-    }
-    setQueryAndFragment(u, tail, windows1252);
-    return u;
-}
-
-std::optional<Url> parse(QString input, const Url* base, bool windows1252) {
-    // Leading and trailing controls and spaces go, and tabs and line breaks anywhere.
-    qsizetype from = 0, to = input.size();
-    while (from < to && input[from] <= ' ') ++from;
-    while (to > from && input[to - 1] <= ' ') --to;
-    input = input.mid(from, to - from);
-    input.remove('\t');
-    input.remove('\n');
-    input.remove('\r');
-
-    QString scheme;
-    if (!input.isEmpty() && input[0].isLetter() && input[0].unicode() < 128) {
-        qsizetype j = 1;
-        while (
-            j < input.size() && input[j].unicode() < 128 &&
-            (input[j].isLetterOrNumber() || input[j] == '+' || input[j] == '-' || input[j] == '.'))
-            ++j;
-        if (j < input.size() && input[j] == ':') scheme = input.left(j).toLower();
-    }
-    if (scheme.isEmpty()) {
-        if (!base) return std::nullopt;
-        if (base->opaque) {
-            if (!input.startsWith('#')) return std::nullopt;
-            Url u = *base;
-            u.fragment.reset();
-            setQueryAndFragment(u, input, false);
-            return u;
-        }
-        return relative(input, *base, windows1252);
-    }
-    const QString rest = input.mid(scheme.size() + 1);
-    const bool special = isSpecial(scheme);
-    auto [head, tail] = splitTail(rest, special);
-    Url u;
-    u.scheme = scheme;
-    if (special) {
-        if (base && base->scheme == scheme && !head.startsWith('/'))
-            return relative(rest, *base, windows1252);
-        if (scheme == "file" && !head.startsWith("//")) {
-            u.host = QString();
-            finishPath(u, head);
-            setQueryAndFragment(u, tail, windows1252);
-            return u;
-        }
-        while (head.startsWith('/')) head.remove(0, 1);
-        return withAuthority(u, head, tail, windows1252);
-    }
-    // Chromium keeps what follows the scheme of any other address as it stands, an authority
-    // and path too ("foo://h/p q").
-    u.opaque = true;
-    u.opaquePath = encode(head, Set::C0);
-    setQueryAndFragment(u, tail, windows1252);
-    return u;
-}
-
-QString serialize(const Url& u) {
-    QString out = u.scheme + ':';
+std::string serialize(const Url& u) {
+    std::string out = u.scheme + ':';
     if (u.host) {
         out += "//";
-        if (!u.user.isEmpty() || !u.password.isEmpty()) {
-            out += u.user;
-            if (!u.password.isEmpty()) out += ':' + u.password;
+        if (!u.username.empty() || !u.password.empty()) {
+            out += u.username;
+            if (!u.password.empty()) out += ':' + u.password;
             out += '@';
         }
-        out += *u.host;
-        if (u.port != -1) out += ':' + QString::number(u.port);
+        out += hostAndPort(u);
+    } else if (!u.opaque && u.path.size() > 1 && u.path[0].empty()) {
+        out += "/.";
     }
-    if (u.opaque) {
-        out += u.opaquePath;
-    } else {
-        if (!u.host && u.path.size() > 1 && u.path.first().isEmpty()) out += "/.";
-        for (const QString& s : u.path) out += '/' + s;
-    }
+    out += pathname(u);
     if (u.query) out += '?' + *u.query;
     if (u.fragment) out += '#' + *u.fragment;
     return out;
 }
 
+std::string origin(const Url& u) {
+    if (u.scheme == "blob") {
+        const auto inner = parse(QString::fromStdString(pathname(u)), nullptr, false);
+        if (inner && (inner->scheme == "http" || inner->scheme == "https")) return origin(*inner);
+        return "null";
+    }
+    if (u.scheme == "file" || !isSpecial(u.scheme)) return "null";
+    return u.scheme + "://" + hostAndPort(u);
+}
+
 }  // namespace
 
-QString resolveUrl(const QString& input, const QString& base, bool windows1252) {
+std::optional<UrlParts> parseUrl(const QString& input, const QString& base, bool windows1252) {
+    // A base that is no address is none: an absolute input still reads.
     std::optional<Url> b;
     if (!base.isEmpty()) b = parse(base, nullptr, false);
     const auto u = parse(input, b ? &*b : nullptr, windows1252);
-    return u ? serialize(*u) : QString();
+    if (!u) return std::nullopt;
+    auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    UrlParts parts;
+    parts.href = q(serialize(*u));
+    parts.origin = q(origin(*u));
+    parts.protocol = q(u->scheme + ':');
+    parts.username = q(u->username);
+    parts.password = q(u->password);
+    parts.host = q(hostAndPort(*u));
+    parts.hostname = q(u->host.value_or(std::string()));
+    parts.port = u->port ? QString::number(*u->port) : QString();
+    parts.pathname = q(pathname(*u));
+    parts.search = u->query && !u->query->empty() ? q('?' + *u->query) : QString();
+    parts.hash = u->fragment && !u->fragment->empty() ? q('#' + *u->fragment) : QString();
+    return parts;
+}
+
+QString resolveUrl(const QString& input, const QString& base, bool windows1252) {
+    const auto parts = parseUrl(input, base, windows1252);
+    return parts ? parts->href : QString();
 }
 
 }  // namespace zelkit::lite

@@ -1,16 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace zelkit::lite {
 
-// Resolves `input` against `base` (an absolute address, or "" for none) and writes the result
-// as browsers do by the URL standard: scheme and host in small letters, IDNA hosts in punycode,
-// IPv4 hosts in dotted decimal, the default port of the scheme dropped, "/" for an empty path of
-// a web scheme, "." and ".." segments taken out, and what is not allowed in each part
-// percent-encoded (a web address's query encodes "'" too). `windows1252`: the query's other
-// characters go in the page's code page, as a browser sends them. A null string when the input
-// is no address (it names no host, or is relative to nothing).
+// An address read by the URL standard's parser, in the parts a browser's URL object shows
+// ("http:", "user", "", "h:8080", "h", "8080", "/p", "?q", "#f").
+struct UrlParts {
+    QString href, origin, protocol, username, password, host, hostname, port, pathname, search,
+        hash;
+};
+
+// Reads `input` against `base` (an absolute address; "" or one that does not parse is none) as
+// the URL standard's parser does; none where the standard says parsing fails. `windows1252`: the
+// query of a web address goes in that code page (the page's), as a browser sends it.
+std::optional<UrlParts> parseUrl(const QString& input, const QString& base = {},
+                                 bool windows1252 = false);
+
+// parseUrl's href; a null string where parsing fails.
 QString resolveUrl(const QString& input, const QString& base = {}, bool windows1252 = false);
 
 }  // namespace zelkit::lite

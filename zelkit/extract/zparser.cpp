@@ -7,7 +7,7 @@
 #include <zelkit/frame/lowered_search_p.h>
 #include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/surface_events_p.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/frame/variant.h>
 
 namespace zelkit {

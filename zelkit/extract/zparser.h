@@ -24,6 +24,9 @@ namespace zelkit {
 /// found); then per pass: stop if EndOfArea; StartingRuleAddChars; StartingRuleCode
 /// (stop unless found); EndingRuleCode (stop unless found); StartingRuleCodeIn =
 /// False; Extract; use ExtractedText.
+///
+/// Threads: without its widget a parser may be made and used in another thread, one thread at a
+/// time. No call blocks or runs the event loop: a walk over a large page runs to its end.
 class ZELKIT_EXPORT zParser : public VisualControl {
   public:
     zParser();

@@ -13,6 +13,8 @@ namespace zelkit {
 class TextModel;
 
 /// Small named values kept in a text as `<name>value</name>`.
+///
+/// Threads: any thread, one thread at a time. No call blocks.
 class ZELKIT_EXPORT zTagParser : public Component {
   public:
     zTagParser();

@@ -14,6 +14,9 @@ namespace zelkit {
 /// Named string settings kept in memory and saved to or loaded from a settings
 /// file (a list file of entries "///NAME///value", one per line). Names are
 /// case-insensitive; values are kept as given.
+///
+/// Threads: any thread, one thread at a time. SaveConfigFile and LoadConfigFile block on the file;
+/// loading a long file lets pending events of the calling thread run now and then.
 class ZELKIT_EXPORT zConfigFile : public Component {
   public:
     zConfigFile();

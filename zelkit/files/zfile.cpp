@@ -14,7 +14,7 @@
 #include <zelkit/frame/text_file_p.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/frame/variant.h>
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 #include <zelkit/platform/folder_browser_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/staged_file_p.h>

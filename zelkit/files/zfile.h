@@ -18,6 +18,10 @@ class TextModel;
 /// type, saving and loading text and list boxes, copying folder trees, listing
 /// files and folders, and a small current-document state. Dialogs go through
 /// the platform's dialogs service. Attributes follow files/file_attributes.h.
+///
+/// Threads: the GUI thread: the file dialogs, and the message box that reports a failed save or
+/// load, are modal and run the event loop until the user answers. The file and folder calls without
+/// a dialog block on the file system only.
 class ZELKIT_EXPORT zFile : public Component {
   public:
     zFile();

@@ -1,7 +1,7 @@
 #include <zelkit/files/zinireader.h>
 
 #include <zelkit/frame/list_file_p.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 
 namespace zelkit {
 

@@ -14,6 +14,9 @@ namespace zelkit {
 /// Reads INI-like files: the lines are loaded with the list-file reader (so a
 /// comma splits a line, leading blanks and empty lines go, "##" becomes ","),
 /// then sections and property values are looked up in them.
+///
+/// Threads: any thread, one thread at a time. OpenIniFile blocks on the file and lets pending
+/// events of the calling thread run now and then while it reads a long one.
 class ZELKIT_EXPORT zIniReader : public Component {
   public:
     zIniReader();

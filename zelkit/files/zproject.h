@@ -20,6 +20,10 @@ namespace zelkit {
 ///   offset 6 + n  4 bytes  1-based start in the data file, little-endian signed
 ///   then zero bytes up to the next slot; the last slot is not padded.
 /// Contents move in 1024-byte blocks and are never held whole in memory.
+///
+/// Threads: any thread, one thread at a time. SaveProject and OpenProject block until the project
+/// is written or unpacked, letting pending events of the calling thread run between blocks, so a
+/// window stays live.
 class ZELKIT_EXPORT zProject : public Component {
   public:
     zProject();

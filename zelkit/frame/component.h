@@ -18,6 +18,10 @@ namespace zelkit {
 /// Lifecycle, in the order a host drives it: construction (Initialize), then
 /// either InitProperties (a new control) or ReadProperties (a loaded design),
 /// Resize whenever the host sizes it, WriteProperties whenever it saves.
+///
+/// Threads: controls are not synchronized: each is used from one thread at a time. Each class says
+/// which thread it may live in and which calls block; PropertyChanged is raised in the thread that
+/// set the property.
 class ZELKIT_EXPORT Component {
   public:
     /// A control named `controlName` ("zParser").
@@ -59,6 +63,9 @@ class ZELKIT_EXPORT Component {
 };
 
 /// Creates controls by registered name ("Zelkit.zParser").
+///
+/// Threads: the controls register while the library loads; create() and names() may then be called
+/// from any thread.
 class ZELKIT_EXPORT ComponentFactory {
   public:
     /// Makes a new control.

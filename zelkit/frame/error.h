@@ -25,6 +25,8 @@ enum class ErrorCode : int {
 };
 
 /// The error a failing method or property setter reports to the host.
+///
+/// Threads: a plain value: it may be copied, thrown and caught in any thread.
 class ZELKIT_EXPORT Error : public std::exception {
   public:
     /// An error of `code`, with `detail` as extra context (may be empty).

@@ -12,6 +12,10 @@ namespace zelkit {
 /// in connection order, before the raiser goes on. Handlers may connect or
 /// disconnect handlers (of this event too) and call back into the control while
 /// it is raised; arguments declared as references may be changed by handlers.
+///
+/// Threads: not synchronized: connect, disconnect and raise an event from one thread at a time,
+/// that of the object it belongs to. Handlers run in the raising thread before the raise returns;
+/// nothing is queued.
 template <class... Args>
 class ZELKIT_EXPORT Event {
   public:

@@ -2,7 +2,7 @@
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/yield_p.h>

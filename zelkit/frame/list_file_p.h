@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <functional>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit {
 
 class ListModel;
@@ -25,23 +27,24 @@ class ListModel;
 // a line break, other than "" and items holding "##", reads back as it was.
 bool SaveListToFile(const QString& path, const ListModel& list);
 // The bytes SaveListToFile writes for these items.
-QByteArray listFileBytes(const QStringList& items);
+ZELKIT_PRIVATE_EXPORT QByteArray listFileBytes(const QStringList& items);
 // Appends the items of a list file (a missing file adds nothing). An item with
 // line feeds becomes one item per non-empty line. Pending events run while it reads.
-void LoadListFromFile(const QString& path, ListModel& list);
+ZELKIT_PRIVATE_EXPORT void LoadListFromFile(const QString& path, ListModel& list);
 // The line of the file (from 1) each item LoadListFromFile adds begins on, in the same order.
 QList<int> listFileItemLines(const QString& path);
 // As LoadListFromFile, without the "##" conversion and the line-feed split.
 void LoadComboFromFile(const QString& path, ListModel& list);
 
 // The text of a list file, decoded as LoadListFromFile reads it; false when it cannot be read.
-bool readListFileText(const QString& path, QString& text);
+ZELKIT_PRIVATE_EXPORT bool readListFileText(const QString& path, QString& text);
 
 // Calls onItem with each item LoadListFromFile would add from list-file text, in order: a
 // view into the text, or (for a field the "##" conversion changed) into a string that lasts
 // only for the call. afterField, when given, runs after each field is read.
-void forEachListItem(const QString& text, const std::function<void(QStringView)>& onItem,
-                     const std::function<void()>& afterField = {});
+ZELKIT_PRIVATE_EXPORT void forEachListItem(const QString& text,
+                                           const std::function<void(QStringView)>& onItem,
+                                           const std::function<void()>& afterField = {});
 
 // The raw non-empty fields of list-file text, as read before any conversion.
 QStringList readListFileFields(const QString& text);

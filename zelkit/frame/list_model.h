@@ -13,6 +13,8 @@
 namespace zelkit {
 
 /// What changed in a ListModel, for views that follow it row by row.
+///
+/// Threads: a plain value.
 struct ListChange {
     /// The kinds of change: rows inserted, removed or replaced, the whole list reset, the
     /// current row or a row's check mark changed.
@@ -24,6 +26,9 @@ struct ListChange {
 /// What a list box holds: ordered strings, a current index (-1 for none) and a
 /// selected flag per item. Hidden working lists are plain ListModels; a visible
 /// list is a Qt view bound to one (ListView).
+///
+/// Threads: the thread of the control or host that holds it, one thread at a time; a list shown in
+/// a widget is changed in the GUI thread only, as the view follows it. No call blocks.
 class ZELKIT_EXPORT ListModel {
   public:
     /// The number of items.

@@ -51,8 +51,10 @@ void ListModelAdapter::follow(const ListChange& c) {
             endRemoveRows();
             break;
         case ListChange::Replaced:
+            emit dataChanged(index(c.index), index(c.index), {Qt::DisplayRole});
+            break;
         case ListChange::Checked:
-            emit dataChanged(index(c.index), index(c.index));
+            emit dataChanged(index(c.index), index(c.index), {Qt::CheckStateRole});
             break;
         case ListChange::Reset:
             beginResetModel();

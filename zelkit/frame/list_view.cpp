@@ -1,5 +1,6 @@
 #include <zelkit/frame/list_view_p.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <zelkit/frame/input_codes_p.h>
@@ -33,6 +34,13 @@ ListView::ListView(ListModel& model, QWidget* parent)
 }
 
 ListView::~ListView() = default;
+
+void ListView::keyPressEvent(QKeyEvent* e) {
+    QListView::keyPressEvent(e);
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() != d->model.ListIndex())
+        d->model.setListIndex(current.row());
+}
 
 void ListView::mousePressEvent(QMouseEvent* e) {
     QListView::mousePressEvent(e);

@@ -7,8 +7,9 @@ namespace zelkit {
 
 class ListModel;
 
-// A visible list box: a Qt list view showing a ListModel. A click makes the
-// item current (the model raises Click); double clicks and mouse events are
+// A visible list box: a Qt list view showing a ListModel. A click, or a key that
+// moves to another item (arrows, Home, End, page keys, a letter), makes the item
+// current (the model raises Click); double clicks and mouse events are
 // passed to the model's events. The model must outlive the view.
 class ListView : public QListView {
     Q_OBJECT
@@ -17,6 +18,7 @@ class ListView : public QListView {
     ~ListView() override;
 
   protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -12,6 +12,8 @@ namespace zelkit {
 
 /// The persisted property store a control reads from and writes to when its
 /// host loads or saves a design. Names keep the order of their first write.
+///
+/// Threads: a plain value, used from one thread at a time. No call blocks.
 class ZELKIT_EXPORT PropertyBag {
   public:
     /// The stored value of `name`, or `defaultValue` when nothing is stored.

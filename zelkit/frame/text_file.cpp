@@ -1,7 +1,7 @@
 #include <zelkit/frame/text_file_p.h>
 
 #include <zelkit/frame/error.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/paths_p.h>

@@ -1,4 +1,4 @@
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 
 #include <zelkit/frame/list_model.h>
 #include <zelkit/platform/random_p.h>

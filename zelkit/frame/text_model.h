@@ -12,6 +12,9 @@ namespace zelkit {
 /// What a text box holds: the text (CR LF between lines) with a selection.
 /// Hidden working text boxes are plain TextModels; a visible one is a Qt view
 /// bound to one (TextView).
+///
+/// Threads: the thread of the control or host that holds it, one thread at a time; a text shown in
+/// a widget is changed in the GUI thread only, as the view follows it. No call blocks.
 class ZELKIT_EXPORT TextModel {
   public:
     /// The whole text.

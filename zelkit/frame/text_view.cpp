@@ -38,6 +38,9 @@ int toModelOffset(const QString& text, int editorOffset) {
 
 TextView::TextView(TextModel& model, QWidget* parent)
     : QPlainTextEdit(parent), d(std::make_unique<Private>(model)) {
+    // Tab goes on to the next control, as from every other one: a keyboard user is never
+    // kept in the text box (a tab character comes from the clipboard).
+    setTabChangesFocus(true);
     auto pullFromModel = [this] {
         if (d->syncing) return;
         d->syncing = true;

@@ -8,7 +8,7 @@ namespace zelkit {
 class TextModel;
 
 // A visible text box: a Qt text editor kept in step with a TextModel in both
-// directions (the model uses CR LF between lines). Key and mouse events are
+// directions (the model uses CR LF between lines); Tab moves the focus on. Key and mouse events are
 // passed to the model's events. The model must outlive the view.
 class TextView : public QPlainTextEdit {
     Q_OBJECT

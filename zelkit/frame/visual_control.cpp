@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include <zelkit/frame/control_widget.h>
 #include <zelkit/frame/twips.h>
 
 namespace zelkit {
@@ -29,6 +30,7 @@ struct VisualControl::Private {
     bool sized = true;  // false until the widget gives the size of a control without one
     bool visible = true;
     bool enabled = true;
+    bool partsGone = false;
     QPointer<QWidget> widget;
     VisualControlTracker tracker;
 
@@ -63,7 +65,12 @@ VisualControl::VisualControl(QString controlName, QSize designedTwips, bool enab
 }
 
 VisualControl::~VisualControl() {
+    base_->partsGone = true;
     deleteWidget();
+}
+
+bool VisualControl::partsGone() const {
+    return base_->partsGone;
 }
 
 int VisualControl::Width() const {
@@ -133,6 +140,7 @@ QWidget* VisualControl::widget(QWidget* parent) {
         w->installEventFilter(&d.tracker);
         applyEnabled();
         widgetReady();
+        if (auto* made = qobject_cast<ControlWidget*>(w)) made->controlReady();
     } else if (parent && d.widget->parentWidget() != parent) {
         d.widget->setParent(parent);
     }

@@ -14,6 +14,10 @@ namespace zelkit {
 /// A control that shows a surface. It keeps its size and place in twips as the host set them
 /// and gives its widget the pixels of the one rule (frame/twips.h); a size or place the
 /// widget gets from Qt comes back as twips by that rule. The widget is made on first use.
+///
+/// Threads: until its widget is made a visual control may be made and used in another thread (one
+/// thread at a time) unless its class says otherwise; widget() is called in the GUI thread, and
+/// from then on the control belongs there with its widget.
 class ZELKIT_EXPORT VisualControl : public Component {
   public:
     ~VisualControl() override;
@@ -89,6 +93,8 @@ class ZELKIT_EXPORT VisualControl : public Component {
     void adoptWidget(QWidget* w);
     /// Forgets the widget without deleting it (it is being deleted).
     void releaseWidget();
+    /// Whether the base's destructor runs: the derived control's members are gone.
+    bool partsGone() const;
 
     struct Private;
     std::unique_ptr<Private> base_;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit {
 
 // Where zWebArticleGenerator sends its requests and writes its downloads. One set for the
@@ -21,11 +23,11 @@ struct ResearchSettings {
 };
 
 // The settings in force.
-ResearchSettings researchSettings();
+ZELKIT_PRIVATE_EXPORT ResearchSettings researchSettings();
 // Replaces the settings after checking them; a bad address or signature is the
 // invalid-argument error and leaves the settings as they were. A trailing "/" of an
 // address is dropped.
-void setResearchSettings(const ResearchSettings& settings);
+ZELKIT_PRIVATE_EXPORT void setResearchSettings(const ResearchSettings& settings);
 // The built-in settings.
 ResearchSettings defaultResearchSettings();
 

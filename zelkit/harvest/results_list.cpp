@@ -9,7 +9,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_file_p.h>
 #include <zelkit/frame/list_view_p.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/harvest/natural_sort_p.h>
 #include <zelkit/platform/random_p.h>
 

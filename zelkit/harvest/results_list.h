@@ -23,6 +23,9 @@ class ListView;
 /// current item changes (never while the research flag is set), DblClick,
 /// RghtClick when the right button is released, and MouseMove when the owner
 /// has that event.
+///
+/// Threads: the thread of its control (the GUI thread once the list is shown). SaveResults and
+/// LoadResults block on the file; LoadResults lets pending events run now and then on a long list.
 class ZELKIT_EXPORT ResultsList {
   public:
     /// The owning control's list events, raised by the list.

@@ -2,7 +2,7 @@
 
 #include <zelkit/extract/zparser.h>
 #include <zelkit/frame/error.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/frame/text_search.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/harvest/results_list.h>

@@ -19,6 +19,10 @@ namespace zelkit {
 /// request URL template, the page tests and the four markers of the result area
 /// and of each result; ProcessData walks a downloaded page with them, cleans
 /// each result into a snippet and appends it to the results list.
+///
+/// Threads: without its widget it may be made and used in another thread, one thread at a time (the
+/// host fetches the pages: ProcessData only cuts them). Saving and loading the results block on the
+/// file; loading lets pending events run now and then on a long list.
 class ZELKIT_EXPORT zContentList : public VisualControl {
   public:
     zContentList();
@@ -87,8 +91,8 @@ class ZELKIT_EXPORT zContentList : public VisualControl {
     Event<> RghtClick;
     Event<QString&> OutputCode;
     Event<QString&> ExtractedLineWithoutFiltering;         ///< sLine
-    Event<QString&, const QString&, bool, const QString&>  // sElement, sValue,
-        ContentParserError;                                ///< blnMustBePresent, sSourceCode
+    /// sElement, sValue, blnMustBePresent, sSourceCode
+    Event<QString&, const QString&, bool, const QString&> ContentParserError;
     Event<> MouseMove;
     Event<const QString&, QString&> BeforeAddingItem;  ///< sItemValue, newValue
 

@@ -33,4 +33,25 @@ void zContentListWidget::setItems(const QStringList& value) {
     for (const QString& item : value) results.AddItem(item);
 }
 
+void zContentListWidget::forwardEvents() {
+    zContentList& c = control();
+    forward(c.Click,
+            [this] { emit currentRowChanged(control().results().lstResults().ListIndex()); });
+    forward(c.DblClick, &zContentListWidget::doubleClicked);
+    forward(c.RghtClick, &zContentListWidget::rightClicked);
+    forward(c.ResearchComplete, &zContentListWidget::researchFinished);
+    forward(c.OutputCode, &zContentListWidget::pageFetched);
+    forward(c.ExtractedLineWithoutFiltering, &zContentListWidget::lineExtracted);
+    forward(c.ContentParserError, &zContentListWidget::parserError);
+    forward(c.MouseMove, &zContentListWidget::mouseMoved);
+    forward(c.BeforeAddingItem,
+            [this](const QString& item, QString&) { emit itemAboutToBeAdded(item); });
+    // The results change without an announcement; every change but a check or a new current
+    // row changes items().
+    forward(c.results().lstResults().Changed, [this](const ListChange& change) {
+        if (change.kind != ListChange::Current && change.kind != ListChange::Checked)
+            emit itemsChanged();
+    });
+}
+
 }  // namespace zelkit

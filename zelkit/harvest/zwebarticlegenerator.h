@@ -21,6 +21,9 @@ class ResultsList;
 /// (research_requests.h), loads it in the embedded browser or fetches it, and harvests the
 /// result descriptions as cleaned snippets into the results list, where they accumulate until
 /// the host clears it. Addresses and downloads follow researchSettings().
+///
+/// Threads: the GUI thread: the GetDefinitions searches drive a browser and block until the page
+/// was harvested, pausing one to three seconds a step with the event loop running.
 class ZELKIT_EXPORT zWebArticleGenerator : public VisualControl {
   public:
     /// `engine` is the embedded browser's engine (nullptr: a new "lite" browser).

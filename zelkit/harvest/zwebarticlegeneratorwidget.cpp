@@ -34,4 +34,23 @@ void zWebArticleGeneratorWidget::setItems(const QStringList& value) {
     for (const QString& item : value) results.AddItem(item);
 }
 
+void zWebArticleGeneratorWidget::forwardEvents() {
+    zWebArticleGenerator& c = control();
+    forward(c.Click,
+            [this] { emit currentRowChanged(control().results().lstResults().ListIndex()); });
+    forward(c.DblClick, &zWebArticleGeneratorWidget::doubleClicked);
+    forward(c.RghtClick, &zWebArticleGeneratorWidget::rightClicked);
+    forward(c.ResearchComplete, &zWebArticleGeneratorWidget::researchFinished);
+    forward(c.AreaNotFound, &zWebArticleGeneratorWidget::areaNotFound);
+    forward(c.OutputCode, &zWebArticleGeneratorWidget::pageFetched);
+    forward(c.BeforeAddingItem,
+            [this](const QString& item, QString&) { emit itemAboutToBeAdded(item); });
+    // The results change without an announcement; every change but a check or a new current
+    // row changes items().
+    forward(c.results().lstResults().Changed, [this](const ListChange& change) {
+        if (change.kind != ListChange::Current && change.kind != ListChange::Checked)
+            emit itemsChanged();
+    });
+}
+
 }  // namespace zelkit

@@ -106,6 +106,7 @@ struct zFTP::Private {
     QString address, user, password, localFile, remoteFile;
     bool ascii = false;
     bool requireTls = false;
+    bool stagedUpload = false;
     QString lastError;
 
     uint32_t backColour = kButtonFace;
@@ -182,7 +183,7 @@ struct zFTP::Private {
                 ok = session.download(remote, local, asciiMode);
                 break;
             case Operation::Upload:
-                ok = session.upload(local, remote, asciiMode);
+                ok = session.upload(local, remote, asciiMode, stagedUpload);
                 break;
             case Operation::Delete:
                 ok = session.remove(remote);
@@ -274,6 +275,12 @@ bool zFTP::ftp_is_ascii_mode() const {
 }
 void zFTP::setftp_is_ascii_mode(bool ascii) {
     storeAndAnnounce(d->ascii, ascii, "ftp_is_ascii_mode");
+}
+bool zFTP::UploadUnderTemporaryName() const {
+    return d->stagedUpload;
+}
+void zFTP::setUploadUnderTemporaryName(bool staged) {
+    d->stagedUpload = staged;
 }
 bool zFTP::ftp_require_tls() const {
     return d->requireTls;

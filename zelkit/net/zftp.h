@@ -19,6 +19,11 @@ class zProgressBar;
 /// Uploads, downloads or deletes one file over FTP in one blocking call, showing how far it got
 /// in a status line and a progress bar. Every operation opens, uses and closes its own session.
 /// Sizes and positions are in twips (frame/twips.h).
+///
+/// Threads: without its widget it may be made and used in another thread, one thread at a time;
+/// with its widget, the GUI thread. ftp_Download_quick, ftp_Upload_quick and ftp_Delete_quick block
+/// the calling thread until the transfer ends; between its steps (connecting, logging in, moving
+/// the file) they let pending events run once, so the status line repaints.
 class ZELKIT_EXPORT zFTP : public VisualControl {
   public:
     zFTP();
@@ -59,6 +64,12 @@ class ZELKIT_EXPORT zFTP : public VisualControl {
     /// A full path on the server.
     QString ftp_remote_filename() const;
     void setftp_remote_filename(const QString& path);  ///< Sets ftp_remote_filename().
+    /// An addition, not persisted: True stores an upload under a temporary name beside the
+    /// remote file ("NAME.XXXXXX.part") and renames it once whole, so an upload cut short never
+    /// leaves half a file under the remote name; a server that refuses renames then fails the
+    /// upload. Default False (the file is stored under its name at once).
+    bool UploadUnderTemporaryName() const;
+    void setUploadUnderTemporaryName(bool staged);  ///< Sets UploadUnderTemporaryName().
 
     /// Why the last operation failed, as libcurl's error number and message ("63 - Maximum file
     /// size exceeded: ..."); empty after a success. Never holds the password.

@@ -12,20 +12,29 @@ namespace zelkit {
 
 /// The widget of a zFTP: a status line, a bar and a button, keeping its height in a layout. The
 /// password is no property: a .ui file would hold it in the clear.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zFTPWidget : public ControlWidget {
     Q_OBJECT
-    Q_PROPERTY(QString remoteAddress READ remoteAddress WRITE setRemoteAddress)
-    Q_PROPERTY(int remotePort READ remotePort WRITE setRemotePort)
-    Q_PROPERTY(QString username READ username WRITE setUsername)
-    Q_PROPERTY(bool asciiMode READ asciiMode WRITE setAsciiMode)
-    Q_PROPERTY(bool requireTls READ requireTls WRITE setRequireTls)
-    Q_PROPERTY(QString localFilename READ localFilename WRITE setLocalFilename)
-    Q_PROPERTY(QString remoteFilename READ remoteFilename WRITE setRemoteFilename)
-    Q_PROPERTY(QColor backColour READ backColour WRITE setBackColour)
-    Q_PROPERTY(QColor fontColour READ fontColour WRITE setFontColour)
-    Q_PROPERTY(QString cancelButtonText READ cancelButtonText WRITE setCancelButtonText)
-    Q_PROPERTY(bool cancelButtonEnabled READ cancelButtonEnabled WRITE setCancelButtonEnabled)
-    Q_PROPERTY(int cancelButtonWidth READ cancelButtonWidth WRITE setCancelButtonWidth)
+    Q_PROPERTY(
+        QString remoteAddress READ remoteAddress WRITE setRemoteAddress NOTIFY remoteAddressChanged)
+    Q_PROPERTY(int remotePort READ remotePort WRITE setRemotePort NOTIFY remotePortChanged)
+    Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
+    Q_PROPERTY(bool asciiMode READ asciiMode WRITE setAsciiMode NOTIFY asciiModeChanged)
+    Q_PROPERTY(bool requireTls READ requireTls WRITE setRequireTls NOTIFY requireTlsChanged)
+    Q_PROPERTY(
+        QString localFilename READ localFilename WRITE setLocalFilename NOTIFY localFilenameChanged)
+    Q_PROPERTY(QString remoteFilename READ remoteFilename WRITE setRemoteFilename NOTIFY
+                   remoteFilenameChanged)
+    Q_PROPERTY(QColor backColour READ backColour WRITE setBackColour NOTIFY backColourChanged)
+    Q_PROPERTY(QColor fontColour READ fontColour WRITE setFontColour NOTIFY fontColourChanged)
+    Q_PROPERTY(QString cancelButtonText READ cancelButtonText WRITE setCancelButtonText NOTIFY
+                   cancelButtonTextChanged)
+    Q_PROPERTY(bool cancelButtonEnabled READ cancelButtonEnabled WRITE setCancelButtonEnabled NOTIFY
+                   cancelButtonEnabledChanged)
+    Q_PROPERTY(int cancelButtonWidth READ cancelButtonWidth WRITE setCancelButtonWidth NOTIFY
+                   cancelButtonWidthChanged)
   public:
     /// A widget with a new zFTP of its own.
     explicit zFTPWidget(QWidget* parent = nullptr);
@@ -68,6 +77,23 @@ class ZELKIT_EXPORT zFTPWidget : public ControlWidget {
     /// The control's CancelButton_Width: the Cancel button's width in twips.
     int cancelButtonWidth() const;
     void setCancelButtonWidth(int value);  ///< Sets cancelButtonWidth().
+
+  signals:
+    ///@{
+    /// The property changed.
+    void remoteAddressChanged(const QString& address);
+    void remotePortChanged(int port);
+    void usernameChanged(const QString& username);
+    void asciiModeChanged(bool ascii);
+    void requireTlsChanged(bool required);
+    void localFilenameChanged(const QString& path);
+    void remoteFilenameChanged(const QString& path);
+    void backColourChanged(const QColor& colour);
+    void fontColourChanged(const QColor& colour);
+    void cancelButtonTextChanged(const QString& text);
+    void cancelButtonEnabledChanged(bool enabled);
+    void cancelButtonWidthChanged(int width);
+    ///@}
 
   private:
     friend class zFTP;

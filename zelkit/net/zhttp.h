@@ -14,6 +14,11 @@ namespace zelkit {
 /// "TIMEOUT" when no complete answer came in time, or "ERROR <number> - <description>" (among
 /// them "ERROR 63 - ..." for a page larger, once decoded, than
 /// platform::transferLimits().pageBytes).
+///
+/// Threads: may be made and used in another thread, one thread at a time. GetHTML and GetHTMLBasic
+/// block the calling thread until the answer or the time limit without running its event loop: a
+/// window that fetches in the GUI thread does not repaint meanwhile, so a host fetches in a worker
+/// thread to keep it live.
 class ZELKIT_EXPORT zHTTP : public Component {
   public:
     zHTTP();

@@ -9,6 +9,9 @@ namespace zelkit::platform {
 
 /// The one source of time for the library. Every pause and wait reads it, so a
 /// test can install a clock that moves on without real sleeping.
+///
+/// Threads: clock() is process-wide: a host or test installs its clock (setClock) and sets the
+/// pause scale before other threads use the library.
 class ZELKIT_EXPORT Clock {
   public:
     virtual ~Clock() = default;
@@ -27,6 +30,8 @@ class ZELKIT_EXPORT Clock {
 };
 
 /// The real clock.
+///
+/// Threads: any thread. sleepMs blocks the calling thread without running its event loop.
 class ZELKIT_EXPORT SystemClock : public Clock {
   public:
     int64_t wallNs() const override;
@@ -37,6 +42,9 @@ class ZELKIT_EXPORT SystemClock : public Clock {
 
 /// A clock that never waits: time moves only when advanced, and by `stepNs` on
 /// every reading, so loops that poll it finish quickly and deterministically.
+///
+/// Threads: one thread at a time (every reading moves it on). sleepMs only advances it: nothing
+/// blocks.
 class ZELKIT_EXPORT ManualClock : public Clock {
   public:
     /// Starts at `startWallNs` (wall time) and 0 (monotonic); every reading moves it by `stepNs`.

@@ -5,25 +5,21 @@
 #include <QString>
 #include <QStringView>
 
+#include <zelkit/platform/codepage.h>
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit::platform {
-
-// The code page files are written in. Reading always accepts valid UTF-8 as
-// UTF-8 and reads anything else as Windows-1252.
-enum class CodePage { Utf8, Windows1252 };
-
-CodePage fileCodePage();
-void setFileCodePage(CodePage page);
 
 // Text to the bytes of the file code page (a character Windows-1252 cannot
 // hold becomes "?").
-QByteArray encodeForFile(QStringView text);
+ZELKIT_PRIVATE_EXPORT QByteArray encodeForFile(QStringView text);
 // File bytes to text: UTF-8 when valid (a leading byte-order mark is dropped),
 // otherwise Windows-1252.
 QString decodeFile(const QByteArray& bytes);
 // Text-file bytes to text, line by line: a line (up to and with its CR or LF) that is valid UTF-8
 // is UTF-8, any other line Windows-1252, so one stray byte does not turn the whole file. A file of
 // one encoding reads as decodeFile reads it; a leading byte-order mark is dropped.
-QString decodeTextLines(const QByteArray& bytes);
+ZELKIT_PRIVATE_EXPORT QString decodeTextLines(const QByteArray& bytes);
 
 QString fromWindows1252(QByteArrayView bytes);
 QByteArray toWindows1252(QStringView text);

@@ -6,30 +6,30 @@ namespace zelkit::platform {
 
 void initCurl() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { libcurl::global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 void applyCurlSetup(CURL* h, const CurlSetup& s) {
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, s.protocols);
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");  // never to a file
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, s.followRedirects ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, s.maxRedirects);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    libcurl::easy_setopt(h, CURLOPT_PROTOCOLS_STR, s.protocols);
+    libcurl::easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");  // never to a file
+    libcurl::easy_setopt(h, CURLOPT_FOLLOWLOCATION, s.followRedirects ? 1L : 0L);
+    libcurl::easy_setopt(h, CURLOPT_MAXREDIRS, s.maxRedirects);
+    libcurl::easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    libcurl::easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    libcurl::easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     // An empty string also stops libcurl from reading proxy settings out of the environment.
-    curl_easy_setopt(h, CURLOPT_PROXY, s.proxy.constData());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+    libcurl::easy_setopt(h, CURLOPT_PROXY, s.proxy.constData());
+    libcurl::easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+    libcurl::easy_setopt(h, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
     if (s.stallSeconds > 0) {
         // A server that stops sending (or reading) in the middle would otherwise hold the
         // caller for ever.
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, s.stallSeconds);
+        libcurl::easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        libcurl::easy_setopt(h, CURLOPT_LOW_SPEED_TIME, s.stallSeconds);
     }
-    if (!s.userAgent.isEmpty()) curl_easy_setopt(h, CURLOPT_USERAGENT, s.userAgent.constData());
+    if (!s.userAgent.isEmpty()) libcurl::easy_setopt(h, CURLOPT_USERAGENT, s.userAgent.constData());
     // Large reads keep a big transfer from costing one system call per 16 KB.
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
+    libcurl::easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
 }
 
 bool holdsLineBreak(const QByteArray& text) {
@@ -38,7 +38,7 @@ bool holdsLineBreak(const QByteArray& text) {
 
 CURLcode appendHeaderLine(curl_slist*& list, const QByteArray& line) {
     if (holdsLineBreak(line)) return kBadHeaderCode;
-    curl_slist* grown = curl_slist_append(list, line.constData());
+    curl_slist* grown = libcurl::slist_append(list, line.constData());
     if (!grown) return CURLE_OUT_OF_MEMORY;
     list = grown;
     return CURLE_OK;
@@ -59,7 +59,8 @@ TransferGuard::TransferGuard(Body body, qint64 maxBytes, qint64 minBytesPerSecon
 }
 
 void TransferGuard::apply(CURL* h, bool announced) const {
-    if (limit_ > 0 && announced) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit_));
+    if (limit_ > 0 && announced)
+        libcurl::easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit_));
 }
 
 bool TransferGuard::take(size_t bytes) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <curl/curl.h>
+#include <zelkit/platform/libcurl_p.h>
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include <zelkit/platform/dialogs_p.h>
+#include <zelkit/platform/dialogs.h>
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,7 @@
 #include <zelkit/platform/ftp_client_p.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <zelkit/platform/curl_session_p.h>
@@ -58,7 +59,7 @@ size_t discard(char*, size_t size, size_t count, void*) {
 }
 
 struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { libcurl::slist_free_all(l); }
 };
 
 }  // namespace
@@ -91,23 +92,24 @@ struct FtpSession::Private {
     QString lastError() const {
         if (code == 0) return QString();
         if (!message.isEmpty()) return message;
-        return QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
+        return QString::fromUtf8(libcurl::easy_strerror(CURLcode(code)));
     }
 
     // Puts the handle back into its plain state before each operation.
     void resetTransfer() {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
-        curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
-        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
-        curl_easy_setopt(easy, CURLOPT_READDATA, nullptr);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, nullptr);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
+        libcurl::easy_setopt(easy, CURLOPT_NOBODY, 0L);
+        libcurl::easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+        libcurl::easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+        libcurl::easy_setopt(easy, CURLOPT_POSTQUOTE, nullptr);
+        libcurl::easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
+        libcurl::easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+        libcurl::easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+        libcurl::easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
+        libcurl::easy_setopt(easy, CURLOPT_READDATA, nullptr);
+        libcurl::easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
+        libcurl::easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
+        libcurl::easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, nullptr);
+        libcurl::easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
     }
 
     // The address of a remote path. A leading "/" is sent as "%2F" so that the server gets
@@ -125,11 +127,11 @@ struct FtpSession::Private {
 
 FtpSession::FtpSession() : d(std::make_unique<Private>()) {
     initCurl();
-    d->easy = curl_easy_init();
+    d->easy = libcurl::easy_init();
 }
 
 FtpSession::~FtpSession() {
-    if (d->easy) curl_easy_cleanup(d->easy);  // sends QUIT on a live connection
+    if (d->easy) libcurl::easy_cleanup(d->easy);  // sends QUIT on a live connection
 }
 
 bool FtpSession::isOpen() const {
@@ -144,19 +146,19 @@ bool FtpSession::connect(const FtpLogin& login) {
         return d->finish(CURLE_BAD_FUNCTION_ARGUMENT);
 
     // The host and port are checked and assembled by libcurl's own URL parser.
-    CURLU* u = curl_url();
+    CURLU* u = libcurl::url();
     if (!u) return d->finish(CURLE_OUT_OF_MEMORY);
     const QByteArray host = login.host.toUtf8();
     const QByteArray port = QByteArray::number(login.port == 0 ? 21 : login.port);
     char* assembled = nullptr;
-    const bool built = curl_url_set(u, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+    const bool built = libcurl::url_set(u, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
                        !host.isEmpty() &&
-                       curl_url_set(u, CURLUPART_HOST, host.constData(), 0) == CURLUE_OK &&
-                       curl_url_set(u, CURLUPART_PORT, port.constData(), 0) == CURLUE_OK &&
-                       curl_url_get(u, CURLUPART_URL, &assembled, 0) == CURLUE_OK;
+                       libcurl::url_set(u, CURLUPART_HOST, host.constData(), 0) == CURLUE_OK &&
+                       libcurl::url_set(u, CURLUPART_PORT, port.constData(), 0) == CURLUE_OK &&
+                       libcurl::url_get(u, CURLUPART_URL, &assembled, 0) == CURLUE_OK;
     QByteArray url = built ? QByteArray(assembled) : QByteArray();
-    curl_free(assembled);
-    curl_url_cleanup(u);
+    libcurl::free(assembled);
+    libcurl::url_cleanup(u);
     if (!built) return d->finish(CURLE_URL_MALFORMAT);
     if (url.endsWith('/')) url.chop(1);
     d->origin = url;
@@ -169,29 +171,30 @@ bool FtpSession::connect(const FtpLogin& login) {
     setup.connectTimeoutMs = login.connectTimeoutMs;
     setup.stallSeconds = login.stallTimeoutSeconds;
     applyCurlSetup(h, setup);
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    libcurl::easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    libcurl::easy_setopt(h, CURLOPT_PASSWORD, password.constData());
     // Without TLS the password crosses the network in the clear; with it libcurl gives up
     // unless the server takes AUTH TLS, and checks its certificate and name.
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(login.requireTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    libcurl::easy_setopt(h, CURLOPT_USE_SSL,
+                         long(login.requireTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     const QByteArray caFile = QFile::encodeName(normalizePath(login.caFile));
-    if (!login.caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    if (!login.caFile.isEmpty()) libcurl::easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     // libcurl's smallest upload buffer: sending 16 KB at a time moved 200 MB over loopback in 6%
     // to 30% less time than 64 KB or 256 KB did (to a Python and to a C server alike), and a
     // slower link is kept busy by the socket's send buffer either way.
-    curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 16L * 1024);
+    libcurl::easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 16L * 1024);
     // Every command names the full path; the server's current folder is never changed.
-    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    libcurl::easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     d->maxFileBytes = login.maxFileBytes;
     d->minBytesPerSecond = login.minBytesPerSecond;
     d->rateWindowMs = login.rateWindowMs;
     d->resetTransfer();
     // Logging in on the bare server address transfers nothing; the connection stays open
     // in the handle for the operation that follows.
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    libcurl::easy_setopt(h, CURLOPT_NOBODY, 1L);
     const QByteArray root = d->origin + "/";
-    curl_easy_setopt(h, CURLOPT_URL, root.constData());
-    d->connected = d->finish(curl_easy_perform(h));
+    libcurl::easy_setopt(h, CURLOPT_URL, root.constData());
+    d->connected = d->finish(libcurl::easy_perform(h));
     return d->connected;
 }
 
@@ -206,20 +209,20 @@ bool FtpSession::download(const QString& remotePath, const QString& localPath, b
     CURL* h = d->easy;
     d->resetTransfer();
     const QByteArray url = d->urlFor(remotePath);
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    libcurl::easy_setopt(h, CURLOPT_URL, url.constData());
+    libcurl::easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
     Download dl{&file, TransferGuard(TransferGuard::Body::File, d->maxFileBytes,
                                      d->minBytesPerSecond, d->rateWindowMs)};
     // libcurl compares the size the server announces (SIZE, or the RETR reply) with the limit.
     dl.guard.apply(h);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &dl);
+    libcurl::easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToFile);
+    libcurl::easy_setopt(h, CURLOPT_WRITEDATA, &dl);
     if (dl.guard.watchesRate() || transferWatch()) {
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onDownloadProgress);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &dl);
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        libcurl::easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onDownloadProgress);
+        libcurl::easy_setopt(h, CURLOPT_XFERINFODATA, &dl);
+        libcurl::easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     }
-    const CURLcode c = curl_easy_perform(h);
+    const CURLcode c = libcurl::easy_perform(h);
     d->resetTransfer();
     if (c != CURLE_OK) {
         file.discard();
@@ -229,31 +232,54 @@ bool FtpSession::download(const QString& remotePath, const QString& localPath, b
     return d->finish(file.commit() ? CURLE_OK : CURLE_WRITE_ERROR);
 }
 
-bool FtpSession::upload(const QString& localPath, const QString& remotePath, bool ascii) {
+bool FtpSession::upload(const QString& localPath, const QString& remotePath, bool ascii,
+                        bool staged) {
     if (!d->connected) return d->finish(CURLE_COULDNT_CONNECT);
     if (!isFilePath(remotePath)) return d->finish(CURLE_URL_MALFORMAT);
 
     QFile file(normalizePath(localPath));
     if (localPath.isEmpty() || !file.open(QIODevice::ReadOnly)) return d->finish(CURLE_READ_ERROR);
 
+    // The rename names both paths as the transfer does (as DELE does too).
+    QString stagedPath;
+    std::unique_ptr<curl_slist, SlistDeleter> rename;
+    if (staged) {
+        static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        QString unique;
+        for (int i = 0; i < 6; ++i)
+            unique += QChar(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+        stagedPath = remotePath + u'.' + unique + QStringLiteral(".part");
+        rename.reset(libcurl::slist_append(nullptr, ("RNFR " + stagedPath.toUtf8()).constData()));
+        if (rename) libcurl::slist_append(rename.get(), ("RNTO " + remotePath.toUtf8()).constData());
+        if (!rename) return d->finish(CURLE_OUT_OF_MEMORY);
+    }
+
     CURL* h = d->easy;
     d->resetTransfer();
-    const QByteArray url = d->urlFor(remotePath);
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, readFromFile);
-    curl_easy_setopt(h, CURLOPT_READDATA, &file);
+    const QByteArray url = d->urlFor(staged ? stagedPath : remotePath);
+    libcurl::easy_setopt(h, CURLOPT_URL, url.constData());
+    libcurl::easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    libcurl::easy_setopt(h, CURLOPT_POSTQUOTE, rename.get());
+    libcurl::easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    libcurl::easy_setopt(h, CURLOPT_READFUNCTION, readFromFile);
+    libcurl::easy_setopt(h, CURLOPT_READDATA, &file);
     // No size is announced: in ASCII mode the bytes sent differ from the file's size.
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+    libcurl::easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
     const qint64 total = ascii ? 0 : file.size();
     if (transferWatch()) {
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onUploadProgress);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &total);
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        libcurl::easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onUploadProgress);
+        libcurl::easy_setopt(h, CURLOPT_XFERINFODATA, &total);
+        libcurl::easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     }
-    const CURLcode c = curl_easy_perform(h);
+    const CURLcode c = libcurl::easy_perform(h);
     d->resetTransfer();
+    if (c == CURLE_QUOTE_ERROR && staged) {
+        // Stored whole, but the server kept the rename from happening: nothing is left behind.
+        remove(stagedPath);
+        return d->finish(int(c), QString::fromUtf8(libcurl::easy_strerror(c)) +
+                                     QStringLiteral(" (the server refused to rename the "
+                                                    "upload from its temporary name)"));
+    }
     return d->finish(c);
 }
 
@@ -263,16 +289,16 @@ bool FtpSession::remove(const QString& remotePath) {
 
     const QByteArray command = "DELE " + remotePath.toUtf8();
     std::unique_ptr<curl_slist, SlistDeleter> quote(
-        curl_slist_append(nullptr, command.constData()));
+        libcurl::slist_append(nullptr, command.constData()));
     if (!quote) return d->finish(CURLE_OUT_OF_MEMORY);
 
     CURL* h = d->easy;
     d->resetTransfer();
     const QByteArray root = d->origin + "/";
-    curl_easy_setopt(h, CURLOPT_URL, root.constData());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_QUOTE, quote.get());
-    const CURLcode c = curl_easy_perform(h);
+    libcurl::easy_setopt(h, CURLOPT_URL, root.constData());
+    libcurl::easy_setopt(h, CURLOPT_NOBODY, 1L);
+    libcurl::easy_setopt(h, CURLOPT_QUOTE, quote.get());
+    const CURLcode c = libcurl::easy_perform(h);
     d->resetTransfer();
     return d->finish(c);
 }

@@ -51,8 +51,13 @@ class FtpSession {
     // Fetches the remote file (a path on the server) into a temporary file beside
     // `localPath` that replaces it only when the whole file arrived.
     bool download(const QString& remotePath, const QString& localPath, bool ascii);
-    // Stores the local file under the remote path.
-    bool upload(const QString& localPath, const QString& remotePath, bool ascii);
+    // Stores the local file under the remote path. `staged`: the file is stored under a new
+    // temporary name beside it ("NAME.XXXXXX.part") and renamed to the remote path once whole
+    // (RNFR/RNTO on the same connection), so an upload cut short never leaves half a file under
+    // the remote name; a server that refuses the rename fails the upload (the temporary is
+    // deleted).
+    bool upload(const QString& localPath, const QString& remotePath, bool ascii,
+                bool staged = false);
     // Deletes the remote file.
     bool remove(const QString& remotePath);
 

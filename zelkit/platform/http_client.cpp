@@ -17,10 +17,10 @@ namespace zelkit::platform {
 namespace {
 
 struct EasyDeleter {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+    void operator()(CURL* h) const { libcurl::easy_cleanup(h); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { libcurl::slist_free_all(l); }
 };
 
 // State shared with libcurl's callbacks during one transfer.
@@ -58,7 +58,7 @@ qint64 rangeStart(const HttpResponse& r) {
 bool chooseBodyTarget(Transfer& t) {
     t.answerSeen = true;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    libcurl::easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status != 206) return true;
     if (rangeStart(*t.response) != t.request->resumeFrom) {
         t.wrongRange = true;
@@ -107,7 +107,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
         if (!t->bodyStarted) {
             t->bodyStarted = true;
             curl_off_t announced = -1;
-            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            libcurl::easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
             sink->start(t->response->headers, qint64(announced));
         }
         sink->take(data, n);
@@ -143,7 +143,7 @@ int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, cur
 
 void fail(HttpResponse& r, CURLcode code) {
     r.curlCode = int(code);
-    r.curlError = QString::fromUtf8(curl_easy_strerror(code));
+    r.curlError = QString::fromUtf8(libcurl::easy_strerror(code));
 }
 
 CURLcode append(std::unique_ptr<curl_slist, ListDeleter>& list, const QByteArray& line) {
@@ -199,7 +199,7 @@ HttpResponse send(const HttpRequest& request) {
     initCurl();
     HttpResponse response;
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURL, EasyDeleter> easy(libcurl::easy_init());
     if (!easy) {
         fail(response, CURLE_FAILED_INIT);
         return response;
@@ -256,27 +256,27 @@ HttpResponse send(const HttpRequest& request) {
     setup.totalTimeoutMs = request.totalTimeoutMs;
     setup.stallSeconds = request.stallTimeoutMs > 0 ? (request.stallTimeoutMs + 999) / 1000 : 0;
     applyCurlSetup(h, setup);
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    if (headerList) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+    libcurl::easy_setopt(h, CURLOPT_URL, url.constData());
+    if (headerList) libcurl::easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
     // With the caller's own Accept-Encoding the same value also tells libcurl to decode the body;
     // libcurl then sends the caller's header line, not one of its own.
     if (haveAcceptEncoding)
-        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, acceptEncoding.constData());
+        libcurl::easy_setopt(h, CURLOPT_ACCEPT_ENCODING, acceptEncoding.constData());
 
     if (method == "HEAD") {
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        libcurl::easy_setopt(h, CURLOPT_NOBODY, 1L);
     } else if (method == "POST") {
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        libcurl::easy_setopt(h, CURLOPT_POST, 1L);
     } else if (method != "GET") {
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
+        libcurl::easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
     }
     if (request.hasBody) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
-        if (method == "GET") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "GET");
+        libcurl::easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        libcurl::easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
+        if (method == "GET") libcurl::easy_setopt(h, CURLOPT_CUSTOMREQUEST, "GET");
     } else if (method == "POST") {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(0));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+        libcurl::easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(0));
+        libcurl::easy_setopt(h, CURLOPT_POSTFIELDS, "");
     }
 
     std::unique_ptr<StagedFile> file;
@@ -295,7 +295,7 @@ HttpResponse send(const HttpRequest& request) {
             fail(response, c);
             return response;
         }
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+        libcurl::easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
     }
 
     Transfer transfer;
@@ -307,22 +307,22 @@ HttpResponse send(const HttpRequest& request) {
                            request.maxBodyBytes, request.minBytesPerSecond, request.rateWindowMs);
     // A HEAD answer announces a body it never sends.
     transfer.guard->apply(h, method != "HEAD");
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    libcurl::easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    libcurl::easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    libcurl::easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    libcurl::easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
     if (request.onProgress || transfer.guard->watchesRate() || transferWatch()) {
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        libcurl::easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+        libcurl::easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+        libcurl::easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     }
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = libcurl::easy_perform(h);
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    libcurl::easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
     if (char* effective = nullptr;
-        curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+        libcurl::easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
         response.effectiveUrl = QString::fromUtf8(effective);
     }
     if (code != CURLE_OK) fail(response, code);
@@ -362,18 +362,19 @@ HttpResponse send(const HttpRequest& request) {
 std::pair<int, QString> addressProblem(const QString& url) {
     initCurl();
     auto problem = [](CURLcode c) {
-        return std::pair<int, QString>(int(c), QString::fromUtf8(curl_easy_strerror(c)));
+        return std::pair<int, QString>(int(c), QString::fromUtf8(libcurl::easy_strerror(c)));
     };
-    CURLU* u = curl_url();
+    CURLU* u = libcurl::url();
     if (!u) return problem(CURLE_OUT_OF_MEMORY);
     const QByteArray encoded = encodeUrl(url.trimmed());
     char* scheme = nullptr;
-    const bool parsed = curl_url_set(u, CURLUPART_URL, encoded.constData(),
-                                     CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
-                        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
+    const bool parsed =
+        libcurl::url_set(u, CURLUPART_URL, encoded.constData(),
+                         CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        libcurl::url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
     const QByteArray name = QByteArray(scheme ? scheme : "").toLower();
-    curl_free(scheme);
-    curl_url_cleanup(u);
+    libcurl::free(scheme);
+    libcurl::url_cleanup(u);
     if (!parsed) return problem(CURLE_URL_MALFORMAT);
     if (name != "http" && name != "https") return problem(CURLE_UNSUPPORTED_PROTOCOL);
     return {0, QString()};

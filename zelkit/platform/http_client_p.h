@@ -8,6 +8,8 @@
 
 #include <zelkit/platform/transfer_limits.h>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit::platform {
 
 using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
@@ -98,11 +100,11 @@ struct HttpResponse {
 // Why httpRequest() would refuse the address before sending anything, as libcurl's error number
 // and message: 3 for an address that does not parse, 1 for a scheme other than http and https
 // (an address without one is read as http). {0, ""} when it is taken.
-std::pair<int, QString> addressProblem(const QString& url);
+ZELKIT_PRIVATE_EXPORT std::pair<int, QString> addressProblem(const QString& url);
 
 // Sends the request and waits for the answer. Only http:// and https:// are accepted; TLS
 // certificates and host names are verified.
-HttpResponse httpRequest(const HttpRequest& request);
+ZELKIT_PRIVATE_EXPORT HttpResponse httpRequest(const HttpRequest& request);
 
 // The address as UTF-8 with spaces, quotes, angle brackets, control and non-ASCII bytes
 // percent-encoded ("%" and reserved characters are left as they are) and a non-ASCII host name

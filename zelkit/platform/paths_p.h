@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit::platform {
 
 // "\" is read as a separator: returns the path with "/" throughout.
-QString normalizePath(const QString& path);
+ZELKIT_PRIVATE_EXPORT QString normalizePath(const QString& path);
 // folder + "/" + name, with one separator between them.
 QString joinPath(const QString& folder, const QString& name);
 // True when `path`, made absolute and cleaned, lies inside `folder` (not the folder itself).
@@ -22,9 +24,9 @@ QString libraryFolder();
 // Whole-file reading and writing, with the host platform's error numbers
 // (0 on success; 53 file not found, 70 permission denied, 75 path/file access
 // error, 76 path not found).
-int readWholeFile(const QString& path, QByteArray& out);
+ZELKIT_PRIVATE_EXPORT int readWholeFile(const QString& path, QByteArray& out);
 // Creates or truncates the file and writes the bytes.
-int writeWholeFile(const QString& path, const QByteArray& bytes);
+ZELKIT_PRIVATE_EXPORT int writeWholeFile(const QString& path, const QByteArray& bytes);
 // Writes to a temporary file in the same folder and replaces the file only
 // when everything was written.
 int replaceFileContents(const QString& path, const QByteArray& bytes);

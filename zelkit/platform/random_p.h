@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit::platform {
 
 // The process-wide random source (xoshiro256**).
@@ -26,7 +28,7 @@ class Random {
                                      bool wide);
     static bool hasWideSwaps();
     // Restarts the generator from a fixed seed, for repeatable tests.
-    static void setSeed(uint64_t seed);
+    ZELKIT_PRIVATE_EXPORT static void setSeed(uint64_t seed);
 };
 
 }  // namespace zelkit::platform

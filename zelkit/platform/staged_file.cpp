@@ -61,7 +61,10 @@ StagedFile::~StagedFile() {
 
 bool StagedFile::open() {
     const qsizetype unique = template_.lastIndexOf("XXXXXX");
-    if (target_.isEmpty() || unique < 0 || fd_ >= 0 || finished_) return false;
+    if (target_.isEmpty() || unique < 0 || fd_ >= 0 || finished_) {
+        error_ = EINVAL;
+        return false;
+    }
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         temp_ = template_;
@@ -72,10 +75,10 @@ bool StagedFile::open() {
         // Never over an existing file: a name in use is simply tried again with another.
         fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) break;
-        const int err = errno;
+        error_ = errno;
         unregisterLive(slot_);
         slot_ = -1;
-        if (err != EEXIST) break;
+        if (error_ != EEXIST) break;
     }
     if (fd_ < 0) {
         temp_.clear();
@@ -94,7 +97,10 @@ bool StagedFile::write(const char* data, size_t size) {
     while (size > 0) {
         const ssize_t done = ::write(fd_, data, size);
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
+        if (done <= 0) {
+            error_ = done < 0 ? errno : EIO;
+            return false;
+        }
         data += done;
         size -= size_t(done);
     }
@@ -104,6 +110,7 @@ bool StagedFile::write(const char* data, size_t size) {
 bool StagedFile::finish() {
     if (fd_ < 0) return finished_;
     const bool closed = ::close(fd_) == 0;
+    if (!closed) error_ = errno;
     fd_ = -1;
     if (!closed) {
         discard();
@@ -116,6 +123,7 @@ bool StagedFile::finish() {
 bool StagedFile::commit() {
     if (!finish()) return false;
     if (::rename(temp_.constData(), target_.constData()) != 0) {
+        error_ = errno;
         discard();
         return false;
     }

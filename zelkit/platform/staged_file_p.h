@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstddef>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit::platform {
 
 // The one way the library replaces a file: the bytes go to a temporary file beside the target,
@@ -13,7 +15,7 @@ namespace zelkit::platform {
 // temporary never committed is removed (also by removeLiveFiles() on an interrupt). The data is
 // not forced to disk before the rename (as QSaveFile does), which would cost a large transfer
 // most of its time.
-class StagedFile {
+class ZELKIT_PRIVATE_EXPORT StagedFile {
   public:
     // The permissions the finished file gets: those of a new file (0666 less the umask), or,
     // when it replaces a regular file (not a link), that file's own.
@@ -40,6 +42,8 @@ class StagedFile {
     bool commit();
     // Drops the temporary file; the target stays as it was.
     void discard();
+    // The system's error number of the last step that failed (errno), 0 when none did.
+    int error() const { return error_; }
 
     // Removes the temporary file of every StagedFile of the process that is still being
     // written. Async-signal-safe: meant for a SIGINT or SIGTERM handler of a program that ends
@@ -52,6 +56,7 @@ class StagedFile {
     int fd_ = -1;
     bool finished_ = false;  // closed, waiting for commit()
     int slot_ = -1;          // where removeLiveFiles() finds temp_
+    int error_ = 0;
 };
 
 }  // namespace zelkit::platform

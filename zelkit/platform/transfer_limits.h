@@ -9,6 +9,8 @@ namespace zelkit::platform {
 
 /// The limits every HTTP and FTP transfer of the library applies to what it takes in, unless a
 /// request sets its own. Process-wide: a host sets them once, before it starts transfers.
+///
+/// Threads: setTransferLimits and transferLimits may be called from any thread.
 struct TransferLimits {
     /// Most bytes of a body kept in memory (a page), counted after decoding, so a small
     /// compressed answer cannot inflate without bound.
@@ -37,6 +39,8 @@ ZELKIT_EXPORT QString tooSlowMessage(qint64 minBytesPerSecond, qint64 windowMs);
 
 /// Watches the bytes a transfer has moved against a minimum rate over a window that starts
 /// afresh each time it has been passed. Reads the library's clock, so a test can drive it.
+///
+/// Threads: one per transfer, used by the thread that runs it.
 class ZELKIT_EXPORT RateGuard {
   public:
     /// A guard for at least `minBytesPerSecond` over each `windowMs` (0 bytes a second: never

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit::platform {
 
 // How one transfer of the library ended.
@@ -34,7 +36,7 @@ class TransferWatch {
 };
 
 // Installs a watch for the life of the scope (scopes nest; the innermost one sees everything).
-class TransferWatchScope {
+class ZELKIT_PRIVATE_EXPORT TransferWatchScope {
   public:
     explicit TransferWatchScope(TransferWatch& watch);
     ~TransferWatchScope();

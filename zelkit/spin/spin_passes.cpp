@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include <zelkit/frame/list_model.h>
-#include <zelkit/frame/text_helpers_p.h>  // ShuffleList
+#include <zelkit/frame/text_helpers.h>  // ShuffleList
 #include <zelkit/frame/text_model.h>
 #include <zelkit/spin/spin_fold_p.h>
 #include <zelkit/spin/spin_plan_p.h>

@@ -7,7 +7,7 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/font_value.h>
 #include <zelkit/frame/persisted_property_p.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/spin/spin_look_p.h>
@@ -236,7 +236,11 @@ zSpinEditor& zSpinEditorWidget::control() const {
 }
 
 QString zSpinEditorWidget::text() const {
-    return control().Text();
+    // Less the line break setText ends the text with, so what was written reads back and a
+    // .ui file's load and save keep the text as it was.
+    QString t = control().Text();
+    if (t.endsWith(kCrLf)) t.chop(kCrLf.size());
+    return t;
 }
 
 void zSpinEditorWidget::setText(const QString& value) {

@@ -14,6 +14,10 @@ namespace zelkit {
 /// Edits the options of one spin group one per line: Text takes a group such
 /// as "{red|green|blue}" and shows "red", "green", "blue" on their own lines;
 /// TextWithRules gives the lines back as one group.
+///
+/// Threads: without its widget the control may be made and used in another thread, one thread at a
+/// time; once widget() made the widget (in the GUI thread), the control belongs to the GUI thread
+/// too. No call blocks.
 class ZELKIT_EXPORT zSpinEditor : public VisualControl {
   public:
     zSpinEditor();
@@ -81,7 +85,7 @@ class ZELKIT_EXPORT zSpinEditor : public VisualControl {
     Event<int16_t&> KeyPress;           ///< KeyAscii (set it to 0 to cancel the key)
     Event<int16_t&, int16_t&> KeyUp;
     Event<int16_t&, int16_t&, float&, float&> MouseDown;  ///< Button, Shift, X, Y
-    Event<int16_t&, int16_t&, float&, float&> MouseMove;
+    Event<int16_t&, int16_t&, float&, float&> MouseMove;  ///< Button, Shift, X, Y
     ///@}
     ///@{
     /// Declared and never raised.

@@ -1,6 +1,8 @@
 #include <zelkit/spin/zspinner.h>
 #include <zelkit/spin/zspinnerwidget.h>
 
+#include <charconv>
+
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/list_model.h>
 #include <zelkit/frame/persisted_property_p.h>
@@ -225,7 +227,13 @@ void zSpinnerWidget::resizeEvent(QResizeEvent* e) {
 }
 
 double zSpinnerWidget::fontSize() const {
-    return control().FontSize();
+    // The control keeps a float: its shortest decimal, so that 10.3 written reads back as 10.3
+    // rather than as the float's 10.300000190734863.
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, control().FontSize());
+    double points = 0;
+    std::from_chars(digits, written.ptr, points);
+    return points;
 }
 
 void zSpinnerWidget::setFontSize(double value) {

@@ -14,6 +14,10 @@ namespace zelkit {
 
 /// A text area holding spin text ("{good|fine} day"); Spin returns one random
 /// variant of it, or of its selected part when something is selected.
+///
+/// Threads: without its widget the control may be made and used in another thread, one thread at a
+/// time; once widget() made the widget (in the GUI thread), the control belongs to the GUI thread
+/// too. No call blocks.
 class ZELKIT_EXPORT zSpinner : public VisualControl {
   public:
     zSpinner();

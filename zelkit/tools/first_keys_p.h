@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit {
 
 // A unit of an item's duplicate key, as RemoveDuplicates compares items: lower-cased one
@@ -17,7 +19,7 @@ inline char16_t duplicateKeyUnit(QChar c) {
 // Tells, item by item in list order, whether an item is the first of its duplicate key, for
 // a list too large to hold as strings: an item that lies inside `text` is remembered by its
 // place there (eight bytes a key), any other is copied. `text` must outlive the set.
-class FirstKeys {
+class ZELKIT_PRIVATE_EXPORT FirstKeys {
   public:
     explicit FirstKeys(QStringView text);
     // True when no item added before has the same key.

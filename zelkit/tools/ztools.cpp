@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <zelkit/frame/error.h>
-#include <zelkit/frame/text_helpers_p.h>
+#include <zelkit/frame/text_helpers.h>
 #include <zelkit/frame/text_search.h>
 #include <zelkit/frame/variant.h>
 #include <zelkit/platform/clock.h>
@@ -376,8 +376,8 @@ QVariant zTools::TimedPause(int32_t secs) {
     int64_t elapsedNs = 0;
     do {
         zDoEvents();
-        // A breath between yields instead of spinning a core, never past the end of the pause.
-        if (spanNs - elapsedNs >= 1'000'000) clk.sleepMs(1);
+        // Blocked until the next event or the end of the pause, whatever the scale.
+        platform::waitForEvents(spanNs - elapsedNs);
         elapsedNs = clk.monotonicNs() - startNs;
     } while (elapsedNs < spanNs);
     return QVariant();

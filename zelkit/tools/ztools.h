@@ -17,6 +17,11 @@ namespace zelkit {
 /// Small utilities for hosts and for the other controls: a pause that keeps the window alive,
 /// a page fetch with retries, a download, list and text operations, a log appender, file tests,
 /// a random number, starting a program and the network adapter's hardware address.
+///
+/// Threads: any thread, one thread at a time. TimedPause runs the calling thread's event loop for
+/// the whole pause. GetHTML and DownloadPage block without running it (GetHTML also waits about a
+/// quarter of a second, on the pause scale, around each attempt). zDoEvents runs pending events;
+/// RemoveDuplicates lets them run now and then on a long list.
 class ZELKIT_EXPORT zTools : public Component {
   public:
     zTools();

@@ -25,6 +25,8 @@ namespace zelkit {
 /// "zelkitControl" is "zLine", or whose class is zelkit::zLineWidget) is scaled by its
 /// end points and keeps its font. Controls on hidden tab pages keep their true place in Qt,
 /// so they need no correction.
+///
+/// Threads: the GUI thread, with the window whose widgets it scales. No call blocks.
 class ZELKIT_EXPORT zAutoResize : public Component {
   public:
     /// A resizer attached to no window, with the defaults InitProperties gives.

@@ -15,6 +15,7 @@
 #include <zelkit/frame/persisted_property_p.h>
 #include <zelkit/frame/twips.h>
 #include <zelkit/frame/variant.h>
+#include <zelkit/widgets/frame_toggle_p.h>
 
 namespace zelkit {
 
@@ -28,6 +29,21 @@ constexpr uint32_t kLightGrey = 0xC0C0C0;
 // Border lines and the button stay inside the panel, however small it is.
 int insidePixels(int twips) {
     return twipsToPixels(std::max(twips, 0));
+}
+
+// A border line on a screen of `ratio` device pixels to a pixel: its ends and its place are the
+// twips at the nearest device pixel, its width one pixel's worth of whole device pixels; it
+// stays inside the panel.
+void paintLineAt(QPainter& p, const QLine& twips, const QColor& c, QSizeF panel, qreal ratio) {
+    const qreal width = std::max(1.0, std::round(ratio)) / ratio;
+    auto at = [ratio](int t) {
+        return std::round(std::max(t, 0) * ratio / kTwipsPerPixel) / ratio;
+    };
+    const qreal x1 = std::min(at(twips.x1()), panel.width() - width);
+    const qreal y1 = std::min(at(twips.y1()), panel.height() - width);
+    const qreal x2 = at(twips.x2()), y2 = at(twips.y2());
+    if (twips.y1() == twips.y2() && x2 > x1) p.fillRect(QRectF(x1, y1, x2 - x1, width), c);
+    if (twips.x1() == twips.x2() && y2 > y1) p.fillRect(QRectF(x1, y1, width, y2 - y1), c);
 }
 
 // A stored 16-bit value; one outside the 16-bit range raises the overflow error.
@@ -188,7 +204,9 @@ void zFrameWidget::init() {
     setProperty("zelkitControl", QStringLiteral("zFrame"));
     setProperty("zelkitContainer", true);
     setMouseTracking(true);
-    label = new QLabel(QStringLiteral("-"), this);
+    auto* toggle = new FrameToggle(this);
+    toggle->activated = [this] { d.labelClicked(); };
+    label = toggle;
     label->setObjectName("lblExpandCollapse");
     label->setProperty("zelkitInternal", true);  // placed by the frame, never scaled
     label->setAlignment(Qt::AlignCenter);
@@ -231,9 +249,14 @@ void zFrameWidget::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), host ? host->palette().color(QPalette::Window)
                                 : QApplication::palette().color(QPalette::Window));
     }
+    const qreal ratio = devicePixelRatioF();
     for (const auto& l : d.lines) {
         if (!l.visible) continue;
         const QColor c = platformColour(l.colour);
+        if (ratio != 1.0) {
+            paintLineAt(p, l.line, c, size(), ratio);
+            continue;
+        }
         const int x1 = insidePixels(l.line.x1()), y1 = insidePixels(l.line.y1());
         const int x2 = insidePixels(l.line.x2()), y2 = insidePixels(l.line.y2());
         // One pixel wide, the end point left out.

@@ -17,6 +17,10 @@ namespace zelkit {
 /// button in its top right corner that collapses the panel to a fixed height and
 /// expands it back to the height it last had while expanded. Sizes are in twips
 /// (15 to a pixel). The host places its widgets on widget().
+///
+/// Threads: without its widget the control may be made and used in another thread, one thread at a
+/// time; once widget() made the widget (in the GUI thread), the control belongs to the GUI thread
+/// too. No call blocks.
 class ZELKIT_EXPORT zFrame : public VisualControl {
   public:
     /// The values of ShowBorder.

@@ -12,15 +12,18 @@ class QLabel;
 namespace zelkit {
 
 /// The widget of a zFrame: a container, the host's widgets go on it.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zFrameWidget : public ControlWidget {
     Q_OBJECT
-    Q_PROPERTY(int backStyle READ backStyle WRITE setBackStyle)
-    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor)
-    Q_PROPERTY(int showBorder READ showBorder WRITE setShowBorder)
-    Q_PROPERTY(bool raised READ raised WRITE setRaised)
-    Q_PROPERTY(bool showMenu READ showMenu WRITE setShowMenu)
-    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded)
-    Q_PROPERTY(bool showLines READ showLines WRITE setShowLines)
+    Q_PROPERTY(int backStyle READ backStyle WRITE setBackStyle NOTIFY backStyleChanged)
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
+    Q_PROPERTY(int showBorder READ showBorder WRITE setShowBorder NOTIFY showBorderChanged)
+    Q_PROPERTY(bool raised READ raised WRITE setRaised NOTIFY raisedChanged)
+    Q_PROPERTY(bool showMenu READ showMenu WRITE setShowMenu NOTIFY showMenuChanged)
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
+    Q_PROPERTY(bool showLines READ showLines WRITE setShowLines NOTIFY showLinesChanged)
   public:
     /// A widget with a new frame of its own.
     explicit zFrameWidget(QWidget* parent = nullptr);
@@ -49,6 +52,29 @@ class ZELKIT_EXPORT zFrameWidget : public ControlWidget {
     bool showLines() const;
     void setShowLines(bool value);  ///< Sets showLines().
 
+  signals:
+    void toggled(bool expanded);  ///< ExpandCollapse, with Expanded as it now is.
+    void clicked();               ///< Click.
+    ///@{
+    /// MouseDown, MouseMove and MouseUp: the button (1 left, 2 right, 4 middle), the shift
+    /// state (1 Shift, 2 Ctrl, 4 Alt) and the place, as the control's event gives them.
+    void mousePressed(int button, int shift, double x, double y);
+    void mouseMoved(int button, int shift, double x, double y);
+    void mouseReleased(int button, int shift, double x, double y);
+    ///@}
+    void resized();        ///< Resized.
+    void buttonClicked();  ///< ButtonClick.
+    ///@{
+    /// The property changed.
+    void backStyleChanged(int backStyle);
+    void backColorChanged(const QColor& color);
+    void showBorderChanged(int showBorder);
+    void raisedChanged(bool raised);
+    void showMenuChanged(bool showMenu);
+    void expandedChanged(bool expanded);
+    void showLinesChanged(bool showLines);
+    ///@}
+
   protected:
     /// Keeps the button above widgets the host adds, and repaints when the host's palette
     /// may have changed.
@@ -65,6 +91,7 @@ class ZELKIT_EXPORT zFrameWidget : public ControlWidget {
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
+    void forwardEvents() override;
     friend class zFrame;
     zFrameWidget(zFrame& control, QWidget* parent);
     void init();

@@ -11,6 +11,10 @@ namespace zelkit {
 
 /// An etched separator: a 1-pixel white line under a 2-pixel light grey one, horizontal or
 /// vertical. Sizes and line end points are in twips (15 to a pixel).
+///
+/// Threads: without its widget the control may be made and used in another thread, one thread at a
+/// time; once widget() made the widget (in the GUI thread), the control belongs to the GUI thread
+/// too. No call blocks.
 class ZELKIT_EXPORT zLine : public VisualControl {
   public:
     /// A horizontal line, 5400 by 135 twips.

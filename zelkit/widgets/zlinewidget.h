@@ -8,9 +8,12 @@
 namespace zelkit {
 
 /// The widget of a zLine: it keeps its thickness in a layout and grows along the line.
+///
+/// Threads: as every QWidget, it belongs to the GUI thread, and so does its control; its signals
+/// are emitted there (a receiver in another thread gets them queued).
 class ZELKIT_EXPORT zLineWidget : public ControlWidget {
     Q_OBJECT
-    Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal)
+    Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal NOTIFY horizontalChanged)
   public:
     /// A widget with a new line of its own.
     explicit zLineWidget(QWidget* parent = nullptr);
@@ -22,6 +25,9 @@ class ZELKIT_EXPORT zLineWidget : public ControlWidget {
     void setHorizontal(bool value);  ///< Sets horizontal().
     /// The designed length; across, the thickness the line keeps (105 twips when horizontal).
     QSize sizeHint() const override;
+
+  signals:
+    void horizontalChanged(bool horizontal);  ///< The orientation changed.
 
   protected:
     /// Draws the white line, then the grey one over it.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPointer>
@@ -58,6 +59,15 @@ class CheckListView : public QListView {
     void mousePressEvent(QMouseEvent* e) override {
         QListView::mousePressEvent(e);
         guarded([&] { raiseMouse(m_.MouseDown, e, e->button()); });
+    }
+    // A key that moves to another item makes it current; Space, which toggles the current
+    // item's check as a click on it does, makes it current again so Click reports the check.
+    void keyPressEvent(QKeyEvent* e) override {
+        QListView::keyPressEvent(e);
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) return;
+        if (current.row() != m_.ListIndex() || e->key() == Qt::Key_Space)
+            guarded([&] { m_.setListIndex(current.row()); });
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         QListView::mouseMoveEvent(e);

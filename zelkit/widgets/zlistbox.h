@@ -16,6 +16,10 @@ namespace zelkit {
 /// A list with a check box per item (the item's Selected flag is its check),
 /// with bulk operations: check or uncheck all, hand every item or every checked
 /// item to the host through events, fill from a list file or a folder's files.
+///
+/// Threads: without its widget the control may be made and used in another thread, one thread at a
+/// time; once widget() made the widget (in the GUI thread), the control belongs to the GUI thread
+/// too. No call blocks.
 class ZELKIT_EXPORT zListbox : public VisualControl {
   public:
     /// An empty list, 2400 by 1800 twips.

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/persisted_property_p.h>
@@ -19,6 +20,41 @@ namespace {
 const QColor kBackground(224, 224, 224);
 const QColor kInk(105, 105, 105);
 
+// The figure centred on a picture of `size` (pixels), then the bar drawn over it with the
+// not-xor pen: the background under the bar becomes (118, 118, 118), the figure's pixels white.
+// `target` may have a device pixel ratio: the figure's place and the bar's end are then
+// rounded to its device pixels, and the text is drawn at them.
+void paintBar(QImage& target, QSize size, long percent) {
+    const qreal ratio = target.devicePixelRatio();
+    const int w = size.width();
+    const int h = size.height();
+    QPainter p(&target);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(QPoint(0, 0), size), kBackground);
+    // Fonts need a GUI application; without one (the command-line tool, a server) only
+    // the bar is drawn.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QFont font;
+        font.setStyleStrategy(QFont::NoAntialias);  // whole pixels: the inversion is exact
+        p.setFont(font);
+        const QString text = (percent == 0 ? QString() : QString::number(percent)) + "%";
+        const QFontMetrics fm(font);
+        const double x = w / 2.0 - fm.horizontalAdvance(text) / 2.0;
+        const double y = (h - fm.height()) / 2.0;
+        p.setPen(kInk);
+        p.drawText(
+            QPointF(std::round(x * ratio) / ratio, std::round(y * ratio) / ratio + fm.ascent()),
+            text);
+    }
+
+    const double bar = std::clamp(double(percent), 0.0, 100.0) * w / 100.0;
+    const long devicePixels = std::lround(bar * ratio);
+    if (devicePixels > 0) {
+        p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        p.fillRect(QRectF(0, 0, double(devicePixels) / ratio, h), kInk);
+    }
+}
+
 }  // namespace
 
 struct zProgressBar::Private {
@@ -26,6 +62,11 @@ struct zProgressBar::Private {
     int32_t max = 100;
     QImage picture;
     QPointer<QWidget> widget;  // the base's, once made
+    // What the picture shows, so a screen of another density can draw it at its own pixels:
+    // the figure last drawn (none: blank), the size it was drawn at and the part of it kept.
+    std::optional<long> shown;
+    QSize drawnSize;
+    QRect kept;
 
     void refresh() {
         if (widget) widget->update();
@@ -33,38 +74,15 @@ struct zProgressBar::Private {
 
     void clear() {
         picture.fill(kBackground);
+        shown.reset();
         refresh();
     }
 
-    // The figure centred on the picture, then the bar drawn over it with the not-xor pen:
-    // the background under the bar becomes (118, 118, 118), the figure's pixels white.
     void draw(long percent) {
-        picture.fill(kBackground);
-        const int w = picture.width();
-        const int h = picture.height();
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        // Fonts need a GUI application; without one (the command-line tool, a server) only
-        // the bar is drawn.
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QFont font;
-            font.setStyleStrategy(QFont::NoAntialias);  // whole pixels: the inversion is exact
-            p.setFont(font);
-            const QString text = (percent == 0 ? QString() : QString::number(percent)) + "%";
-            const QFontMetrics fm(font);
-            const double x = w / 2.0 - fm.horizontalAdvance(text) / 2.0;
-            const double y = (h - fm.height()) / 2.0;
-            p.setPen(kInk);
-            p.drawText(QPointF(std::round(x), std::round(y) + fm.ascent()), text);
-        }
-
-        const double bar = std::clamp(double(percent), 0.0, 100.0) * w / 100.0;
-        const int barWidth = int(std::lround(bar));
-        if (barWidth > 0) {
-            p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-            p.fillRect(QRect(0, 0, barWidth, h), kInk);
-        }
-        p.end();
+        paintBar(picture, picture.size(), percent);
+        shown = percent;
+        drawnSize = picture.size();
+        kept = QRect(QPoint(0, 0), drawnSize);
         refresh();
     }
 
@@ -79,6 +97,28 @@ struct zProgressBar::Private {
             p.drawImage(0, 0, picture);
         }
         picture = next;
+        kept &= QRect(QPoint(0, 0), size);
+    }
+
+    // The picture drawn again at `ratio` device pixels to a pixel.
+    QImage atRatio(qreal ratio) const {
+        const QSize size = picture.size();
+        QImage image(
+            QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
+            QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(kBackground);
+        if (shown && !kept.isEmpty()) {
+            QImage drawn(QSize(int(std::ceil(drawnSize.width() * ratio)),
+                               int(std::ceil(drawnSize.height() * ratio))),
+                         QImage::Format_RGB32);
+            drawn.setDevicePixelRatio(ratio);
+            paintBar(drawn, drawnSize, *shown);
+            QPainter p(&image);
+            p.setClipRect(kept);
+            p.drawImage(0, 0, drawn);
+        }
+        return image;
     }
 };
 
@@ -183,7 +223,12 @@ void zProgressBarWidget::setMax(int value) {
 
 void zProgressBarWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, control().picture());
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        p.drawImage(0, 0, control().picture());
+    } else {
+        p.drawImage(0, 0, control().d->atRatio(ratio));  // at the screen's own pixels
+    }
 }
 
 }  // namespace zelkit

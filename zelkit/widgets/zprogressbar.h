@@ -12,6 +12,10 @@ namespace zelkit {
 
 /// A percentage shown as a filled bar with the figure centred on it; the part of the figure
 /// under the bar shows in inverted colours. Sizes are in twips (15 to a pixel).
+///
+/// Threads: without its widget the control may be made and used in another thread, one thread at a
+/// time; once widget() made the widget (in the GUI thread), the control belongs to the GUI thread
+/// too. No call blocks.
 class ZELKIT_EXPORT zProgressBar : public VisualControl {
   public:
     zProgressBar();
@@ -39,6 +43,7 @@ class ZELKIT_EXPORT zProgressBar : public VisualControl {
     QWidget* createWidget(QWidget* parent) override;
 
   private:
+    friend class zProgressBarWidget;  // draws the picture again at the screen's density
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -17,6 +17,9 @@ namespace zelkit {
 /// (Child1 left or top, Child2 right or bottom) with a draggable bar between
 /// them. The split is kept as a fraction, so the panes keep their proportions
 /// when the splitter is resized. Sizes are in twips (15 to a pixel).
+///
+/// Threads: the GUI thread once it has its widget or panes (widgets); without them it may be made
+/// and used in another thread, one thread at a time. No call blocks.
 class ZELKIT_EXPORT zSplitter : public VisualControl {
   public:
     /// The values of Orientation.

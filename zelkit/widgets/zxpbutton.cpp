@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include <zelkit/frame/accessible_p.h>
 #include <zelkit/frame/colour.h>
 #include <zelkit/frame/font_value.h>
 #include <zelkit/frame/input_codes_p.h>
@@ -105,6 +106,8 @@ struct zXpButton::Private {
     int16_t lastKeyCode = 0;
     int w = 0, h = 0;  // the face's size, pixels
     QImage face;
+    QImage screenFace;   // the face at the widget's device pixels, when they are not 1 to 1
+    int shownPress = 0;  // what the face was last drawn for (redraw's argument)
     QRegion region;
     bool faceStale = false;  // the normal face is drawn when next asked for
 
@@ -135,8 +138,8 @@ struct zXpButton::Private {
     static void row(QPainter& p, int y, int x1, int x2, const QColor& c) {
         if (x2 >= x1) p.fillRect(x1, y, x2 - x1 + 1, 1, c);
     }
-    void pixel(int x, int y, const QColor& c) {
-        if (x >= 0 && y >= 0 && x < w && y < h) face.setPixelColor(x, y, c);
+    void pixel(QPainter& p, int x, int y, const QColor& c) {
+        if (x >= 0 && y >= 0 && x < w && y < h) p.fillRect(x, y, 1, 1, c);
     }
     void clear(QPainter& p) { p.fillRect(0, 0, w, h, platformColour(colour::kWindow)); }
 
@@ -163,9 +166,9 @@ struct zXpButton::Private {
             if (b >= 228) r -= 4, g -= 3, b -= 1;
         }
         row(p, h - 3, 1, w - 3, QColor(r, g, b));
-        pixel(2, h - 2, QColor(77, 125, 193));
+        pixel(p, 2, h - 2, QColor(77, 125, 193));
         row(p, h - 2, 3, w - 4, QColor(97, 125, 229));
-        pixel(w - 3, h - 2, QColor(77, 125, 193));
+        pixel(p, w - 3, h - 2, QColor(77, 125, 193));
     }
 
     void drawHoverFrame(QPainter& p) {
@@ -173,14 +176,14 @@ struct zXpButton::Private {
         row(p, 2, 1, w - 2, QColor(253, 216, 137));
         int r = 254, g = 223, b = 154;
         for (int y = 2; y <= h - 3; ++y) {
-            pixel(1, y, QColor(r, g, b));
-            pixel(w - 2, y, QColor(r, g, b));
+            pixel(p, 1, y, QColor(r, g, b));
+            pixel(p, w - 2, y, QColor(r, g, b));
             if (b >= 49) r -= 1, g -= 3, b -= 7;
         }
         r = 252, g = 210, b = 121;
         for (int y = 3; y <= h - 3; ++y) {
-            pixel(2, y, QColor(r, g, b));
-            pixel(w - 3, y, QColor(r, g, b));
+            pixel(p, 2, y, QColor(r, g, b));
+            pixel(p, w - 3, y, QColor(r, g, b));
             if (b >= 57) r -= 1, g -= 4, b -= 8;
         }
         row(p, h - 3, 3, w - 2, QColor(r, g, b));
@@ -210,29 +213,26 @@ struct zXpButton::Private {
 
     void drawBorder(QPainter& p) {
         frame(p, QColor(0, 60, 116));
-        p.end();  // single pixels go straight to the image
         const QColor e(122, 149, 168), dk(37, 87, 131);
-        pixel(0, 1, e), pixel(1, 1, dk), pixel(1, 0, e);
-        pixel(w - 2, 0, e), pixel(w - 2, 1, dk), pixel(w - 1, 1, e);
-        pixel(0, h - 2, e), pixel(1, h - 2, dk), pixel(1, h - 1, e);
-        pixel(w - 1, h - 2, e), pixel(w - 2, h - 2, dk), pixel(w - 2, h - 1, e);
-        p.begin(&face);
+        pixel(p, 0, 1, e), pixel(p, 1, 1, dk), pixel(p, 1, 0, e);
+        pixel(p, w - 2, 0, e), pixel(p, w - 2, 1, dk), pixel(p, w - 1, 1, e);
+        pixel(p, 0, h - 2, e), pixel(p, 1, h - 2, dk), pixel(p, 1, h - 1, e);
+        pixel(p, w - 1, h - 2, e), pixel(p, w - 2, h - 2, dk), pixel(p, w - 2, h - 1, e);
     }
 
     void drawDisabled(QPainter& p) {
         clear(p);
         p.fillRect(0, 0, w, h, QColor(245, 244, 234));
         frame(p, QColor(201, 199, 186));
-        p.end();
         const QColor pc(216, 213, 199), qc(234, 233, 222);
-        pixel(0, 1, pc), pixel(1, 1, pc), pixel(1, 0, pc), pixel(1, 2, qc), pixel(2, 1, qc);
-        pixel(w - 2, 0, pc), pixel(w - 2, 1, pc), pixel(w - 1, 1, pc);
-        pixel(w - 3, 1, qc), pixel(w - 2, 2, qc);
-        pixel(0, h - 2, pc), pixel(1, h - 2, pc), pixel(1, h - 1, pc);
-        pixel(1, h - 3, qc), pixel(2, h - 2, qc);
-        pixel(w - 1, h - 2, pc), pixel(w - 2, h - 2, pc), pixel(w - 2, h - 1, pc);
-        pixel(w - 2, h - 3, qc), pixel(w - 3, h - 2, qc);
-        p.begin(&face);
+        pixel(p, 0, 1, pc), pixel(p, 1, 1, pc), pixel(p, 1, 0, pc);
+        pixel(p, 1, 2, qc), pixel(p, 2, 1, qc);
+        pixel(p, w - 2, 0, pc), pixel(p, w - 2, 1, pc), pixel(p, w - 1, 1, pc);
+        pixel(p, w - 3, 1, qc), pixel(p, w - 2, 2, qc);
+        pixel(p, 0, h - 2, pc), pixel(p, 1, h - 2, pc), pixel(p, 1, h - 1, pc);
+        pixel(p, 1, h - 3, qc), pixel(p, 2, h - 2, qc);
+        pixel(p, w - 1, h - 2, pc), pixel(p, w - 2, h - 2, pc), pixel(p, w - 2, h - 1, pc);
+        pixel(p, w - 2, h - 3, qc), pixel(p, w - 3, h - 2, qc);
     }
 
     void drawCaption(QPainter& p) {
@@ -272,12 +272,50 @@ struct zXpButton::Private {
         drawFace(pressRequested);
     }
 
+    // The face at rest (face(), one pixel per 15 twips) and, for a screen of another density,
+    // the same face drawn at that screen's device pixels.
     void drawFace(int pressRequested) {
         faceStale = false;
+        shownPress = pressRequested;
         if (face.size() != QSize(w, h))
             face = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
         if (w <= 0 || h <= 0) return;
-        QPainter p(&face);
+        paintFace(face, pressRequested);
+        const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+        if (ratio != 1.0) {
+            drawScreenFace(ratio);
+        } else {
+            screenFace = QImage();
+        }
+        applyCornerRegion();
+        showDown(q.Enabled() && pressRequested == 1 && lastButton == 1);
+    }
+
+    void drawScreenFace(qreal ratio) {
+        screenFace = QImage(int(std::ceil(std::max(w, 1) * ratio)),
+                            int(std::ceil(std::max(h, 1) * ratio)), QImage::Format_RGB32);
+        screenFace.setDevicePixelRatio(ratio);
+        if (w > 0 && h > 0) paintFace(screenFace, shownPress);
+    }
+
+    // The face the widget shows: drawn at its device pixels when it has a ratio other than 1.
+    const QImage& shownFace(qreal ratio) {
+        if (ratio == 1.0) return face;
+        if (screenFace.devicePixelRatio() != ratio || screenFace.isNull()) drawScreenFace(ratio);
+        return screenFace;
+    }
+
+    // Tells assistive technology when the face shows pressed or no longer does.
+    void showDown(bool down) {
+        if (!widget || widget->property("zelkitDown").toBool() == down) return;
+        widget->setProperty("zelkitDown", down);
+        QAccessible::State changed;
+        changed.pressed = true;
+        announceAccessibleState(widget, changed);
+    }
+
+    void paintFace(QImage& target, int pressRequested) {
+        QPainter p(&target);
         if (!q.Enabled()) {
             drawDisabled(p);
         } else if (pressRequested == 1 && lastButton == 1) {
@@ -293,8 +331,6 @@ struct zXpButton::Private {
             drawBorder(p);
         }
         drawCaption(p);
-        p.end();
-        applyCornerRegion();
     }
 
     void refresh() {
@@ -489,7 +525,7 @@ bool zXpButtonWidget::event(QEvent* e) {
 void zXpButtonWidget::paintEvent(QPaintEvent*) {
     if (d.faceStale) d.drawFace(0);
     QPainter p(this);
-    p.drawImage(0, 0, d.face);
+    p.drawImage(0, 0, d.shownFace(devicePixelRatioF()));
 }
 
 void zXpButtonWidget::resizeEvent(QResizeEvent*) {

@@ -20,6 +20,10 @@ namespace zelkit {
 /// The mouse entering and leaving is found by polling the cursor with a 1 ms
 /// timer. The control works without a display; its Qt widget (made by widget()) needs a
 /// QApplication. The designed size is 1185 by 765 twips.
+///
+/// Threads: without its widget the control may be made and used in another thread, one thread at a
+/// time; once widget() made the widget (in the GUI thread), the control belongs to the GUI thread
+/// too. No call blocks.
 class ZELKIT_EXPORT zXpButton : public VisualControl {
   public:
     /// `displayName` is the host's name of the instance, the caption of a new button.
@@ -69,7 +73,7 @@ class ZELKIT_EXPORT zXpButton : public VisualControl {
     Event<int16_t&, int16_t&, float&, float&> MouseUp;
     Event<int16_t&> KeyPress;           ///< KeyAscii
     Event<int16_t&, int16_t&> KeyDown;  ///< KeyCode, Shift
-    Event<int16_t&, int16_t&> KeyUp;
+    Event<int16_t&, int16_t&> KeyUp;    ///< KeyCode, Shift
     ///@}
     /// Raised when the mouse comes over the button with no mouse button held.
     Event<> MouseOver;
