@@ -277,11 +277,9 @@ int16_t zBrowser::GetPageLinks(ListModel& ListBoxControl, QString& ExcludeIfCont
     if (d->browser->LocationURL() == QLatin1String("http:///")) return 0;
     auto doc = d->browser->Document();
     if (!doc) return 0;
-    int n = 0;
-    if (!skipOnError([&] { n = doc->linksLength(); })) return count;
-    for (int i = 0; i < n; ++i) {
-        QString link;
-        if (!skipOnError([&] { link = doc->href(doc->link(i)); })) continue;
+    QStringList links;  // read in one pass
+    if (!skipOnError([&] { links = doc->linkAddresses(); })) return count;
+    for (const QString& link : std::as_const(links)) {
         if (!webLink(link)) continue;
         if (excluded(link, {&ExcludeIfContain1, &ExcludeIfContain2, &ExcludeIfContain3})) continue;
         skipOnError([&] { ListBoxControl.AddItem(link); });
@@ -298,11 +296,9 @@ int16_t zBrowser::GetPageLinks2(ListModel& ListBoxControl, QString& ExcludeIfCon
     if (d->browser->LocationURL() == QLatin1String("http:///")) return 0;
     auto doc = d->browser->Document();
     if (!doc) return 0;
-    int n = 0;
-    if (!skipOnError([&] { n = doc->linksLength(); })) return count;
-    for (int i = 0; i < n; ++i) {
-        QString link;
-        if (!skipOnError([&] { link = doc->href(doc->link(i)); })) continue;
+    QStringList links;  // read in one pass
+    if (!skipOnError([&] { links = doc->linkAddresses(); })) return count;
+    for (const QString& link : std::as_const(links)) {
         if (!webLink(link)) continue;
         if (excluded(link, {&ExcludeIfContain1, &ExcludeIfContain2, &ExcludeIfContain3,
                             &ExcludeIfContain4, &ExcludeIfContain5}))
@@ -416,18 +412,13 @@ std::optional<FieldTable> zBrowser::GetHTMLDataValues(platform::Browser& browser
             if (!doc) throw Error(91, QStringLiteral("no page is loaded"));
         }) != Done)
         return std::nullopt;  // nothing to read without a document
-    int all = 0;
-    if (attempt([&] { all = doc->allLength(); }) == Aborted) return std::nullopt;
+    // The fields are read in one pass (an engine that reaches the page through scripts answers
+    // each call through the event loop).
+    std::vector<std::pair<QString, QString>> fields;
+    if (attempt([&] { fields = doc->fieldNamesAndValues(); }) == Aborted) return std::nullopt;
     FieldTable table;
     int count = 0;
-    for (int j = 1; j < all; ++j) {
-        QString tag;
-        if (attempt([&] { tag = upperSameLength(doc->tagName(j)); }) == Aborted)
-            return std::nullopt;
-        if (tag != "FILE" && tag != "INPUT" && tag != "SELECT" && tag != "TEXTAREA") continue;
-        QString name, value;
-        if (attempt([&] { name = doc->name(j); }) == Aborted) return std::nullopt;
-        if (attempt([&] { value = doc->value(j); }) == Aborted) return std::nullopt;
+    for (const auto& [name, value] : fields) {
         table[0] << name;
         table[1] << value;
         ++count;

@@ -86,6 +86,11 @@ class ZELKIT_EXPORT BrowserDocument {
 
     /// The tag name (as tagName) and name of every element of All, in order.
     virtual std::vector<std::pair<QString, QString>> tagNamesAndNames();
+    /// The address of every link (as href), in order.
+    virtual QStringList linkAddresses();
+    /// The name and value (as name and value) of every element of All after the root whose tag
+    /// name is INPUT, SELECT, TEXTAREA or FILE, in order.
+    virtual std::vector<std::pair<QString, QString>> fieldNamesAndValues();
     /// Sets several values (All index, value) in order, as setValue; stops at the first that
     /// fails, raising its error, `done` being how many were set before it.
     virtual void setValues(const std::vector<std::pair<int, QString>>& values, size_t& done);

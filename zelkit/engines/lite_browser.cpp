@@ -162,6 +162,23 @@ class LiteDocument : public platform::BrowserDocument {
         if (!req.valid) return;
         if (auto b = browser_.lock()) b->follow(req, dom_->url());
     }
+    QStringList linkAddresses() override {
+        QStringList out;
+        out.reserve(qsizetype(dom_->links().size()));
+        for (const Node* n : dom_->links()) out << dom_->resolve(n->attr("href"));
+        return out;
+    }
+    std::vector<std::pair<QString, QString>> fieldNamesAndValues() override {
+        std::vector<std::pair<QString, QString>> out;
+        const auto& all = dom_->all();
+        for (size_t e = 1; e < all.size(); ++e) {
+            const Node* n = all[e];
+            const QString tag = asciiLower(n->tag);
+            if (tag == "input" || tag == "select" || tag == "textarea" || tag == "file")
+                out.emplace_back(n->attr("name"), controlValue(n));
+        }
+        return out;
+    }
     int optionsLength(int e) override { return int(selectOptions(list(e)).size()); }
     QString optionText(int e, int i) override {
         return lite::optionText(at(selectOptions(list(e)), i));
