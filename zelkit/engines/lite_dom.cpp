@@ -681,17 +681,18 @@ Dom::Dom(const QString& html, const QString& url, const QString& charset, bool s
     if (baseUrl_.isNull()) baseUrl_ = url_;
     for (Node* e : all_)
         if (e->is("select")) normalizeSelection(e);
-    keepOneCheckedPerRadioGroup(parse->associated);
+    std::vector<Node*> inserted(parse->associated);
+    std::stable_sort(inserted.begin(), inserted.end(),
+                     [](const Node* a, const Node* b) { return a->sourceAt < b->sourceAt; });
+    keepOneCheckedPerRadioGroup(inserted);
 }
 
-// Radio buttons are inserted in the order of their tags; one that comes checked unchecks the
-// others of its group (same form owner, same non-empty name), so the last checked one stays.
+// A radio button that becomes checked unchecks the others of its group (same form owner, same
+// non-empty name): of `controls`, in the order they became so, the last checked one stays. The
+// parser inserts them in the order of their tags; a reset goes through the form in tree order.
 void Dom::keepOneCheckedPerRadioGroup(const std::vector<Node*>& controls) {
-    std::vector<Node*> radios(controls);
-    std::stable_sort(radios.begin(), radios.end(),
-                     [](const Node* a, const Node* b) { return a->sourceAt < b->sourceAt; });
     QHash<QPair<const Node*, QString>, Node*> checked;
-    for (Node* e : radios) {
+    for (Node* e : controls) {
         if (e->allIndex < 0 || !e->is("input") || inputType(e) != "radio" || !e->checkedness)
             continue;
         const QString name = e->attr("name");
@@ -899,6 +900,7 @@ void Dom::resetForm(Node* form) {
             normalizeSelection(e);
         }
     }
+    keepOneCheckedPerRadioGroup(formElements(form));
 }
 
 QString serializeChildren(const Node* n, bool scripting) {
