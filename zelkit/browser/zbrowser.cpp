@@ -371,8 +371,10 @@ QString zBrowser::SubmitForm(int16_t intForm, const QString& sSubmitControlName)
     QString result;
     std::shared_ptr<platform::BrowserDocument> doc;
     if (!skipOnError([&] { doc = document(); })) return result;
-    int n = 0;
-    if (!skipOnError([&] { n = doc->formLength(intForm); })) return result;
+    // The form's controls are read in one pass (an engine that reaches the page through scripts
+    // answers each call through the event loop).
+    std::vector<platform::BrowserFormControl> controls;
+    if (!skipOnError([&] { controls = doc->formControls(intForm); })) return result;
     const bool autodetect = lowerSameLength(sSubmitControlName) == QLatin1String("autodetect");
     // A click that starts a navigation takes the page away, as in a browser: the controls after
     // it are not clicked (a second submission would reach the site too).
@@ -382,16 +384,13 @@ QString zBrowser::SubmitForm(int16_t intForm, const QString& sSubmitControlName)
         result = d->ready ? QStringLiteral("True") : QStringLiteral("False");
         navigated = d->browser->Busy();
     };
-    for (int i = 0; i < n && !navigated; ++i) {
-        int e = -1;
-        if (!skipOnError([&] { e = doc->formElement(intForm, i); })) continue;
-        QString name, value;
-        skipOnError([&] { name = doc->name(e); });
-        skipOnError([&] { value = doc->value(e); });
+    for (const platform::BrowserFormControl& c : controls) {
+        if (navigated) break;
+        const int e = c.element;
+        const QString& name = c.name;
+        QString value = c.value;
         if (autodetect) {
-            skipOnError([&] {
-                if (doc->type(e) == QLatin1String("submit")) clickIt(e);
-            });
+            if (c.type == QLatin1String("submit")) skipOnError([&] { clickIt(e); });
         } else {
             skipOnError(
                 [&] { value = d->parser.StrReplace(value, QStringLiteral("\""), QString(), 1); });

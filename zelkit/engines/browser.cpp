@@ -92,6 +92,16 @@ std::vector<std::pair<QString, QString>> BrowserDocument::tagNamesAndNames() {
     return out;
 }
 
+std::vector<BrowserFormControl> BrowserDocument::formControls(int form) {
+    std::vector<BrowserFormControl> out;
+    const int n = formLength(form);
+    for (int i = 0; i < n; ++i) {
+        const int e = formElement(form, i);
+        out.push_back({e, name(e), value(e), type(e)});
+    }
+    return out;
+}
+
 QStringList BrowserDocument::linkAddresses() {
     QStringList out;
     const int n = linksLength();

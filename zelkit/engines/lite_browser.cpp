@@ -162,6 +162,12 @@ class LiteDocument : public platform::BrowserDocument {
         if (!req.valid) return;
         if (auto b = browser_.lock()) b->follow(req, dom_->url());
     }
+    std::vector<platform::BrowserFormControl> formControls(int form) override {
+        std::vector<platform::BrowserFormControl> out;
+        for (const Node* n : dom_->formElements(at(dom_->forms(), form)))
+            out.push_back({dom_->indexOf(n), n->attr("name"), controlValue(n), controlType(n)});
+        return out;
+    }
     QStringList linkAddresses() override {
         QStringList out;
         out.reserve(qsizetype(dom_->links().size()));

@@ -276,6 +276,25 @@ class WebDocument : public platform::BrowserDocument {
         }
         return out;
     }
+    std::vector<platform::BrowserFormControl> formControls(int form) override {
+        const QJsonArray rows =
+            QJsonDocument::fromJson(
+                run(QStringLiteral("JSON.stringify(Array.prototype.map.call(at(document.forms,%1)."
+                                   "elements,e=>[idx(e),e.getAttribute('name')||'',str(e.value),"
+                                   "str(e.type)]))")
+                        .arg(form))
+                    .toString()
+                    .toUtf8())
+                .array();
+        std::vector<platform::BrowserFormControl> out;
+        out.reserve(size_t(rows.size()));
+        for (const QJsonValue& r : rows) {
+            const QJsonArray c = r.toArray();
+            out.push_back(
+                {c.at(0).toInt(), c.at(1).toString(), c.at(2).toString(), c.at(3).toString()});
+        }
+        return out;
+    }
     QStringList linkAddresses() override {
         const QJsonArray rows =
             QJsonDocument::fromJson(run("JSON.stringify(Array.prototype.map.call(document.links,"
