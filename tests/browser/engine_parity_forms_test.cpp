@@ -53,6 +53,10 @@ std::vector<FormCase> formCases() {
                  "</script><textarea name=t></form></textarea><select name=s><option>o"
                  "</form></select><input name=b title=\"</form>\"></form><input name=c>",
          .forms = {"a=,t=</form>,s=o,b="}},
+        {.name = "TagsAreReadAsTheTokenizerReadsThem",
+         .body = "<div><form><input name=a></div a=\"</form>\"><input name=b></div=\"x>"
+                 "<input name=c></form><input name=d>",
+         .forms = {"a=,b=,c="}},
         {.name = "FormEndTagInATemplateLeavesThePointer",
          .body = "<div><form><input name=a></div><template></form></template>"
                  "<input name=b></form><input name=c>",

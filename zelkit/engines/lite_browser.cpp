@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>

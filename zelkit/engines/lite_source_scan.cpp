@@ -15,25 +15,33 @@ bool isAsciiAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The end of the tag that starts at `i` (after its ">", or the source's end), past quoted
-// attribute values.
+// The end of the tag that starts at `i` (after its ">", or the source's end), read as the
+// tokenizer reads it: its name, then attributes, whose values may be quoted.
 qsizetype tagEnd(QByteArrayView s, qsizetype i) {
     const qsizetype n = s.size();
-    bool afterEquals = false;
-    for (qsizetype j = i + 1; j < n; ++j) {
-        const char c = s[j];
-        if (c == '>') return j + 1;
-        if (afterEquals && (c == '"' || c == '\'')) {
-            ++j;
-            while (j < n && s[j] != c) ++j;
-            afterEquals = false;
-        } else if (c == '=') {
-            afterEquals = true;
-        } else if (!isTagSpace(c)) {
-            afterEquals = false;
+    qsizetype j = i + 1;
+    if (j < n && s[j] == '/') ++j;
+    while (j < n && !isTagSpace(s[j]) && s[j] != '/' && s[j] != '>') ++j;
+    for (;;) {
+        while (j < n && (isTagSpace(s[j]) || s[j] == '/')) ++j;
+        if (j >= n) return n;
+        if (s[j] == '>') return j + 1;
+        ++j;  // an attribute's name, which may begin with "="
+        while (j < n && !isTagSpace(s[j]) && s[j] != '/' && s[j] != '>' && s[j] != '=') ++j;
+        while (j < n && isTagSpace(s[j])) ++j;
+        if (j >= n) return n;
+        if (s[j] != '=') continue;
+        ++j;
+        while (j < n && isTagSpace(s[j])) ++j;
+        if (j >= n) return n;
+        if (s[j] == '"' || s[j] == '\'') {
+            const char quote = s[j++];
+            while (j < n && s[j] != quote) ++j;
+            if (j < n) ++j;
+        } else {
+            while (j < n && !isTagSpace(s[j]) && s[j] != '>') ++j;
         }
     }
-    return n;
 }
 
 }  // namespace

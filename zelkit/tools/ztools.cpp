@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QNetworkInterface>
 #include <QProcess>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 #include <limits>
