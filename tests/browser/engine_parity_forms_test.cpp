@@ -163,6 +163,25 @@ TEST_P(EngineParityForms, ReadTheSame) {
         forms << fields.join(',');
     }
     EXPECT_EQ(forms, c.forms);
+    // The passes that read a whole form, or every field of the page, in one call agree with
+    // the members.
+    QStringList passes;
+    for (int f = 0; f < d->formsLength(); ++f) {
+        QStringList fields;
+        for (const auto& control : d->formControls(f)) {
+            EXPECT_EQ(control.type, d->type(control.element));
+            fields << control.name + '=' + control.value + (d->checked(control.element) ? "*" : "");
+        }
+        passes << fields.join(',');
+    }
+    EXPECT_EQ(passes, forms);
+    std::vector<std::pair<QString, QString>> fields;
+    for (int e = 1; e < d->allLength(); ++e) {
+        const QString tag = d->tagName(e).toUpper();
+        if (tag == "INPUT" || tag == "SELECT" || tag == "TEXTAREA")
+            fields.emplace_back(d->name(e), d->value(e));
+    }
+    EXPECT_EQ(d->fieldNamesAndValues(), fields);
     if (c.html) {
         const QString all = d->innerHTML();
         const qsizetype from = all.indexOf("<body>"), to = all.lastIndexOf("</body>");
