@@ -226,13 +226,12 @@ bool zBrowser::Busy() {
 
 QVariant zBrowser::ClickLink(const QString& sLink) {
     auto doc = document();
-    const int n = doc->linksLength();
-    // Addresses are read before any click: a click starts a navigation that may replace the page.
+    // Addresses are read before any click (in one pass): a click starts a navigation that may
+    // replace the page.
+    const QStringList addresses = doc->linkAddresses();
     std::vector<int> matches;
-    for (int i = 0; i < n; ++i) {
-        const int e = doc->link(i);
-        if (doc->href(e) == sLink) matches.push_back(e);
-    }
+    for (qsizetype i = 0; i < addresses.size(); ++i)
+        if (addresses[i] == sLink) matches.push_back(doc->link(int(i)));
     for (size_t k = 0; k < matches.size(); ++k) {
         const int e = matches[k];
         // A click may take the page away (on webengine the new page can arrive between two
