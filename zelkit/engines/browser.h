@@ -21,6 +21,8 @@ namespace zelkit::platform {
 using BrowserObject = const void*;
 
 /// What a form filler reads of one element of a form.
+///
+/// Threads: a plain value, free to copy between threads.
 struct BrowserFormControl {
     int element = -1;  ///< its All index
     QString name, value, type;
