@@ -3,7 +3,7 @@
 // floor, on a plain page and on a realistic one (attributes, entities, bold
 // words, non-ASCII text in UTF-8). Before timing, each walk is checked to cut
 // the same items as the memmem walk. BM_ToolWalk walks as `zelkit extract`
-// does: from the page's bytes, the decoding timed, every item kept.
+// does: from the page's bytes (checked, or decoded, in the time), every item kept.
 // `bench_extract --write-page=MB:FILE` writes the plain page of MB megabytes
 // for the peers (bench/compare.sh).
 #include <benchmark/benchmark.h>
@@ -17,9 +17,11 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <zelkit/extract/zparser.h>
+#include <zelkit/extract/zparser_bytes_p.h>
 #include <zelkit/platform/codepage_p.h>
 
 namespace {
@@ -87,13 +89,18 @@ const std::string& page(int megabytes = 1, bool realistic = false) {
     return it->second;
 }
 
-// The walk the library's clients make (as the README shows it); each item goes to `keep`.
-template <class Keep>
-int walk(const QString& source, const Markers& m, Keep keep) {
+// The walk the library's clients make (as the README shows it); each item goes to `keep`. A
+// page given as bytes is walked as bytes, as the tool walks it.
+template <class Source, class Keep>
+int walk(const Source& source, const Markers& m, Keep keep) {
     zelkit::zParser p;
     p.Reset();
     p.setCurrentPosition(0);
-    p.setSource(source);
+    if constexpr (std::is_same_v<Source, QByteArray>) {
+        zelkit::ParserBytes::setSource(p, source);
+    } else {
+        p.setSource(source);
+    }
     p.setStartingAreaCode(m.area);
     if (!p.StartingAreaCodeFound()) return -1;
     p.setEndingAreaCode(m.areaEnd);
@@ -176,17 +183,26 @@ void BM_ZParserWalkRealistic(benchmark::State& state) {
 BENCHMARK(BM_ZParserWalk)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZParserWalkRealistic)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// As `zelkit extract` walks a page: its bytes decoded as the tool reads a file, every item
-// kept until the walk ends.
+// As `zelkit extract` walks a page: from its bytes (checked to be walkable as bytes, else
+// decoded), every item kept until the walk ends.
 void BM_ToolWalk(benchmark::State& state) {
     const int megabytes = int(state.range(0));
     const QByteArray bytes = QByteArray::fromStdString(page(megabytes));
     if (!sameItems(page(megabytes), kPlain)) state.SkipWithError("the items differ");
+    const QStringList markers{kPlain.area, kPlain.areaEnd, kPlain.rule, kPlain.ruleEnd};
     for (auto _ : state) {
-        const QString text = zelkit::platform::decodeTextLines(bytes);
-        QStringList kept;
-        walk(text, kPlain, [&](zelkit::zParser& p) { kept << p.ExtractedText().toString(); });
-        if (kept.size() != 1000 * megabytes) state.SkipWithError("wrong item count");
+        std::vector<QByteArrayView> kept;
+        QStringList keptText;
+        if (zelkit::ParserBytes::walkable(bytes, markers, 0)) {
+            walk(bytes, kPlain,
+                 [&](zelkit::zParser& p) { kept.push_back(zelkit::ParserBytes::extracted(p)); });
+        } else {
+            const QString text = zelkit::platform::decodeTextLines(bytes);
+            walk(text, kPlain,
+                 [&](zelkit::zParser& p) { keptText << p.ExtractedText().toString(); });
+        }
+        if (qsizetype(kept.size()) + keptText.size() != 1000 * megabytes)
+            state.SkipWithError("wrong item count");
         benchmark::DoNotOptimize(kept);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());

@@ -1,7 +1,11 @@
 #include <zelkit/extract/zparser.h>
+#include <zelkit/extract/zparser_bytes_p.h>
 #include <zelkit/extract/zparserwidget.h>
 
 #include <QPainter>
+#include <QStringDecoder>
+#include <algorithm>
+#include <vector>
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/lowered_search_p.h>
@@ -35,6 +39,13 @@ struct zParser::Private {
     // The Source as text, read once per assignment.
     QString sourceText;
     bool sourceTextValid = false;
+
+    // A page walked as its UTF-8 bytes (ParserBytes): positions are byte places, and the item
+    // the last Extract cut is kept as its place in the bytes until it is read.
+    bool bytes = false;
+    QByteArray sourceBytes;
+    bool extractedIsSpan = false;
+    qsizetype spanFrom = 0, spanLength = 0;
 };
 
 // A new control takes the size its surface is made with.
@@ -200,9 +211,12 @@ void zParser::setStartingRuleAddChars(int16_t v) {
     storeAndAnnounce(d->startingRuleAddChars, v, "StartingRuleAddChars");
 }
 QVariant zParser::ExtractedText() const {
+    if (d->extractedIsSpan)
+        return QString::fromUtf8(QByteArrayView(d->sourceBytes).sliced(d->spanFrom, d->spanLength));
     return d->extractedText;
 }
 void zParser::setExtractedText(const QVariant& v) {
+    d->extractedIsSpan = false;
     storeAndAnnounce(d->extractedText, v, "ExtractedText");
 }
 
@@ -211,6 +225,7 @@ QVariant zParser::Source() const {
 }
 void zParser::setSource(const QVariant& v) {
     d->sourceTextValid = false;
+    d->bytes = false;
     storeAndAnnounce(d->source, v, "Source");
 }
 
@@ -222,9 +237,29 @@ const QString& zParser::sourceText() {
     return d->sourceText;
 }
 
+namespace {
+// On UTF-8 bytes, the place `units` UTF-16 units before place `from` (both 1-based), as the
+// walk on text counts them. A place inside a character of two units counts as the place after
+// it: the walk only compares it with the edges of characters, which agree with it either way.
+qsizetype unitsBack(const QByteArray& utf8, qsizetype from, qsizetype units) {
+    qsizetype at = from - 1;  // bytes before the place
+    while (units > 0 && at > 0) {
+        qsizetype start = at - 1;
+        while (start > 0 && (uchar(utf8[start]) & 0xC0) == 0x80) --start;
+        const qsizetype width = at - start == 4 ? 2 : 1;
+        if (width > units) break;
+        units -= width;
+        at = start;
+    }
+    if (at == 0) at -= units;
+    return at + 1;
+}
+}  // namespace
+
 // Ignoring case as lowerSameLength lowers, searched in place: no lowered copy
 // of the page.
 qsizetype zParser::search(qsizetype from, const QVariant& marker) {
+    if (d->bytes) return findLoweredAscii(from, d->sourceBytes, variantText(marker).toLatin1());
     return findLowered(from, sourceText(), variantText(marker));
 }
 
@@ -255,7 +290,8 @@ void zParser::setEndingAreaCode(const QVariant& v) {
         return;
     }
     d->endingAreaCodeFound = true;
-    d->areaEnd = p - variantText(d->endingAreaCode).size();
+    const qsizetype length = variantText(d->endingAreaCode).size();
+    d->areaEnd = d->bytes ? unitsBack(d->sourceBytes, p, length) : p - length;
 }
 
 QVariant zParser::StartingRuleCode() const {
@@ -329,8 +365,17 @@ QVariant zParser::Extract() {
         return {};
     }
     d->endOfArea = false;
-    const QString source = variantText(d->source);
-    d->extractedText = mid(source, d->textStart, d->textEnd - d->textStart);
+    if (d->bytes) {
+        // As mid cuts the text, on the bytes.
+        const qsizetype n = d->textEnd - d->textStart, size = d->sourceBytes.size();
+        if (d->textStart < 1 || n < 0) throw Error(ErrorCode::InvalidArgument, "mid out of range");
+        d->spanFrom = std::min(d->textStart - 1, size);
+        d->spanLength = std::min(n, size - d->spanFrom);
+        d->extractedIsSpan = true;
+    } else {
+        const QString source = variantText(d->source);
+        d->extractedText = mid(source, d->textStart, d->textEnd - d->textStart);
+    }
     d->currentPosition = qint64(d->textEnd + 1);
     return {};
 }
@@ -396,6 +441,7 @@ void zParser::ReadProperties(const PropertyBag& bag) {
     persisted::read(bag, "Source", d->source, kZero);
     persisted::read(bag, "ExtractedText", d->extractedText, kZero);
     d->sourceTextValid = false;
+    d->bytes = d->extractedIsSpan = false;
 }
 
 void zParser::WriteProperties(PropertyBag& bag) const {
@@ -421,7 +467,47 @@ void zParser::WriteProperties(PropertyBag& bag) const {
     persisted::write(bag, "StartingRuleAddChars", d->startingRuleAddChars, int16_t(0));
     persisted::write(bag, "Appearance", Appearance(), int16_t(1));
     persisted::write(bag, "Source", d->source, kZero);
-    persisted::write(bag, "ExtractedText", d->extractedText, kZero);
+    persisted::write(bag, "ExtractedText", ExtractedText(), kZero);
+}
+
+bool ParserBytes::walkable(const QByteArray& page, const QStringList& markers, int addChars) {
+    for (const QString& m : markers) {
+        if (m.isEmpty()) return false;  // a place one unit past an empty match may be no edge
+        for (const QChar c : m)
+            if (c.unicode() >= 0x80) return false;
+    }
+    // Valid UTF-8, decoded piece by piece into one buffer: the pieces end before an ASCII byte,
+    // so none splits a character.
+    const QByteArrayView all(page);
+    bool ascii = true;
+    std::vector<QChar> scratch;
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype end = std::min(all.size(), at + (qsizetype(1) << 20));
+        while (end < all.size() && (uchar(all[end]) & 0x80)) ++end;
+        const QByteArrayView piece = all.sliced(at, end - at);
+        if (ascii) ascii = QtPrivate::isAscii(QLatin1StringView(piece.data(), piece.size()));
+        if (!ascii) {
+            scratch.resize(size_t(piece.size()) + 1);
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            utf8.appendToBuffer(scratch.data(), piece);
+            if (utf8.hasError()) return false;
+        }
+        at = end;
+    }
+    // Characters are then bytes, or no item start moves off a marker's edge.
+    return ascii || (addChars == 0 && !unitsLoweringToAscii(all));
+}
+
+void ParserBytes::setSource(zParser& p, const QByteArray& page) {
+    p.setSource(page);
+    p.d->bytes = true;
+    p.d->sourceBytes = page;
+    p.d->extractedIsSpan = false;
+}
+
+QByteArrayView ParserBytes::extracted(const zParser& p) {
+    if (!p.d->extractedIsSpan) return {};
+    return QByteArrayView(p.d->sourceBytes).sliced(p.d->spanFrom, p.d->spanLength);
 }
 
 }  // namespace zelkit

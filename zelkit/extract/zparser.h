@@ -137,6 +137,7 @@ class ZELKIT_EXPORT zParser : public VisualControl {
     QWidget* createWidget(QWidget* parent) override;
 
   private:
+    friend class ParserBytes;
     qsizetype search(qsizetype from, const QVariant& marker);
     const QString& sourceText();
 
