@@ -40,11 +40,14 @@ struct zParser::Private {
     QString sourceText;
     bool sourceTextValid = false;
 
-    // A page walked as its UTF-8 bytes (ParserBytes): positions are byte places, and the item
-    // the last Extract cut is kept as its place in the bytes until it is read.
+    // A page walked as its UTF-8 bytes (ParserBytes): positions are byte places.
     bool bytes = false;
     QByteArray sourceBytes;
+    // The item the last Extract cut, kept as its place in the page it was cut from (spanText,
+    // or sourceBytes) until ExtractedText is read; spanFrom -1 for the null text that a cut
+    // starting past the end gives.
     bool extractedIsSpan = false;
+    QString spanText;
     qsizetype spanFrom = 0, spanLength = 0;
 };
 
@@ -211,9 +214,11 @@ void zParser::setStartingRuleAddChars(int16_t v) {
     storeAndAnnounce(d->startingRuleAddChars, v, "StartingRuleAddChars");
 }
 QVariant zParser::ExtractedText() const {
-    if (d->extractedIsSpan)
+    if (!d->extractedIsSpan) return d->extractedText;
+    if (d->spanFrom < 0) return QString();
+    if (d->bytes)
         return QString::fromUtf8(QByteArrayView(d->sourceBytes).sliced(d->spanFrom, d->spanLength));
-    return d->extractedText;
+    return d->spanText.mid(d->spanFrom, d->spanLength);
 }
 void zParser::setExtractedText(const QVariant& v) {
     d->extractedIsSpan = false;
@@ -224,6 +229,7 @@ QVariant zParser::Source() const {
     return d->source;
 }
 void zParser::setSource(const QVariant& v) {
+    if (d->extractedIsSpan) setExtractedText(ExtractedText());  // it was cut from the old page
     d->sourceTextValid = false;
     d->bytes = false;
     storeAndAnnounce(d->source, v, "Source");
@@ -365,17 +371,14 @@ QVariant zParser::Extract() {
         return {};
     }
     d->endOfArea = false;
-    if (d->bytes) {
-        // As mid cuts the text, on the bytes.
-        const qsizetype n = d->textEnd - d->textStart, size = d->sourceBytes.size();
-        if (d->textStart < 1 || n < 0) throw Error(ErrorCode::InvalidArgument, "mid out of range");
-        d->spanFrom = std::min(d->textStart - 1, size);
-        d->spanLength = std::min(n, size - d->spanFrom);
-        d->extractedIsSpan = true;
-    } else {
-        const QString source = variantText(d->source);
-        d->extractedText = mid(source, d->textStart, d->textEnd - d->textStart);
-    }
+    // As mid cuts the page, kept as the place of the cut until it is read.
+    const qsizetype n = d->textEnd - d->textStart;
+    if (d->textStart < 1 || n < 0) throw Error(ErrorCode::InvalidArgument, "mid out of range");
+    if (!d->bytes) d->spanText = sourceText();
+    const qsizetype size = d->bytes ? d->sourceBytes.size() : d->spanText.size();
+    d->spanFrom = d->textStart > size ? -1 : d->textStart - 1;
+    d->spanLength = d->spanFrom < 0 ? 0 : std::min(n, size - d->spanFrom);
+    d->extractedIsSpan = true;
     d->currentPosition = qint64(d->textEnd + 1);
     return {};
 }
@@ -411,6 +414,7 @@ void zParser::InitProperties() {
     d->startingRuleAddChars = 0;
     d->source = kZero;
     d->extractedText = kZero;
+    d->extractedIsSpan = false;
     d->sourceTextValid = false;
 }
 
@@ -506,7 +510,7 @@ void ParserBytes::setSource(zParser& p, const QByteArray& page) {
 }
 
 QByteArrayView ParserBytes::extracted(const zParser& p) {
-    if (!p.d->extractedIsSpan) return {};
+    if (!p.d->extractedIsSpan || !p.d->bytes || p.d->spanFrom < 0) return {};
     return QByteArrayView(p.d->sourceBytes).sliced(p.d->spanFrom, p.d->spanLength);
 }
 

@@ -131,13 +131,40 @@ bool hasAvx2() {
 }
 #endif
 
+// A needle lowered, with the units that can start and end a match: a walk searches for the same
+// few markers again and again, so the last few are kept (per thread).
+struct Prepared {
+    QString needle, low;
+    Ends ends;
+    bool scannable = false;  // false: no unit lowers to an end, or too many do
+};
+
+const Prepared& prepare(const QString& needle) {
+    constexpr int kKept = 4;
+    thread_local Prepared kept[kKept];
+    thread_local int next = 0;
+    for (const Prepared& p : kept) {
+        if (!p.low.isEmpty() && p.needle == needle) return p;
+    }
+    Prepared& p = kept[next];
+    next = (next + 1) % kKept;
+    p.needle = needle;
+    p.low = lowerSameLength(needle);
+    const Lowering& l = lowering();
+    const char16_t* w = reinterpret_cast<const char16_t*>(p.low.constData());
+    p.scannable = l.unitsLoweringTo(w[0], p.ends.first) &&
+                  l.unitsLoweringTo(w[p.low.size() - 1], p.ends.last);
+    return p;
+}
+
 }  // namespace
 
 qsizetype findLowered(qsizetype start, const QString& text, const QString& needle) {
     if (start < 1) throw Error(ErrorCode::InvalidArgument, "search start below 1");
     if (text.isEmpty() || start > text.size()) return 0;
     if (needle.isEmpty()) return start;
-    const QString low = lowerSameLength(needle);
+    const Prepared& prepared = prepare(needle);
+    const QString& low = prepared.low;
     const auto* t = reinterpret_cast<const char16_t*>(text.constData());
     const auto* w = reinterpret_cast<const char16_t*>(low.constData());
     const qsizetype n = text.size(), m = low.size();
@@ -146,8 +173,8 @@ qsizetype findLowered(qsizetype start, const QString& text, const QString& needl
     const char16_t* lower = l.lower.data();
     const qsizetype end = n - m + 1;  // one past the last place a match can start
     qsizetype i = start - 1;
-    Ends ends;
-    if (!l.unitsLoweringTo(w[0], ends.first) || !l.unitsLoweringTo(w[m - 1], ends.last)) {
+    const Ends& ends = prepared.ends;
+    if (!prepared.scannable) {
         // No unit lowers to what the needle starts or ends with (or too many do).
         for (; i < end; ++i) {
             if (matchesAt(t + i, w, m, lower)) return i + 1;
