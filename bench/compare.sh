@@ -13,8 +13,9 @@
 # Peers missing here are installed from Debian or npm; a row whose peer cannot be had says so and
 # is skipped. ROWS names the groups to run: spin, extract, start, sort, dedupe, transfers, forms
 # (all by default). Input sizes: SORT_LINES (10,000,000), DEDUPE_LINES ("1000000 10000000"),
-# EXTRACT_MB (100), TRANSFER_MB (200).
-#   [CORES=2-3] [ROWS="sort dedupe"] bench/compare.sh [BUILD_DIR] [ROUNDS]
+# EXTRACT_MB (100), TRANSFER_MB (200). With BEFORE set to another build's zelkit, the rows that
+# run the tool also run that one in the same rounds and print its median ("before").
+#   [CORES=2-3] [ROWS="sort dedupe"] [BEFORE=OLD/cli/zelkit] bench/compare.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -92,7 +93,7 @@ report() {
       return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
     }
     function num(v) { return sprintf(v >= 1000 ? "%.0f" : v >= 10 ? "%.1f" : "%.3f", v) }
-    { z[NR] = $1; p[NR] = $2; r[NR] = ($2 > 0 ? $1 / $2 : 0) }
+    { z[NR] = $1; p[NR] = $2; r[NR] = ($2 > 0 ? $1 / $2 : 0); if (NF > 2) { b[NR] = $3; before = 1 } }
     END {
       lo = hi = r[1]
       for (i = 2; i <= NR; i++) { if (r[i] < lo) lo = r[i]; if (r[i] > hi) hi = r[i] }
@@ -104,6 +105,7 @@ report() {
         verdict = sprintf("  goal %s: %s", goal, ok ? "met" : "NOT met")
       }
       if (check != "") verdict = verdict "  output " check
+      if (before) verdict = verdict "  before " num(med(b, NR)) " " unit
       printf "%-48s %s %9s %-5s %s %9s %-5s ratio %6.3fx [%.3f-%.3f] %d rounds%s  load %s\n",
         name, side, num(med(z, NR)), unit, peer, num(med(p, NR)), unit, m, lo, hi, NR, verdict, load
     }'
@@ -116,32 +118,40 @@ same() {
 counted() { [[ $1 == DIFFERS* ]] && failed=1; echo "$1"; }
 
 # pair TAG ZCMD... -- PCMD...: ROUNDS alternated runs of both commands; writes the rounds to
-# $work/TAG ("z-us p-us z-KB p-KB z-cpu p-cpu") and keeps each side's last output in
-# $work/TAG.z and $work/TAG.p. One untimed run of each goes first: this machine pages out what
-# has not been used for a while, and the first run after would time reading it back.
+# $work/TAG ("z-us p-us z-KB p-KB z-cpu p-cpu", then "b-us b-KB b-cpu" with BEFORE) and keeps
+# each side's last output in $work/TAG.z and $work/TAG.p. One untimed run of each goes first:
+# this machine pages out what has not been used for a while, and the first run after would time
+# reading it back. With BEFORE (another build's zelkit), the Zelkit command also runs with that
+# tool in its place, in the same rounds.
 pair() {
-  local tag=$1 z=() p=() a b
+  local tag=$1 z=() p=() b=() ra rb rc=""
   shift
-  while [[ $1 != -- ]]; do z+=("$1"); shift; done
+  while [[ $1 != -- ]]; do
+    z+=("$1")
+    b+=("${1/#$tool/${BEFORE:-$tool}}")
+    shift
+  done
   shift
   p=("$@")
   measure "$work/$tag.z" "${z[@]}" >/dev/null
   measure "$work/$tag.p" "${p[@]}" >/dev/null
+  [[ -n ${BEFORE:-} ]] && measure /dev/null "${b[@]}" >/dev/null
   : >"$work/$tag"
   for ((i = 0; i < rounds; ++i)); do
     if ((i % 2 == 0)); then
-      a=$(measure "$work/$tag.z" "${z[@]}"); b=$(measure "$work/$tag.p" "${p[@]}")
+      ra=$(measure "$work/$tag.z" "${z[@]}"); rb=$(measure "$work/$tag.p" "${p[@]}")
     else
-      b=$(measure "$work/$tag.p" "${p[@]}"); a=$(measure "$work/$tag.z" "${z[@]}")
+      rb=$(measure "$work/$tag.p" "${p[@]}"); ra=$(measure "$work/$tag.z" "${z[@]}")
     fi
-    read -r zt zm zc <<<"$a"
-    read -r pt pm pc <<<"$b"
-    echo "$zt $pt $zm $pm $zc $pc" >>"$work/$tag"
+    [[ -n ${BEFORE:-} ]] && rc=$(measure /dev/null "${b[@]}")
+    read -r zt zm zc <<<"$ra"
+    read -r pt pm pc <<<"$rb"
+    echo "$zt $pt $zm $pm $zc $pc $rc" >>"$work/$tag"
   done
 }
-times() { awk '{ print $1 / 1e6, $2 / 1e6 }' "$work/$1"; }
-peaks() { awk '{ print $3 / 1024, $4 / 1024 }' "$work/$1"; }
-cpus() { awk '{ print $5 / 1e6, $6 / 1e6 }' "$work/$1"; }
+times() { awk '{ print $1 / 1e6, $2 / 1e6, (NF > 6 ? $7 / 1e6 : "") }' "$work/$1"; }
+peaks() { awk '{ print $3 / 1024, $4 / 1024, (NF > 6 ? $8 / 1024 : "") }' "$work/$1"; }
+cpus() { awk '{ print $5 / 1e6, $6 / 1e6, (NF > 6 ? $9 / 1e6 : "") }' "$work/$1"; }
 # The peak memory of Zelkit's side against a size in MB, as "zelkit size" lines.
 peak_over() { awk -v mb="$2" '{ print $3 / 1024, mb }' "$work/$1"; }
 
@@ -296,8 +306,8 @@ if have_debian mawk; then
   if ((${#sizes[@]} > 1)); then
     small=${sizes[0]} large=${sizes[-1]}
     tenfolds=$(awk -v a="$small" -v b="$large" 'BEGIN { print log(b / a) / log(10) }')
-    paste -d' ' "$work/dedupe$large" "$work/dedupe$small" |
-      awk -v t="$tenfolds" '{ print ($1 / $7) ^ (1 / t), ($2 / $8) ^ (1 / t) }' >"$work/growth"
+    paste -d' ' <(awk '{ print $1, $2 }' "$work/dedupe$large") <(awk '{ print $1, $2 }' "$work/dedupe$small") |
+      awk -v t="$tenfolds" '{ print ($1 / $3) ^ (1 / t), ($2 / $4) ^ (1 / t) }' >"$work/growth"
     report "dedupe time growth a tenfold, $small > $large" x zelkit mawk - "" <"$work/growth"
     awk '{ print $1, 10 }' "$work/growth" |
       report "dedupe time growth a tenfold, zelkit / linear" x zelkit linear "<= 1.1" ""
@@ -339,7 +349,7 @@ if have_debian curl python3-pyftpdlib; then
   times fetch | report "fetch $mb MB page (curl), time" s zelkit curl "<= 1.05" "$check"
   cpus fetch | report "fetch $mb MB page (curl), CPU" s zelkit curl "<= 1.1" "$check"
   peaks fetch | report "fetch $mb MB page (curl), peak memory" MB zelkit curl - "$check"
-  paste -d' ' "$work/fetch" "$work/raw" | awk '{ print $1 / 1e6, $7 / 1e6 }' |
+  paste -d' ' <(awk '{ print $1 }' "$work/fetch") "$work/raw" | awk '{ print $1 / 1e6, $2 / 1e6 }' |
     report "  limit: a raw loopback copy" s zelkit "raw copy" - ""
 
   /usr/bin/python3 -u -m pyftpdlib -i 127.0.0.1 -p 0 -d "$work/served" -u bench -P bench-pass -w \
@@ -356,7 +366,7 @@ if have_debian curl python3-pyftpdlib; then
   times put | report "ftp put $mb MB (curl -T), time" s zelkit curl "<= 1.05" "$check"
   cpus put | report "ftp put $mb MB (curl -T), CPU" s zelkit curl "<= 1.1" "$check"
   peaks put | report "ftp put $mb MB (curl -T), peak memory" MB zelkit curl - "$check"
-  paste -d' ' "$work/put" "$work/raw" | awk '{ print $1 / 1e6, $7 / 1e6 }' |
+  paste -d' ' <(awk '{ print $1 }' "$work/put") "$work/raw" | awk '{ print $1 / 1e6, $2 / 1e6 }' |
     report "  limit: a raw loopback copy" s zelkit "raw copy" - ""
 else
   skip "fetch and ftp put" "curl or python3-pyftpdlib cannot be installed"
