@@ -133,85 +133,85 @@ QString zParser::URL() const {
     return d->url;
 }
 void zParser::setURL(const QString& v) {
-    storeAndAnnounce(d->url, v, "Url");
+    storeAndAnnounce(d->url, v, QStringLiteral("Url"));
 }
 bool zParser::ErrorFound() const {
     return d->errorFound;
 }
 void zParser::setErrorFound(bool v) {
-    storeAndAnnounce(d->errorFound, v, "ErrorFound");
+    storeAndAnnounce(d->errorFound, v, QStringLiteral("ErrorFound"));
 }
 QString zParser::ErrorType() const {
     return d->errorType;
 }
 void zParser::setErrorType(const QString& v) {
-    storeAndAnnounce(d->errorType, v, "ErrorType");
+    storeAndAnnounce(d->errorType, v, QStringLiteral("ErrorType"));
 }
 bool zParser::HTMLNoResults() const {
     return d->htmlNoResults;
 }
 void zParser::setHTMLNoResults(bool v) {
-    storeAndAnnounce(d->htmlNoResults, v, "HTMLNoResults");
+    storeAndAnnounce(d->htmlNoResults, v, QStringLiteral("HTMLNoResults"));
 }
 QString zParser::HTMLErrorText() const {
     return d->htmlErrorText;
 }
 void zParser::setHTMLErrorText(const QString& v) {
-    storeAndAnnounce(d->htmlErrorText, v, "HTMLErrorText");
+    storeAndAnnounce(d->htmlErrorText, v, QStringLiteral("HTMLErrorText"));
 }
 QString zParser::HTMLNoResultsText() const {
     return d->htmlNoResultsText;
 }
 void zParser::setHTMLNoResultsText(const QString& v) {
-    storeAndAnnounce(d->htmlNoResultsText, v, "HTMLNoResultsText");
+    storeAndAnnounce(d->htmlNoResultsText, v, QStringLiteral("HTMLNoResultsText"));
 }
 QVariant zParser::CurrentPosition() const {
     return d->currentPosition;
 }
 void zParser::setCurrentPosition(const QVariant& v) {
-    storeAndAnnounce(d->currentPosition, v, "CurrentPosition");
+    storeAndAnnounce(d->currentPosition, v, QStringLiteral("CurrentPosition"));
 }
 bool zParser::StartingAreaCodeFound() const {
     return d->startingAreaCodeFound;
 }
 void zParser::setStartingAreaCodeFound(bool v) {
-    storeAndAnnounce(d->startingAreaCodeFound, v, "StartingAreaCodeFound");
+    storeAndAnnounce(d->startingAreaCodeFound, v, QStringLiteral("StartingAreaCodeFound"));
 }
 bool zParser::EndingAreaCodeFound() const {
     return d->endingAreaCodeFound;
 }
 void zParser::setEndingAreaCodeFound(bool v) {
-    storeAndAnnounce(d->endingAreaCodeFound, v, "EndingAreaCodeFound");
+    storeAndAnnounce(d->endingAreaCodeFound, v, QStringLiteral("EndingAreaCodeFound"));
 }
 bool zParser::StartingRuleCodeFound() const {
     return d->startingRuleCodeFound;
 }
 void zParser::setStartingRuleCodeFound(bool v) {
-    storeAndAnnounce(d->startingRuleCodeFound, v, "StartingRuleCodeFound");
+    storeAndAnnounce(d->startingRuleCodeFound, v, QStringLiteral("StartingRuleCodeFound"));
 }
 bool zParser::EndingRuleCodeFound() const {
     return d->endingRuleCodeFound;
 }
 void zParser::setEndingRuleCodeFound(bool v) {
-    storeAndAnnounce(d->endingRuleCodeFound, v, "EndingRuleCodeFound");
+    storeAndAnnounce(d->endingRuleCodeFound, v, QStringLiteral("EndingRuleCodeFound"));
 }
 bool zParser::EndOfArea() const {
     return d->endOfArea;
 }
 void zParser::setEndOfArea(bool v) {
-    storeAndAnnounce(d->endOfArea, v, "EndOfArea");
+    storeAndAnnounce(d->endOfArea, v, QStringLiteral("EndOfArea"));
 }
 QVariant zParser::StartingRuleCodeIn() const {
     return d->startingRuleCodeIn;
 }
 void zParser::setStartingRuleCodeIn(const QVariant& v) {
-    storeAndAnnounce(d->startingRuleCodeIn, v, "StartingRuleCodeIn");
+    storeAndAnnounce(d->startingRuleCodeIn, v, QStringLiteral("StartingRuleCodeIn"));
 }
 int16_t zParser::StartingRuleAddChars() const {
     return d->startingRuleAddChars;
 }
 void zParser::setStartingRuleAddChars(int16_t v) {
-    storeAndAnnounce(d->startingRuleAddChars, v, "StartingRuleAddChars");
+    storeAndAnnounce(d->startingRuleAddChars, v, QStringLiteral("StartingRuleAddChars"));
 }
 QVariant zParser::ExtractedText() const {
     if (!d->extractedIsSpan) return d->extractedText;
@@ -222,7 +222,7 @@ QVariant zParser::ExtractedText() const {
 }
 void zParser::setExtractedText(const QVariant& v) {
     d->extractedIsSpan = false;
-    storeAndAnnounce(d->extractedText, v, "ExtractedText");
+    storeAndAnnounce(d->extractedText, v, QStringLiteral("ExtractedText"));
 }
 
 QVariant zParser::Source() const {
@@ -232,7 +232,7 @@ void zParser::setSource(const QVariant& v) {
     if (d->extractedIsSpan) setExtractedText(ExtractedText());  // it was cut from the old page
     d->sourceTextValid = false;
     d->bytes = false;
-    storeAndAnnounce(d->source, v, "Source");
+    storeAndAnnounce(d->source, v, QStringLiteral("Source"));
 }
 
 const QString& zParser::sourceText() {
@@ -264,39 +264,41 @@ qsizetype unitsBack(const QByteArray& utf8, qsizetype from, qsizetype units) {
 
 // Ignoring case as lowerSameLength lowers, searched in place: no lowered copy
 // of the page.
-qsizetype zParser::search(qsizetype from, const QVariant& marker) {
-    if (d->bytes) return findLoweredAscii(from, d->sourceBytes, variantText(marker).toLatin1());
-    return findLowered(from, sourceText(), variantText(marker));
+qsizetype zParser::search(qsizetype from, const QString& marker) {
+    if (d->bytes) return findLoweredAscii(from, d->sourceBytes, marker.toLatin1());
+    return findLowered(from, sourceText(), marker);
 }
 
 QVariant zParser::StartingAreaCode() const {
     return d->startingAreaCode;
 }
 void zParser::setStartingAreaCode(const QVariant& v) {
-    storeAndAnnounce(d->startingAreaCode, v, "StartingAreaCode");
-    const qsizetype p = search(1, d->startingAreaCode);
+    storeAndAnnounce(d->startingAreaCode, v, QStringLiteral("StartingAreaCode"));
+    const QString code = variantText(d->startingAreaCode);
+    const qsizetype p = search(1, code);
     if (p == 0) {
         d->startingAreaCodeFound = false;
         d->currentPosition = 0;
         return;
     }
     d->startingAreaCodeFound = true;
-    d->areaStart = p + variantText(d->startingAreaCode).size();
+    d->areaStart = p + code.size();
 }
 
 QVariant zParser::EndingAreaCode() const {
     return d->endingAreaCode;
 }
 void zParser::setEndingAreaCode(const QVariant& v) {
-    storeAndAnnounce(d->endingAreaCode, v, "EndingAreaCode");
-    const qsizetype p = search(d->areaStart, d->endingAreaCode);  // raises when d->areaStart is 0
+    storeAndAnnounce(d->endingAreaCode, v, QStringLiteral("EndingAreaCode"));
+    const QString code = variantText(d->endingAreaCode);
+    const qsizetype p = search(d->areaStart, code);  // raises when d->areaStart is 0
     if (p == 0) {
         d->endingAreaCodeFound = false;
         d->areaEnd = 0;
         return;
     }
     d->endingAreaCodeFound = true;
-    const qsizetype length = variantText(d->endingAreaCode).size();
+    const qsizetype length = code.size();
     d->areaEnd = d->bytes ? unitsBack(d->sourceBytes, p, length) : p - length;
 }
 
@@ -304,7 +306,7 @@ QVariant zParser::StartingRuleCode() const {
     return d->startingRuleCode;
 }
 void zParser::setStartingRuleCode(const QVariant& v) {
-    storeAndAnnounce(d->startingRuleCode, v, "StartingRuleCode");
+    storeAndAnnounce(d->startingRuleCode, v, QStringLiteral("StartingRuleCode"));
     if (variantToInteger(d->currentPosition) == 0) setCurrentPosition(qint64(d->areaStart));
     if (variantToNumber(d->currentPosition) >= double(d->areaEnd)) {
         d->endOfArea = true;
@@ -313,7 +315,8 @@ void zParser::setStartingRuleCode(const QVariant& v) {
     }
     d->endOfArea = false;
     d->passEndedArea = false;
-    d->ruleStartPos = search(variantToInteger(d->currentPosition), d->startingRuleCode);
+    const QString code = variantText(d->startingRuleCode);
+    d->ruleStartPos = search(variantToInteger(d->currentPosition), code);
     if (d->ruleStartPos == 0) {
         d->startingRuleCodeFound = false;
         d->textStart = 0;
@@ -323,8 +326,7 @@ void zParser::setStartingRuleCode(const QVariant& v) {
     if (variantIsTrue(d->startingRuleCodeIn)) {
         d->textStart = d->ruleStartPos + d->startingRuleAddChars;
     } else {
-        d->textStart =
-            d->ruleStartPos + variantText(d->startingRuleCode).size() + d->startingRuleAddChars;
+        d->textStart = d->ruleStartPos + code.size() + d->startingRuleAddChars;
     }
 }
 
@@ -332,10 +334,10 @@ QVariant zParser::EndingRuleCode() const {
     return d->endingRuleCode;
 }
 void zParser::setEndingRuleCode(const QVariant& v) {
-    storeAndAnnounce(d->endingRuleCode, v, "EndingRuleCode");
+    storeAndAnnounce(d->endingRuleCode, v, QStringLiteral("EndingRuleCode"));
     if (d->passEndedArea) return;  // this pass cuts nothing; EndOfArea stays True
     skipOnError([&] { d->ruleEndPos = 0; });
-    skipOnError([&] { d->ruleEndPos = search(d->textStart, d->endingRuleCode); });
+    skipOnError([&] { d->ruleEndPos = search(d->textStart, variantText(d->endingRuleCode)); });
     skipOnError([&] {
         if (d->ruleEndPos == 0) {
             d->endingRuleCodeFound = false;

@@ -138,7 +138,7 @@ class ZELKIT_EXPORT zParser : public VisualControl {
 
   private:
     friend class ParserBytes;
-    qsizetype search(qsizetype from, const QVariant& marker);
+    qsizetype search(qsizetype from, const QString& marker);
     const QString& sourceText();
 
     struct Private;
