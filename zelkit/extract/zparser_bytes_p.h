@@ -5,13 +5,14 @@
 #include <QStringList>
 
 #include <zelkit/extract/zparser.h>
+#include <zelkit/platform/private_export_p.h>
 
 namespace zelkit {
 
 // A zParser walk over a page kept as its UTF-8 bytes, for a caller that holds the page as it
 // came (the zelkit tool): the markers are matched on the bytes and each item stays a place in
 // them until it is read, so the page is never held as UTF-16 text.
-class ParserBytes {
+class ZELKIT_PRIVATE_EXPORT ParserBytes {
   public:
     // True when walking `page` (UTF-8, without the file's byte order mark) with these markers
     // and StartingRuleAddChars cuts what walking its decoded text cuts: the markers are ASCII and

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <zelkit/platform/private_export_p.h>
+
 namespace zelkit {
 
 // Sorts the items into natural order (naturalCompare), stably: the order a stable sort with
@@ -15,7 +17,7 @@ void naturalSort(QStringList& items);
 // The natural order of items that lie in one text, as naturalSort orders the same items, kept in
 // 16 bytes an item beside the text: for a list too large to hold as strings. `text` must
 // outlive the object.
-class NaturalTextOrder {
+class ZELKIT_PRIVATE_EXPORT NaturalTextOrder {
   public:
     // expectedItems: room made at once (at least the number of items, to grow no copies).
     explicit NaturalTextOrder(QStringView text, qsizetype expectedItems = 0);
