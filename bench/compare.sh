@@ -1,22 +1,36 @@
 #!/usr/bin/env bash
-# Zelkit beside the tools people would use instead, on the same generated inputs in the same
-# run: each row alternates the two commands RUNS times (default 5) and prints both medians and
-# their ratio (Zelkit / peer; below 1 is faster, for sites/s above 1 is faster). Peers missing
-# here are installed from Debian or npm; a row whose peer cannot be installed says so and is
-# skipped. The spin and extraction rows come from bench/compare_spin_extract.sh when present.
-# With BEFORE set to another build's zelkit, the tool rows also run that one in the same
-# alternation and print its median ("before"). ROWS names the groups of rows to run (spin,
-# start, sort, dedupe, transfers, forms; all by default).
-#   [BEFORE=OLD_ZELKIT] [ROWS="transfers ..."] bench/compare.sh [BUILD_DIR] [RUNS]
-#   (defaults: build, 5)
+# Zelkit beside the tools people would use instead, on the same generated inputs in the same run.
+#
+# Every row runs both sides ROUNDS times (default 5), alternating which one goes first, each
+# pinned with taskset to the same CORES (2 to 4 of them, default 2-3), and prints the per-round
+# ratio Zelkit / peer as its median with the smallest and largest round ([min-max]) beside the
+# medians of both sides. A row checks that both sides produced the same output (the same bytes,
+# or the same items) and FAILS otherwise; the script then exits 1. The limits a row cannot pass
+# (a memmem walk for extraction, a raw loopback copy for transfers, a bare Qt program for
+# start-up) are measured in the same rounds and printed beside the rows they bound. The machine's
+# load (1-minute average) is printed at the start, beside every row, and at the end.
+#
+# Peers missing here are installed from Debian or npm; a row whose peer cannot be had says so and
+# is skipped. ROWS names the groups to run: spin, extract, start, sort, dedupe, transfers, forms
+# (all by default). Input sizes: SORT_LINES (10,000,000), DEDUPE_LINES ("1000000 10000000"),
+# EXTRACT_MB (100), TRANSFER_MB (200). With BEFORE set to another build's zelkit, the rows that
+# run the tool also run that one in the same rounds and print its median ("before").
+#   [CORES=2-3] [ROWS="sort dedupe"] [BEFORE=OLD/cli/zelkit] bench/compare.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
-runs=${2:-5}
+rounds=${2:-5}
+cores=${CORES:-2-3}
 tool="$build/cli/zelkit"
-for f in "$tool" "$build/bench/bench_dedupe" "$build/bench/bench_browser"; do
+python=/usr/bin/python3
+for f in "$tool" "$build/bench/bench_dedupe" "$build/bench/bench_extract" "$build/bench/bench_spin" \
+  "$build/bench/bare_qt"; do
   [[ -x $f ]] || { echo "missing $f: build the tool and the benches first" >&2; exit 2; }
 done
+[[ $rounds =~ ^[0-9]+$ ]] && ((rounds >= 3)) || { echo "ROUNDS must be 3 or more" >&2; exit 2; }
+pinned=$(taskset -c "$cores" nproc 2>/dev/null || echo 0)
+((pinned >= 2 && pinned <= 4)) || { echo "CORES must name 2 to 4 cores, not '$cores'" >&2; exit 2; }
+pin=(taskset -c "$cores")
 
 work=$(mktemp -d)
 pids=()
@@ -25,6 +39,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+failed=0
 
 # Installs Debian packages that are missing; false when that cannot be done.
 have_debian() {
@@ -46,47 +61,71 @@ have_npm() {
   (cd "$dir" && npm install --no-audit --no-fund >/dev/null 2>&1)
 }
 
-skip() { printf '%-52s skipped: %s\n' "$1" "$2"; }
+command -v cc >/dev/null || have_debian gcc || { echo "no C compiler" >&2; exit 2; }
+cc -O2 -o "$work/run_usage" "$here/peers/run_usage.c"
 
-# True when the group of rows is to run.
+load() { cut -d' ' -f1 /proc/loadavg; }
+skip() { printf '%-48s skipped: %s\n' "$1" "$2"; }
 wanted() { [[ -z ${ROWS:-} || " $ROWS " == *" $1 "* ]]; }
 
-# Runs a command once, its output discarded; prints "microseconds peak-KB". It starts with no
-# writes of the runs before it pending (the transfer rows write 200 MB a run), so neither
-# command of a row pays for flushing the other's.
+# Runs a pinned command once, its output to OUT; prints "microseconds peak-KB cpu-microseconds"
+# as bench/peers/run_usage.c measures them. It starts with the writes of the runs before it
+# flushed, so no command pays for another's.
 measure() {
-  local t0 t1
+  local out=$1
+  shift
   sync
-  t0=$(date +%s%N)
-  /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
-  t1=$(date +%s%N)
-  echo "$(( (t1 - t0) / 1000 )) $(cat "$work/rss")"
+  "${pin[@]}" "$work/run_usage" "$work/usage" "$@" >"$out" 2>"$work/stderr" ||
+    { echo "failed: $* ($(head -c 300 "$work/stderr"))" >&2; return 1; }
+  cat "$work/usage"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# row NAME UNIT: reads "zelkit peer [before]" lines and prints the medians and zelkit / peer.
-row() {
-  local name=$1 unit=$2
-  awk -v name="$name" -v unit="$unit" '
-    { z[NR] = $1; p[NR] = $2; b[NR] = $3; if (NF > 2) before = 1 }
+# report NAME UNIT SIDE PEER GOAL CHECK: reads "zelkit peer" lines (one a round) and prints both
+# medians and the per-round ratio zelkit / peer (median [min-max], rounds). GOAL is "<= X",
+# ">= X" or "-" (none); CHECK is what the output check found ("" when the row has none; a text
+# starting with "DIFFERS" fails the row).
+report() {
+  local name=$1 unit=$2 side=$3 peer=$4 goal=$5 check=$6
+  awk -v name="$name" -v unit="$unit" -v side="$side" -v peer="$peer" -v goal="$goal" \
+    -v check="$check" -v load="$(load)" '
     function med(a, n,   i, j, t) {
       for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
       return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
     }
+    function num(v) { return sprintf(v >= 1000 ? "%.0f" : v >= 10 ? "%.1f" : "%.3f", v) }
+    { z[NR] = $1; p[NR] = $2; r[NR] = ($2 > 0 ? $1 / $2 : 0); if (NF > 2) { b[NR] = $3; before = 1 } }
     END {
-      zm = med(z, NR); pm = med(p, NR)
-      printf "%-52s zelkit %9.3f %-6s peer %9.3f %-6s ratio %5.2fx", name, zm, unit, pm, unit, zm / pm
-      if (before) printf "   before %9.3f %s", med(b, NR), unit
-      printf "\n"
+      lo = hi = r[1]
+      for (i = 2; i <= NR; i++) { if (r[i] < lo) lo = r[i]; if (r[i] > hi) hi = r[i] }
+      m = med(r, NR)
+      verdict = ""
+      if (goal != "-") {
+        split(goal, g, " ")
+        ok = (g[1] == "<=") ? (m <= g[2]) : (m >= g[2])
+        verdict = sprintf("  goal %s: %s", goal, ok ? "met" : "NOT met")
+      }
+      if (check != "") verdict = verdict "  output " check
+      if (before) verdict = verdict "  before " num(med(b, NR)) " " unit
+      printf "%-48s %s %9s %-5s %s %9s %-5s ratio %6.3fx [%.3f-%.3f] %d rounds%s  load %s\n",
+        name, side, num(med(z, NR)), unit, peer, num(med(p, NR)), unit, m, lo, hi, NR, verdict, load
     }'
 }
 
-# pair NAME ZCMD... -- PCMD...: alternates the commands RUNS times and prints a time row and a
-# peak memory row. With BEFORE, the Zelkit command also runs with that tool in its place.
+# The result of an output check, counted as a failure when the outputs differ.
+same() {
+  if cmp -s "$1" "$2"; then echo "same as $3"; else echo "DIFFERS from $3"; fi
+}
+counted() { [[ $1 == DIFFERS* ]] && failed=1; echo "$1"; }
+
+# pair TAG ZCMD... -- PCMD...: ROUNDS alternated runs of both commands; writes the rounds to
+# $work/TAG ("z-us p-us z-KB p-KB z-cpu p-cpu", then "b-us b-KB b-cpu" with BEFORE) and keeps
+# each side's last output in $work/TAG.z and $work/TAG.p. One untimed run of each goes first:
+# this machine pages out what has not been used for a while, and the first run after would time
+# reading it back. With BEFORE (another build's zelkit), the Zelkit command also runs with that
+# tool in its place, in the same rounds.
 pair() {
-  local name=$1; shift
-  local z=() p=() b=()
+  local tag=$1 z=() p=() b=() ra rb rc=""
+  shift
   while [[ $1 != -- ]]; do
     z+=("$1")
     b+=("${1/#$tool/${BEFORE:-$tool}}")
@@ -94,60 +133,124 @@ pair() {
   done
   shift
   p=("$@")
-  : >"$work/pair"
-  # One run of each first, untimed: this machine pages out what has not been used for a
-  # minute, and the first run after would time reading it back from disk.
-  measure "${z[@]}" >/dev/null
-  measure "${p[@]}" >/dev/null
-  [[ -n ${BEFORE:-} ]] && measure "${b[@]}" >/dev/null
-  for _ in $(seq "$runs"); do
-    read -r zt zm < <(measure "${z[@]}")
-    read -r pt pm < <(measure "${p[@]}")
-    if [[ -n ${BEFORE:-} ]]; then
-      read -r bt bm < <(measure "${b[@]}")
-      echo "$zt $pt $zm $pm $bt $bm" >>"$work/pair"
+  measure "$work/$tag.z" "${z[@]}" >/dev/null
+  measure "$work/$tag.p" "${p[@]}" >/dev/null
+  [[ -n ${BEFORE:-} ]] && measure /dev/null "${b[@]}" >/dev/null
+  : >"$work/$tag"
+  for ((i = 0; i < rounds; ++i)); do
+    if ((i % 2 == 0)); then
+      ra=$(measure "$work/$tag.z" "${z[@]}"); rb=$(measure "$work/$tag.p" "${p[@]}")
     else
-      echo "$zt $pt $zm $pm" >>"$work/pair"
+      rb=$(measure "$work/$tag.p" "${p[@]}"); ra=$(measure "$work/$tag.z" "${z[@]}")
     fi
+    [[ -n ${BEFORE:-} ]] && rc=$(measure /dev/null "${b[@]}")
+    read -r zt zm zc <<<"$ra"
+    read -r pt pm pc <<<"$rb"
+    echo "$zt $pt $zm $pm $zc $pc $rc" >>"$work/$tag"
   done
-  awk '{ print $1 / 1e6, $2 / 1e6, (NF > 4 ? $5 / 1e6 : "") }' "$work/pair" | row "$name, time" s
-  awk '{ print $3 / 1024, $4 / 1024, (NF > 4 ? $6 / 1024 : "") }' "$work/pair" | row "$name, peak memory" MB
+}
+times() { awk '{ print $1 / 1e6, $2 / 1e6, (NF > 6 ? $7 / 1e6 : "") }' "$work/$1"; }
+peaks() { awk '{ print $3 / 1024, $4 / 1024, (NF > 6 ? $8 / 1024 : "") }' "$work/$1"; }
+cpus() { awk '{ print $5 / 1e6, $6 / 1e6, (NF > 6 ? $9 / 1e6 : "") }' "$work/$1"; }
+# The peak memory of Zelkit's side against a size in MB, as "zelkit size" lines.
+peak_over() { awk -v mb="$2" '{ print $3 / 1024, mb }' "$work/$1"; }
+
+# A field of one pinned Google Benchmark run: bench_value BINARY NAME FIELD
+bench_value() {
+  "${pin[@]}" "$1" --benchmark_filter="^$2\$" --benchmark_min_time=0.3 --benchmark_format=json \
+    2>/dev/null | "$python" -c '
+import json, sys
+b = json.load(sys.stdin)["benchmarks"]
+print(b[0][sys.argv[1]] if b and "error_occurred" not in b[0] else "ERROR")' "$3"
 }
 
-echo "Zelkit beside its peers: medians of $runs alternating runs, $(nproc) cores, $(date -u +%F)"
+echo "Zelkit beside its peers: $rounds alternated rounds a row, pinned to cores $cores ($pinned of" \
+  "the machine's $(nproc)), $(date -u '+%F %H:%M UTC'), load $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+echo "ratio = zelkit / peer: median of the rounds [smallest-largest round]"
 
-# Spin and extraction.
+# --- spinning: variants a second of a flat 50-group template --------------------------------
 if wanted spin; then
-if [[ -x $here/compare_spin_extract.sh ]]; then
-  # Their peers: lxml and the npm spintax packages of bench/peers.
-  have_debian python3-lxml || echo "python3-lxml cannot be installed" >&2
-  have_npm "$here/peers" || echo "the npm packages of bench/peers cannot be installed" >&2
-  "$here/compare_spin_extract.sh" "$build" "$runs"
+if have_npm "$here/peers"; then
+  spin=$build/bench/bench_spin
+  : >"$work/spin"
+  for ((i = 0; i < rounds; ++i)); do
+    z=$(bench_value "$spin" BM_SpinnerSpin variants/s)
+    n=$("${pin[@]}" node "$here/peers/spin_peer.js" --peer=node --seconds=0.5 || echo ERROR)
+    c=$("${pin[@]}" node "$here/peers/spin_peer.js" --peer=cnc --seconds=0.5 || echo ERROR)
+    echo "$z $n $c" >>"$work/spin"
+  done
+  # Each side checks its variants (no brace left, none empty) and reports ERROR otherwise.
+  check=$(grep -q ERROR "$work/spin" && echo "DIFFERS: a side made a bad variant" ||
+    echo "checked: variants whole on both sides")
+  awk '{ print $1, $2 }' "$work/spin" | report "spin flat 50 groups (variants/s)" v/s zelkit node-spintax ">= 5" "$(counted "$check")"
+  awk '{ print $1, $3 }' "$work/spin" | report "spin flat 50 groups (variants/s)" v/s zelkit cnc-spintax ">= 10" "$(counted "$check")"
 else
-  skip "spin and extraction rows" "bench/compare_spin_extract.sh is not in this tree"
+  skip "spin" "the npm packages of bench/peers cannot be installed"
 fi
 fi
 
-# Start-up: 20 starts a sample, so the figure is a time per start.
+# --- extraction ----------------------------------------------------------------------------
+if wanted extract; then
+extract=$build/bench/bench_extract
+# In process: each zParser walk beside the memmem walk over the same page (the limit); the
+# bench checks before timing that both cut the same items.
+for page in "" Realistic; do
+  : >"$work/walk"
+  for ((i = 0; i < rounds; ++i)); do
+    echo "$(bench_value "$extract" "BM_ZParserWalk$page/1" bytes_per_second)" \
+      "$(bench_value "$extract" "BM_MemmemFloor$page" bytes_per_second)" >>"$work/walk"
+  done
+  check=$(grep -q ERROR "$work/walk" && echo "DIFFERS from the memmem walk" || echo "same items as the memmem walk")
+  awk '{ print $1 / 1e6, $2 / 1e6 }' "$work/walk" |
+    report "extract 1000 items, 1 MB${page:+ realistic} (MB/s)" MB/s zelkit memmem ">= 0.8" "$(counted "$check")"
+done
+# As the tool walks: from the page's bytes, decoding counted, every item kept.
+: >"$work/walk"
+for ((i = 0; i < rounds; ++i)); do
+  echo "$(bench_value "$extract" BM_ToolWalk/50 bytes_per_second)" \
+    "$(bench_value "$extract" BM_ToolWalk/1 bytes_per_second)" >>"$work/walk"
+done
+check=$(grep -q ERROR "$work/walk" && echo "DIFFERS from the memmem walk" || echo "same items as the memmem walk")
+awk '{ print $1 / 1e6, $2 / 1e6 }' "$work/walk" |
+  report "extract 50 MB beside 1 MB, as the tool (MB/s)" MB/s "50 MB " "1 MB" ">= 0.9" "$(counted "$check")"
+
+# The tool on a large page beside a C cut with strcasestr (the byte cut).
+if cc -O2 -o "$work/cut" "$here/peers/extract_strcasestr.c"; then
+  mb=${EXTRACT_MB:-100}
+  "$extract" --write-page="$mb:$work/page.html"
+  page_mb=$(awk -v b="$(stat -c %s "$work/page.html")" 'BEGIN { print b / 1048576 }')
+  pair extract "$tool" extract --area-start '<UL class="results">' --area-end '</ul>' \
+    --rule-start '<LI>' --rule-end '</li>' "$work/page.html" -- "$work/cut" "$work/page.html" --print
+  check=$(counted "$(same "$work/extract.z" "$work/extract.p" "the C cut")")
+  times extract | report "zelkit extract, $mb MB page, time" s zelkit "C cut" - "$check"
+  peaks extract | report "zelkit extract, $mb MB page, peak memory" MB zelkit "C cut" - "$check"
+  peak_over extract "$page_mb" | report "zelkit extract, $mb MB page, peak / page" MB zelkit page "<= 2" "$check"
+else
+  skip "zelkit extract beside a C cut" "no C compiler"
+fi
+fi
+
+# --- start-up: 20 starts a sample, so the figure is a time per start ----------------------
 if wanted start; then
 have_debian curl || true
 if command -v curl >/dev/null; then
-  : >"$work/start"
   starts() {
     local t0 t1
+    "$@" >"$work/start.out" || echo ERROR
     t0=$(date +%s%N)
-    for _ in $(seq 20); do "$@" >/dev/null; done
+    for _ in $(seq 20); do "${pin[@]}" "$@" >/dev/null; done
     t1=$(date +%s%N)
-    echo $(( (t1 - t0) / 20000 ))
+    echo $(((t1 - t0) / 20000))
   }
-  for _ in $(seq "$runs"); do
-    z=$(starts "$tool" --help)
-    c=$(starts curl --version)
-    b=$([[ -n ${BEFORE:-} ]] && starts "$BEFORE" --help || true)
-    echo "$z $c $b" >>"$work/start"
+  : >"$work/start"
+  for ((i = 0; i < rounds; ++i)); do
+    echo "$(starts "$tool" --help) $(starts curl --version) $(starts "$build/bench/bare_qt")" >>"$work/start"
   done
-  awk '{ print $1 / 1000, $2 / 1000, (NF > 2 ? $3 / 1000 : "") }' "$work/start" |
-    row "start-up (zelkit --help, curl --version)" ms
+  check=$(grep -q ERROR "$work/start" && echo "DIFFERS: a side failed" || echo "checked: every side ran")
+  awk '{ print $1 / 1000, $2 / 1000 }' "$work/start" |
+    report "start-up (zelkit --help, curl --version)" ms zelkit curl - "$(counted "$check")"
+  awk '{ print $1 / 1000, $3 / 1000 }' "$work/start" |
+    report "  limit: a bare Qt program" ms zelkit "bare Qt" - ""
   loaded() {
     local so mem web
     so=$(LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -c 'calling init' || true)
@@ -155,50 +258,66 @@ if command -v curl >/dev/null; then
     web=$(LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -c 'file=.*WebEngine' || true)
     echo "$so shared objects, $((mem / 1024)) MB, Qt WebEngine $([[ $web -gt 0 ]] && echo loaded || echo "not loaded")"
   }
-  printf '%-52s zelkit %s; curl %s\n' "start-up, what is loaded" "$(loaded "$tool" --help)" \
+  printf '%-48s zelkit %s; curl %s\n' "start-up, what is loaded" "$(loaded "$tool" --help)" \
     "$(loaded curl --version)"
-  [[ -n ${BEFORE:-} ]] && printf '%-52s before %s\n' "" "$(loaded "$BEFORE" --help)"
 else
   skip "start-up" "curl cannot be installed"
 fi
 fi
 
-# Natural sort of 1,000,000 lines.
+# --- natural sort --------------------------------------------------------------------------
 if wanted sort; then
 if have_debian coreutils; then
-  /usr/bin/python3 - "$work/sort.txt" <<'EOF'
+  lines=${SORT_LINES:-10000000}
+  "$python" - "$work/sort.txt" "$lines" <<'EOF'
 import random, sys
 r = random.Random(17)
 words = ["alpha", "Beta", "gamma", "Delta", "file", "Chapter", "item", "x", "Zeta", "page"]
 with open(sys.argv[1], "w") as f:
-    for i in range(1000000):
+    for i in range(int(sys.argv[2])):
         f.write(f"{r.choice(words)} {r.randint(0, 100000)}-{r.choice(words)}{r.randint(0, 999)}.{r.randint(0, 20)}\n")
 EOF
-  pair "natural sort, 1,000,000 lines (sort -V)" sh -c '"$0" results sort "$1" >/dev/null' "$tool" "$work/sort.txt" \
-    -- sh -c 'LC_ALL=C sort -V --parallel=1 "$0" >/dev/null' "$work/sort.txt"
+  input_mb=$(awk -v b="$(stat -c %s "$work/sort.txt")" 'BEGIN { print b / 1048576 }')
+  pair sort "$tool" results sort "$work/sort.txt" -- env LC_ALL=C sort -f -V "$work/sort.txt"
+  check=$(counted "$(same "$work/sort.z" "$work/sort.p" "sort -f -V")")
+  label="natural sort, $(printf "%'d" "$lines") lines"
+  times sort | report "$label, time" s zelkit "sort -f -V" "<= 0.3" "$check"
+  peaks sort | report "$label, peak memory" MB zelkit "sort -f -V" - "$check"
+  peak_over sort "$input_mb" | report "$label, peak / input" MB zelkit input "<= 3" "$check"
+  rm -f "$work"/sort*
 else
   skip "natural sort" "GNU sort cannot be installed"
 fi
 fi
 
-# Duplicates ignoring case, 1,000,000 lines.
+# --- duplicates ignoring case -----------------------------------------------------------
 if wanted dedupe; then
-"$build/bench/bench_dedupe" --write-data "$work/lines.txt" >/dev/null
-for awk_peer in mawk gawk; do
-  if have_debian "$awk_peer"; then
-    "$awk_peer" '!seen[tolower($0)]++' "$work/lines.txt" >"$work/awk.txt"
-    "$tool" list dedupe "$work/lines.txt" >"$work/zk.txt"
-    cmp -s "$work/awk.txt" "$work/zk.txt" || echo "dedupe: zelkit and $awk_peer differ" >&2
-    pair "dedupe ignoring case, 1,000,000 lines ($awk_peer)" \
-      sh -c '"$0" list dedupe "$1" >/dev/null' "$tool" "$work/lines.txt" \
-      -- sh -c '"$0" "!seen[tolower(\$0)]++" "$1" >/dev/null' "$awk_peer" "$work/lines.txt"
-  else
-    skip "dedupe ($awk_peer)" "$awk_peer cannot be installed"
+if have_debian mawk; then
+  sizes=(${DEDUPE_LINES:-1000000 10000000})
+  for n in "${sizes[@]}"; do
+    "$build/bench/bench_dedupe" --write-data "$work/lines$n.txt" "$n"
+    pair "dedupe$n" "$tool" list dedupe "$work/lines$n.txt" -- mawk '!seen[tolower($0)]++' "$work/lines$n.txt"
+    check=$(counted "$(same "$work/dedupe$n.z" "$work/dedupe$n.p" mawk)")
+    times "dedupe$n" | report "dedupe ignoring case, $(printf "%'d" "$n") lines, time" s zelkit mawk "<= 0.2" "$check"
+    peaks "dedupe$n" | report "dedupe ignoring case, $(printf "%'d" "$n") lines, peak" MB zelkit mawk - "$check"
+    rm -f "$work/lines$n.txt" "$work/dedupe$n".[zp]
+  done
+  # The growth per tenfold, round by round: the largest size's times over the smallest's.
+  if ((${#sizes[@]} > 1)); then
+    small=${sizes[0]} large=${sizes[-1]}
+    tenfolds=$(awk -v a="$small" -v b="$large" 'BEGIN { print log(b / a) / log(10) }')
+    paste -d' ' <(awk '{ print $1, $2 }' "$work/dedupe$large") <(awk '{ print $1, $2 }' "$work/dedupe$small") |
+      awk -v t="$tenfolds" '{ print ($1 / $3) ^ (1 / t), ($2 / $4) ^ (1 / t) }' >"$work/growth"
+    report "dedupe time growth a tenfold, $small > $large" x zelkit mawk - "" <"$work/growth"
+    awk '{ print $1, 10 }' "$work/growth" |
+      report "dedupe time growth a tenfold, zelkit / linear" x zelkit linear "<= 1.1" ""
   fi
-done
+else
+  skip "dedupe" "mawk cannot be installed"
+fi
 fi
 
-# Transfers of 200 MB on loopback, against Python's servers.
+# --- transfers of 200 MB on loopback, against Python's servers ---------------------------------
 if wanted transfers; then
 port_from_log() {
   local log=$1 pattern=$2 port=
@@ -209,45 +328,59 @@ port_from_log() {
   done
   return 1
 }
-mkdir -p "$work/served" "$work/out"
-head -c $((200 * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$work/served/big.txt"
-if command -v curl >/dev/null; then
+if have_debian curl python3-pyftpdlib; then
+  mkdir -p "$work/served"
+  mb=${TRANSFER_MB:-200}
+  head -c $((mb * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$work/served/big.txt"
+  cc -O2 -o "$work/loopback_copy" "$here/peers/loopback_copy.c"
   /usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/served" >"$work/http.log" 2>&1 &
   pids+=($!)
   http_port=$(port_from_log "$work/http.log" 'port [0-9]+')
   url="http://127.0.0.1:$http_port/big.txt"
-  pair "fetch 200 MB page to a file (curl -o)" sh -c '"$0" fetch "$1" >"$2"' "$tool" "$url" "$work/out/zk.txt" \
-    -- curl -sS -o "$work/out/curl.txt" "$url"
-  cmp -s "$work/served/big.txt" "$work/out/zk.txt" || echo "fetch: the copy differs" >&2
-  page_mb=$(( $(stat -c %s "$work/served/big.txt") / 1048576 ))
-  printf '%-52s %d MB (goal for the peak: 2.5x, %d MB)\n' "fetch, the page" "$page_mb" \
-    "$(( page_mb * 5 / 2 ))"
+  # The limit: the same bytes through one loopback connection, no protocol (the output file
+  # goes to the same folder as the others).
+  : >"$work/raw"
+  for ((i = 0; i < rounds; ++i)); do
+    measure /dev/null "$work/loopback_copy" "$work/served/big.txt" "$work/raw.copy" >>"$work/raw"
+  done
+  cmp -s "$work/served/big.txt" "$work/raw.copy" || { echo "the loopback copy differs" >&2; exit 1; }
+  pair fetch "$tool" fetch "$url" -- curl -sS "$url"
+  check=$(counted "$(same "$work/fetch.z" "$work/fetch.p" "curl's")")
+  times fetch | report "fetch $mb MB page (curl), time" s zelkit curl "<= 1.05" "$check"
+  cpus fetch | report "fetch $mb MB page (curl), CPU" s zelkit curl "<= 1.1" "$check"
+  peaks fetch | report "fetch $mb MB page (curl), peak memory" MB zelkit curl - "$check"
+  paste -d' ' <(awk '{ print $1 }' "$work/fetch") "$work/raw" | awk '{ print $1 / 1e6, $2 / 1e6 }' |
+    report "  limit: a raw loopback copy" s zelkit "raw copy" - ""
 
-  if have_debian python3-pyftpdlib; then
-    /usr/bin/python3 -u -m pyftpdlib -i 127.0.0.1 -p 0 -d "$work/served" -u bench -P bench-pass -w \
-      >"$work/ftp.log" 2>&1 &
-    pids+=($!)
-    ftp_port=$(port_from_log "$work/ftp.log" '127\.0\.0\.1:[0-9]+')
-    printf 'bench-pass\n' >"$work/password"
-    chmod 600 "$work/password"
-    pair "ftp put 200 MB (curl -T)" "$tool" ftp put --host 127.0.0.1 --port "$ftp_port" --user bench \
-      --password-file "$work/password" --local "$work/served/big.txt" --remote /up_zk.txt \
-      -- curl -sS --user bench:bench-pass -T "$work/served/big.txt" "ftp://127.0.0.1:$ftp_port/up_curl.txt"
-    cmp -s "$work/served/big.txt" "$work/served/up_zk.txt" || echo "ftp put: the copy differs" >&2
-  else
-    skip "ftp put" "python3-pyftpdlib cannot be installed"
-  fi
+  /usr/bin/python3 -u -m pyftpdlib -i 127.0.0.1 -p 0 -d "$work/served" -u bench -P bench-pass -w \
+    >"$work/ftp.log" 2>&1 &
+  pids+=($!)
+  ftp_port=$(port_from_log "$work/ftp.log" '127\.0\.0\.1:[0-9]+')
+  printf 'bench-pass\n' >"$work/password"
+  chmod 600 "$work/password"
+  pair put "$tool" ftp put --host 127.0.0.1 --port "$ftp_port" --user bench \
+    --password-file "$work/password" --local "$work/served/big.txt" --remote /up_zk.txt \
+    -- curl -sS --user bench:bench-pass -T "$work/served/big.txt" "ftp://127.0.0.1:$ftp_port/up_curl.txt"
+  check=$(counted "$(same "$work/served/up_zk.txt" "$work/served/up_curl.txt" "curl's upload")")
+  cmp -s "$work/served/big.txt" "$work/served/up_curl.txt" || check=$(counted "DIFFERS from the file")
+  times put | report "ftp put $mb MB (curl -T), time" s zelkit curl "<= 1.05" "$check"
+  cpus put | report "ftp put $mb MB (curl -T), CPU" s zelkit curl "<= 1.1" "$check"
+  peaks put | report "ftp put $mb MB (curl -T), peak memory" MB zelkit curl - "$check"
+  paste -d' ' <(awk '{ print $1 }' "$work/put") "$work/raw" | awk '{ print $1 / 1e6, $2 / 1e6 }' |
+    report "  limit: a raw loopback copy" s zelkit "raw copy" - ""
 else
-  skip "fetch and ftp put" "curl cannot be installed"
+  skip "fetch and ftp put" "curl or python3-pyftpdlib cannot be installed"
 fi
 fi
 
-# Forms: open, fill five fields, submit, read, a new browser per site (sites/s; above 1 wins).
+# --- forms: open, fill five fields, submit, read, a new browser per site (sites/s) ----------
+# row NAME UNIT: reads "zelkit peer" lines (sites/s; above 1 is faster) and reports them.
+row() { report "$1" "$2" zelkit peer - ""; }
 if wanted forms; then
 if have_debian python3-mechanize; then
   : >"$work/forms"
-  for _ in $(seq "$runs"); do
-    XDG_RUNTIME_DIR=$work "$build/bench/bench_browser" 200 2>/dev/null >"$work/browser.txt" || true
+  for _ in $(seq "$rounds"); do
+    XDG_RUNTIME_DIR=$work "${pin[@]}" "$build/bench/bench_browser" 200 2>/dev/null >"$work/browser.txt" || true
     lite=$(awk -F'= ' '/^lite, new browser per site/ { print $2 + 0 }' "$work/browser.txt")
     mech=$(awk -F'= ' '/^mechanize:/ { print $2 + 0 }' "$work/browser.txt")
     web=$(awk -F'= ' '/^webengine, new browser per site/ { print $2 + 0 }' "$work/browser.txt")
@@ -261,7 +394,7 @@ if have_debian chromium && have_npm "$here/peers/forms"; then
   if [[ -s $work/forms ]] && awk '$3 > 0 { found = 1 } END { exit !found }' "$work/forms"; then
     for mode in page evaluate; do
       : >"$work/pw"
-      for i in $(seq "$runs"); do
+      for i in $(seq "$rounds"); do
         s=$(node "$here/peers/forms/forms_playwright.js" "$mode" 20 2>/dev/null || echo 0)
         web=$(sed -n "${i}p" "$work/forms" | awk '{ print $3 }')
         awk -v s="$s" -v w="$web" 'BEGIN { print w, (s > 0 ? 20 / s : 0) }' >>"$work/pw"
@@ -275,3 +408,6 @@ else
   skip "forms, webengine" "chromium or playwright-core cannot be installed"
 fi
 fi
+
+echo "load $(cut -d' ' -f1-3 /proc/loadavg) at the end$( ((failed)) && echo "; a row's outputs DIFFER")"
+exit "$failed"

@@ -1,47 +1,88 @@
 #include <ostream>
 
 #include <zelkit/extract/zparser.h>
+#include <zelkit/extract/zparser_bytes_p.h>
+#include <zelkit/platform/codepage_p.h>
 #include "commands.h"
 #include "json_lines.h"
 
 namespace zelkit::cli {
 
-WalkResult walkPage(const QString& page, const WalkOptions& o) {
-    WalkResult r;
+namespace {
+
+// The walk in the calling order the library's clients use, on a zParser given its page by
+// setSource; take(p) gets each cut. Returns the message of the marker that was missing ("" when
+// the walk ended normally; `any` tells whether an item was kept before it).
+template <class SetSource, class Take>
+QString walk(const WalkOptions& o, SetSource setSource, Take take, const bool& any) {
     zParser p;
     p.Reset();
     p.setCurrentPosition(0);
-    p.setSource(page);
-    if (p.ErrorFound()) return r;
+    setSource(p);
+    if (p.ErrorFound()) return {};
     p.setStartingAreaCode(o.areaStart);
-    if (!p.StartingAreaCodeFound()) {
-        r.missing = "Inicio de Area No Encontrado";
-        return r;
-    }
+    if (!p.StartingAreaCodeFound()) return "Inicio de Area No Encontrado";
     p.setEndingAreaCode(o.areaEnd);
-    if (!p.EndingAreaCodeFound()) {
-        r.missing = "Fin de Area No Encontrado";
-        return r;
-    }
+    if (!p.EndingAreaCodeFound()) return "Fin de Area No Encontrado";
     while (!p.EndOfArea()) {
         if (o.ruleIn) p.setStartingRuleCodeIn(true);
         p.setStartingRuleAddChars(int16_t(o.addChars));
         p.setStartingRuleCode(o.ruleStart);
-        if (!p.StartingRuleCodeFound()) {
-            if (r.items.isEmpty()) r.missing = "Inicio de Regla No Encontrado";
-            break;
-        }
+        if (!p.StartingRuleCodeFound()) return any ? QString() : "Inicio de Regla No Encontrado";
         p.setEndingRuleCode(o.ruleEnd);
-        if (!p.EndingRuleCodeFound()) {
-            if (r.items.isEmpty()) r.missing = "Fin de Regla No Encontrado";
-            break;
-        }
+        if (!p.EndingRuleCodeFound()) return any ? QString() : "Fin de Regla No Encontrado";
         p.setStartingRuleCodeIn(false);
         p.Extract();
         if (p.EndOfArea()) break;  // the pass found the area used up: nothing was cut
-        const QString item = p.ExtractedText().toString();
-        if (!item.isEmpty()) r.items << item;
+        take(p);
     }
+    return {};
+}
+
+}  // namespace
+
+WalkResult walkPage(const QString& page, const WalkOptions& o) {
+    WalkResult r;
+    bool any = false;
+    r.missing = walk(
+        o, [&](zParser& p) { p.setSource(page); },
+        [&](zParser& p) {
+            const QString item = p.ExtractedText().toString();
+            if (item.isEmpty()) return;
+            r.items << item;
+            any = true;
+        },
+        any);
+    return r;
+}
+
+WalkBytesResult walkPageBytes(QByteArray& page, const WalkOptions& o) {
+    WalkBytesResult r;
+    // The page's text is what decoding its bytes gives: without the file's mark, which the
+    // decoding drops, and as text where the bytes cannot be walked as they are.
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    const bool marked = page.startsWith(bom);
+    if (marked) page.remove(0, bom.size());
+    if (!ParserBytes::walkable(page, {o.areaStart, o.areaEnd, o.ruleStart, o.ruleEnd},
+                               o.addChars)) {
+        if (marked) page.prepend(bom);
+        const WalkResult text = walkPage(platform::decodeTextLines(page), o);
+        page = QByteArray();
+        for (const QString& item : text.items) r.kept.push_back(item.toUtf8());
+        for (const QByteArray& item : r.kept) r.items.push_back(item);
+        r.missing = text.missing;
+        return r;
+    }
+    bool any = false;
+    r.missing = walk(
+        o, [&](zParser& p) { ParserBytes::setSource(p, page); },
+        [&](zParser& p) {
+            const QByteArrayView item = ParserBytes::extracted(p);
+            if (item.isEmpty()) return;
+            r.items.push_back(item);
+            any = true;
+        },
+        any);
     return r;
 }
 
@@ -70,17 +111,19 @@ int cmdExtract(const Args& a, Io& io) {
     o.ruleIn = a.has("--rule-in");
     o.addChars = a.intValue("--add-chars", 0);
     if (o.addChars < -32768 || o.addChars > 32767) throw UsageError("--add-chars out of range");
-    const QString page = readInput(a.positional().value(0, "-"), io);
+    QByteArray page = readInputBytes(a.positional().value(0, "-"), io);
 
-    const WalkResult r = walkPage(page, o);
+    const WalkBytesResult r = walkPageBytes(page, o);
     if (!r.missing.isEmpty()) {
         printError(io, "zelkit extract: " + r.missing);
         return 1;
     }
-    if (a.has("--json")) {
-        printJsonItems(io, r.items);
-    } else {
-        for (const QString& item : r.items) printLine(io, item);
+    for (const QByteArrayView item : r.items) {
+        if (a.has("--json")) {
+            printJsonItems(io, {QString::fromUtf8(item)});
+        } else {
+            io.out.write(item.data(), std::streamsize(item.size())) << '\n';
+        }
     }
     return 0;
 }

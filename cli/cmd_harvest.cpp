@@ -1,7 +1,9 @@
 #include <ostream>
 
 #include <zelkit/frame/list_file_p.h>
+#include <zelkit/harvest/natural_sort_p.h>
 #include <zelkit/harvest/zcontentlist.h>
+#include <zelkit/platform/paths_p.h>
 #include <zelkit/tools/ztools.h>
 #include "commands.h"
 #include "harvest_job.h"
@@ -101,6 +103,28 @@ void printResults(zContentList& list, const Args& a, const Records& records, Io&
     } else {
         for (const QString& item : list.results().lstResults().items()) printLine(io, item);
     }
+}
+
+// Prints what loading the results, Ordenar and printing them print, without a string per item:
+// the items stay in the file's text, 16 bytes each beside it. False, with nothing printed, when
+// an item is not as it stands in the text ("##" read as a comma) or the file cannot be read:
+// the caller then sorts strings.
+bool printSortedList(const QString& path, Io& io) {
+    QString text;
+    if (!readListFileText(platform::normalizePath(path), text)) return false;
+    // Room for every item at once: there are no more than the fields and the lines.
+    const qsizetype most = text.count(u',') + text.count(u'\r') + text.count(u'\n') + 1;
+    NaturalTextOrder order(text, most);
+    bool asTheyStand = true;
+    forEachListItem(text, [&](QStringView item) { asTheyStand = asTheyStand && order.add(item); });
+    if (!asTheyStand) return false;
+    order.sort();
+    LineWriter out(io);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        order.prefetch(i + 16);  // the items lie all over the text
+        out.line(order.at(i));
+    }
+    return true;
 }
 
 }  // namespace
@@ -260,6 +284,9 @@ int cmdResults(const Args& a, Io& io) {
     };
 
     const bool lines = a.has("--lines");
+    if (action == "sort" && !lines && !json && !a.has("--in-place") &&
+        printSortedList(input.path(), io))
+        return 0;
     zContentList list;
     if (lines) {
         for (const QString& item : readPlainLines(input.path(), io))

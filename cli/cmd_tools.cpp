@@ -195,7 +195,8 @@ int cmdList(const Args& a, Io& io) {
         // items stay in the file's text and the first of each key is printed as it comes.
         QString text;
         readListFileText(path, text);
-        FirstKeys keys(text);
+        // Room for half as many keys as there are lines (a list of fields on few lines grows).
+        FirstKeys keys(text, size_t(text.count(u'\n')) + 1);
         LineWriter out(io);
         QStringView batch[FirstKeys::kBatch];
         int pending = 0;

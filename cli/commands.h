@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,5 +50,14 @@ struct WalkResult {
 
 // Walks `page` with a zParser in the calling order its clients use.
 WalkResult walkPage(const QString& page, const WalkOptions& options);
+
+// The same walk over a page's bytes as read (a file's byte order mark included), for what
+// `zelkit extract` prints: each item as its UTF-8 bytes, views into `page`.
+struct WalkBytesResult {
+    std::vector<QByteArrayView> items;
+    QString missing;
+    std::vector<QByteArray> kept;  // the items' bytes when the page was walked as text
+};
+WalkBytesResult walkPageBytes(QByteArray& page, const WalkOptions& options);
 
 }  // namespace zelkit::cli

@@ -31,15 +31,19 @@ void requireFolder(const QString& path) {
     if (!info.isReadable()) throw UsageError("cannot read " + path);
 }
 
-QString readInput(const QString& path, Io& io) {
+QByteArray readInputBytes(const QString& path, Io& io) {
     if (path == "-") {
         std::string bytes{std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>()};
-        return platform::decodeTextLines(QByteArray::fromStdString(bytes));
+        return QByteArray::fromStdString(bytes);
     }
     requireReadable(path);
     QByteArray bytes;
     if (platform::readWholeFile(path, bytes) != 0) throw UsageError("cannot read " + path);
-    return platform::decodeTextLines(bytes);
+    return bytes;
+}
+
+QString readInput(const QString& path, Io& io) {
+    return platform::decodeTextLines(readInputBytes(path, io));
 }
 
 QStringList readPlainLines(const QString& path, Io& io) {

@@ -14,6 +14,8 @@ namespace zelkit::cli {
 
 // The text of a file, or of standard input for "-" (raises UsageError when unreadable).
 QString readInput(const QString& path, Io& io);
+// The bytes readInput decodes.
+QByteArray readInputBytes(const QString& path, Io& io);
 // Fails with UsageError unless the file exists and can be read: a missing input file is a wrong
 // command line (exit 2) for every command.
 void requireReadable(const QString& path);

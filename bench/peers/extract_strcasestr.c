@@ -5,6 +5,8 @@
 // rate in MB/s (10^6 bytes of page a second).
 //   cc -O2 -o extract_strcasestr extract_strcasestr.c
 //   ./extract_strcasestr PAGE ITEMS [SECONDS]
+// With --print in place of ITEMS it walks once and prints the items one a line, as
+// `zelkit extract` does with the same markers (bench/compare.sh compares the two outputs).
 #define _GNU_SOURCE
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,8 +19,8 @@ static double now(void) {
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
-// One walk: the number of items found.
-static long walk(char* page) {
+// One walk: the number of items found; each item is written to `print` when it is given.
+static long walk(char* page, FILE* print) {
     char* area = strcasestr(page, "<UL class=\"results\">");
     if (!area) return 0;
     area += strlen("<UL class=\"results\">");
@@ -36,6 +38,7 @@ static long walk(char* page) {
         char* item = malloc((size_t)(close - li) + 1);
         memcpy(item, li, (size_t)(close - li));
         item[close - li] = '\0';
+        if (print) fprintf(print, "%s\n", item);
         free(item);
         at = close + 5;
         ++items;
@@ -46,7 +49,7 @@ static long walk(char* page) {
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        fprintf(stderr, "usage: extract_strcasestr PAGE ITEMS [SECONDS]\n");
+        fprintf(stderr, "usage: extract_strcasestr PAGE ITEMS|--print [SECONDS]\n");
         return 2;
     }
     FILE* f = fopen(argv[1], "rb");
@@ -64,13 +67,15 @@ int main(int argc, char** argv) {
     }
     fclose(f);
     page[size] = '\0';
+    if (strcmp(argv[2], "--print") == 0)
+        return walk(page, stdout) > 0 && fflush(stdout) == 0 ? 0 : 1;
     const long items = atol(argv[2]);
     const double seconds = argc == 4 ? atof(argv[3]) : 2.0;
     long runs = 0;
     const double start = now();
     double elapsed = 0;
     do {
-        const long found = walk(page);
+        const long found = walk(page, NULL);
         if (found != items) {
             fprintf(stderr, "extract_strcasestr: %ld items, not %ld\n", found, items);
             return 1;

@@ -30,18 +30,15 @@ bool load(Browser& b, const QString& url) {
     return ok;
 }
 
-// Links compared on one page: webengine answers each read with a script call that walks the
-// page, so an index of thousands of links would take minutes.
-constexpr int kMaxLinks = 300;
-
 // What the comparison reads of a page: where it stands, its links, and each form's fields.
 QStringList pageReport(Browser& b) {
     QStringList out{"at " + b.LocationURL()};
     auto d = b.Document();
     if (!d) return out;
-    const int links = d->linksLength();
-    out << QStringLiteral("links %1").arg(links);
-    for (int i = 0; i < std::min(links, kMaxLinks); ++i) out << "link " + d->href(d->link(i));
+    // Every link, read in one pass (one script call on webengine).
+    const QStringList links = d->linkAddresses();
+    out << QStringLiteral("links %1").arg(links.size());
+    for (const QString& link : links) out << "link " + link;
     for (int f = 0; f < d->formsLength(); ++f) {
         out << QStringLiteral("form %1").arg(f);
         for (int i = 0; i < d->formLength(f); ++i) {

@@ -356,6 +356,9 @@ TEST_P(EngineParityPages, GiveTheSameAnswers) {
         forms << names.join(',');
     }
     for (int i = 0; i < d->linksLength(); ++i) links << origin(d->href(d->link(i)));
+    QStringList pass;  // the same links, read in one pass
+    for (const QString& link : d->linkAddresses()) pass << origin(link);
+    EXPECT_EQ(pass, links);
     QStringList requests;
     for (const auto& r : site.requests()) requests << QString::fromStdString(r.line);
     EXPECT_EQ(requests, c.requests);

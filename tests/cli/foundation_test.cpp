@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <zelkit/engines/browser.h>
+#include <zelkit/platform/codepage_p.h>
 #include "cli/cli_support.h"
+#include "commands.h"
 #include "support/page_load_clock.h"
 #include "support/temp_dir.h"
 
@@ -22,6 +26,67 @@ TEST(CliExtract, PrintsEachItemOrAJsonLine) {
     EXPECT_EQ(r.out, "{\"item\":\"A\"}\n{\"item\":\"b, \\\"c\\\"\"}\n");
     r = runCli(kListMarkers + QStringList{"--rule-in", "--add-chars", "1"}, page);
     EXPECT_EQ(r.out, "li>A\nli>b, \"c\"\n");
+}
+
+// The walk over a page's bytes cuts what the walk over its decoded text cuts, on pages of ASCII,
+// of UTF-8 with characters past ASCII (the Kelvin sign lowers to "k"), with a byte order mark,
+// with bytes that are no UTF-8 (decoded a line at a time), added characters and missing markers.
+TEST(CliExtract, TheWalkOnBytesCutsWhatTheWalkOnTextCuts) {
+    const char* pieces[] = {"<ul>",
+                            "<UL>",
+                            "</ul>",
+                            "<li>",
+                            "<Li>",
+                            "</li>",
+                            "</LI>",
+                            "a",
+                            "Z",
+                            "k",
+                            "\xC3\xA9",
+                            "\xC3\x89",
+                            "\xF0\x9F\x98\x80",
+                            "\xE2\x84\xAA",
+                            "\xE9",
+                            "\r\n",
+                            "\n",
+                            "<",
+                            "/",
+                            " "};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> piece(0, int(std::size(pieces)) - 1), length(0, 60);
+    int cut = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray page = round % 7 == 0 ? "\xEF\xBB\xBF" : "";
+        // Most pages keep to some pieces, so that many are ASCII or valid UTF-8.
+        const int kinds = 8 + round % 13;
+        for (int n = length(random); n > 0; --n) page += pieces[piece(random) % kinds];
+        zelkit::cli::WalkOptions o{"<ul>", "</ul>", round % 3 ? "<li>" : "<LI", "</li>"};
+        o.ruleIn = round % 5 == 0;
+        o.addChars = (round % 4 == 0) ? int(random() % 5) - 2 : 0;
+        bool textThrew = false, bytesThrew = false;
+        zelkit::cli::WalkResult text;
+        zelkit::cli::WalkBytesResult bytes;
+        try {
+            text = zelkit::cli::walkPage(zelkit::platform::decodeTextLines(page), o);
+        } catch (const std::exception&) {
+            textThrew = true;
+        }
+        QByteArray copy = page;
+        try {
+            bytes = zelkit::cli::walkPageBytes(copy, o);
+        } catch (const std::exception&) {
+            bytesThrew = true;
+        }
+        ASSERT_EQ(textThrew, bytesThrew) << page.toStdString();
+        ASSERT_EQ(text.missing, bytes.missing) << page.toStdString();
+        // What is printed: the items' UTF-8.
+        std::vector<QByteArray> got, expected;
+        for (const QByteArrayView item : bytes.items) got.push_back(item.toByteArray());
+        for (const QString& item : text.items) expected.push_back(item.toUtf8());
+        ASSERT_EQ(got, expected) << page.toStdString();
+        cut += int(got.size());
+    }
+    EXPECT_GT(cut, 1000);  // the pages had items to cut
 }
 
 TEST(CliExtract, MissingMarkersPrintTheResearchMessages) {

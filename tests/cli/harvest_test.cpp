@@ -140,6 +140,26 @@ TEST(CliHarvest, AnUnreachableSiteIsAPageProblem) {
         << r.err;
 }
 
+// Sorting prints the items a list file holds, read as loading it reads them: fields, quotes, line
+// feeds inside a field, and "##" read as a comma (those lists are sorted as strings).
+TEST(CliResults, SortPrintsTheItemsTheListFileHolds) {
+    const struct {
+        const char* bytes;
+        const char* printed;
+    } rows[] = {
+        {"b,a\r\nc##d\r\n", "a\nb\nc,d\n"},
+        {"\"z, y\",x\r\nitem10\nitem9\r\n", "item9\nitem10\nx\nz, y\n"},
+        {"\xEF\xBB\xBF\xC3\x89t\xC3\xA9\r\nete\r\nA\r\n", "A\nete\n\xC3\x89t\xC3\xA9\n"},
+        {"", ""},
+    };
+    zktest::TempDir dir;
+    for (const auto& row : rows) {
+        const auto r = runCli({"results", "sort", dir.write("r.txt", row.bytes)});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, row.printed) << row.bytes;
+    }
+}
+
 TEST(CliResults, SortPickAndCompose) {
     zktest::TempDir dir;
     const QString file = dir.write("r.txt", crlf({"b10", "B2", "a", "item10", "item2"}));

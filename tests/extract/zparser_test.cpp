@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <zelkit/extract/zparser.h>
+#include <zelkit/extract/zparser_bytes_p.h>
 #include <zelkit/frame/error.h>
 
 using namespace zelkit;
@@ -289,6 +290,42 @@ TEST(zParser, DefaultsPersistenceAndAnnouncements) {
     EXPECT_TRUE(loaded.StartingAreaCodeFound());
     EXPECT_EQ(loaded.StartingRuleAddChars(), 3);
     EXPECT_THROW(loaded.setEndingAreaCode("</a>"), Error);  // loading searched nothing
+}
+
+// The item a cut gives is the page's text at the cut whenever it is read: after the page is
+// replaced, in the saved properties, and for a page walked as its UTF-8 bytes.
+TEST(zParser, TheItemCutIsTheTextAtTheCut) {
+    zParser p;
+    EXPECT_EQ(walk(p, "<ul><li>a\u00e9</li></ul>", "<UL>", "</ul>", "<li>", "</li>"),
+              QStringList{"a\u00e9"});
+    EXPECT_EQ(p.ExtractedText().toString(), "a\u00e9");
+    p.setSource("another page");
+    EXPECT_EQ(p.ExtractedText().toString(), "a\u00e9");
+    PropertyBag bag;
+    p.WriteProperties(bag);
+    EXPECT_EQ(bag.read("ExtractedText", 0).toString(), "a\u00e9");
+    p.setExtractedText("set");
+    EXPECT_EQ(p.ExtractedText().toString(), "set");
+
+    zParser bytes;
+    bytes.Reset();
+    bytes.setCurrentPosition(0);
+    const QByteArray page = "<ul><li>\xC3\xA9t\xC3\xA9</li><li>b</li></ul>";
+    ASSERT_TRUE(ParserBytes::walkable(page, {"<ul>", "</ul>", "<li>", "</li>"}, 0));
+    ParserBytes::setSource(bytes, page);
+    bytes.setStartingAreaCode("<ul>");
+    bytes.setEndingAreaCode("</ul>");
+    bytes.setStartingRuleCode("<li>");
+    bytes.setEndingRuleCode("</li>");
+    bytes.Extract();
+    EXPECT_EQ(bytes.ExtractedText().toString(), QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(ParserBytes::extracted(bytes), QByteArrayView("\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(bytes.CurrentPosition().toInt(), 15);  // a byte place: past the "<" of "</li>"
+    EXPECT_FALSE(ParserBytes::walkable("\xE9t\xE9", {"<ul>"}, 0));      // not UTF-8
+    EXPECT_FALSE(ParserBytes::walkable("\xC3\xA9", {"<ul>"}, 1));       // characters are no bytes
+    EXPECT_FALSE(ParserBytes::walkable("a\xE2\x84\xAA", {"<ul>"}, 0));  // the Kelvin sign
+    EXPECT_FALSE(ParserBytes::walkable("abc", {QString::fromUtf8("\xC3\xA9")}, 0));
+    EXPECT_TRUE(ParserBytes::walkable("abc", {"<ul>"}, 3));
 }
 
 TEST(zParser, TheSurfacePassesOnClicksAndKeys) {

@@ -103,6 +103,36 @@ TEST(ListFile, EveryItemWithoutLineBreakOrHashesReadsBackAsWritten) {
     EXPECT_EQ(back.items(), (QStringList{"p,q", "one", "two"}));
 }
 
+// A file larger than the pieces it is read in reads as the decoding of its whole bytes: valid
+// and invalid UTF-8, marks at line starts (kept as text past the first), CR LF, lone CR and LF.
+TEST(ListFile, ALargeFileReadsAsItsWholeBytesDecode) {
+    const QByteArray lines[] = {"plain line\r\n",
+                                "caf\xc3\xa9\n",
+                                "caf\xe9 in 1252\r\n",
+                                "\xEF\xBB\xBFmarked\n",
+                                "\xEF\xBB\xBF\r",
+                                "lone cr\r",
+                                "\n",
+                                "x,y##z\r\n"};
+    zktest::TempDir dir;
+    for (const bool valid : {true, false}) {
+        QByteArray bytes = "\xEF\xBB\xBF";
+        uint32_t s = 7;
+        while (bytes.size() < (qsizetype(20) << 20)) {
+            s = s * 1103515245u + 12345u;
+            const QByteArray& line = lines[(s >> 16) % std::size(lines)];
+            if (valid && line.contains("\xe9 ")) continue;
+            bytes += line;
+        }
+        QString text;
+        ASSERT_TRUE(readListFileText(dir.write("big.txt", bytes), text));
+        EXPECT_TRUE(text == platform::decodeTextLines(bytes)) << (valid ? "valid" : "mixed");
+    }
+    QString none;
+    EXPECT_FALSE(readListFileText(dir.file("missing.txt"), none));
+    EXPECT_FALSE(readListFileText(dir.path(), none));
+}
+
 TEST(ListFile, ComboLoaderKeepsHashesAndLineFeeds) {
     zktest::TempDir dir;
     ListModel combo;

@@ -32,10 +32,18 @@ TEST(PageText, GivesTheTextOfTheWholeBodyWhereverItIsCut) {
         "",
     };
     const zelkit::platform::HttpHeaders none, latin{{"content-type", "text/html; charset=latin1"}};
+    // A byte-order mark names UTF-8 before any header (the text after it is UTF-8, a bad byte
+    // U+FFFD, a second mark text); a charset of Latin-1 is read as windows-1252, as browsers
+    // read it; without either, UTF-8 when the body is valid UTF-8, else windows-1252.
+    auto reference = [](const QByteArray& body, bool latin) -> QString {
+        if (body.startsWith("\xEF\xBB\xBF"))
+            return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+                .decode(body.mid(3));
+        return latin ? zelkit::platform::fromWindows1252(body) : zelkit::platform::decodeFile(body);
+    };
     for (const QByteArray& body : bodies) {
-        const QString expected = zelkit::platform::decodeFile(body);
-        QStringDecoder latin1("latin1");
-        const QString expectedLatin = latin1.decode(body);
+        const QString expected = reference(body, false);
+        const QString expectedLatin = reference(body, true);
         for (qsizetype piece : {1, 2, 3, 5, 1000}) {
             EXPECT_EQ(inPieces(body, none, piece), expected)
                 << body.toStdString() << " / " << piece;

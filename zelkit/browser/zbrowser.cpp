@@ -229,13 +229,12 @@ bool zBrowser::Busy() {
 
 QVariant zBrowser::ClickLink(const QString& sLink) {
     auto doc = document();
-    const int n = doc->linksLength();
-    // Addresses are read before any click: a click starts a navigation that may replace the page.
+    // Addresses are read before any click (in one pass): a click starts a navigation that may
+    // replace the page.
+    const QStringList addresses = doc->linkAddresses();
     std::vector<int> matches;
-    for (int i = 0; i < n; ++i) {
-        const int e = doc->link(i);
-        if (doc->href(e) == sLink) matches.push_back(e);
-    }
+    for (qsizetype i = 0; i < addresses.size(); ++i)
+        if (addresses[i] == sLink) matches.push_back(doc->link(int(i)));
     for (size_t k = 0; k < matches.size(); ++k) {
         const int e = matches[k];
         // A click may take the page away (on webengine the new page can arrive between two
@@ -280,11 +279,9 @@ int16_t zBrowser::GetPageLinks(ListModel& ListBoxControl, QString& ExcludeIfCont
     if (d->browser->LocationURL() == QLatin1String("http:///")) return 0;
     auto doc = d->browser->Document();
     if (!doc) return 0;
-    int n = 0;
-    if (!skipOnError([&] { n = doc->linksLength(); })) return count;
-    for (int i = 0; i < n; ++i) {
-        QString link;
-        if (!skipOnError([&] { link = doc->href(doc->link(i)); })) continue;
+    QStringList links;  // read in one pass
+    if (!skipOnError([&] { links = doc->linkAddresses(); })) return count;
+    for (const QString& link : std::as_const(links)) {
         if (!webLink(link)) continue;
         if (excluded(link, {&ExcludeIfContain1, &ExcludeIfContain2, &ExcludeIfContain3})) continue;
         skipOnError([&] { ListBoxControl.AddItem(link); });
@@ -301,11 +298,9 @@ int16_t zBrowser::GetPageLinks2(ListModel& ListBoxControl, QString& ExcludeIfCon
     if (d->browser->LocationURL() == QLatin1String("http:///")) return 0;
     auto doc = d->browser->Document();
     if (!doc) return 0;
-    int n = 0;
-    if (!skipOnError([&] { n = doc->linksLength(); })) return count;
-    for (int i = 0; i < n; ++i) {
-        QString link;
-        if (!skipOnError([&] { link = doc->href(doc->link(i)); })) continue;
+    QStringList links;  // read in one pass
+    if (!skipOnError([&] { links = doc->linkAddresses(); })) return count;
+    for (const QString& link : std::as_const(links)) {
         if (!webLink(link)) continue;
         if (excluded(link, {&ExcludeIfContain1, &ExcludeIfContain2, &ExcludeIfContain3,
                             &ExcludeIfContain4, &ExcludeIfContain5}))
@@ -378,8 +373,10 @@ QString zBrowser::SubmitForm(int16_t intForm, const QString& sSubmitControlName)
     QString result;
     std::shared_ptr<platform::BrowserDocument> doc;
     if (!skipOnError([&] { doc = document(); })) return result;
-    int n = 0;
-    if (!skipOnError([&] { n = doc->formLength(intForm); })) return result;
+    // The form's controls are read in one pass (an engine that reaches the page through scripts
+    // answers each call through the event loop).
+    std::vector<platform::BrowserFormControl> controls;
+    if (!skipOnError([&] { controls = doc->formControls(intForm); })) return result;
     const bool autodetect = lowerSameLength(sSubmitControlName) == QLatin1String("autodetect");
     // A click that starts a navigation takes the page away, as in a browser: the controls after
     // it are not clicked (a second submission would reach the site too).
@@ -389,16 +386,13 @@ QString zBrowser::SubmitForm(int16_t intForm, const QString& sSubmitControlName)
         result = d->ready ? QStringLiteral("True") : QStringLiteral("False");
         navigated = d->browser->Busy();
     };
-    for (int i = 0; i < n && !navigated; ++i) {
-        int e = -1;
-        if (!skipOnError([&] { e = doc->formElement(intForm, i); })) continue;
-        QString name, value;
-        skipOnError([&] { name = doc->name(e); });
-        skipOnError([&] { value = doc->value(e); });
+    for (const platform::BrowserFormControl& c : controls) {
+        if (navigated) break;
+        const int e = c.element;
+        const QString& name = c.name;
+        QString value = c.value;
         if (autodetect) {
-            skipOnError([&] {
-                if (doc->type(e) == QLatin1String("submit")) clickIt(e);
-            });
+            if (c.type == QLatin1String("submit")) skipOnError([&] { clickIt(e); });
         } else {
             skipOnError(
                 [&] { value = d->parser.StrReplace(value, QStringLiteral("\""), QString(), 1); });
@@ -419,18 +413,13 @@ std::optional<FieldTable> zBrowser::GetHTMLDataValues(platform::Browser& browser
             if (!doc) throw Error(91, QStringLiteral("no page is loaded"));
         }) != Done)
         return std::nullopt;  // nothing to read without a document
-    int all = 0;
-    if (attempt([&] { all = doc->allLength(); }) == Aborted) return std::nullopt;
+    // The fields are read in one pass (an engine that reaches the page through scripts answers
+    // each call through the event loop).
+    std::vector<std::pair<QString, QString>> fields;
+    if (attempt([&] { fields = doc->fieldNamesAndValues(); }) == Aborted) return std::nullopt;
     FieldTable table;
     int count = 0;
-    for (int j = 1; j < all; ++j) {
-        QString tag;
-        if (attempt([&] { tag = upperSameLength(doc->tagName(j)); }) == Aborted)
-            return std::nullopt;
-        if (tag != "FILE" && tag != "INPUT" && tag != "SELECT" && tag != "TEXTAREA") continue;
-        QString name, value;
-        if (attempt([&] { name = doc->name(j); }) == Aborted) return std::nullopt;
-        if (attempt([&] { value = doc->value(j); }) == Aborted) return std::nullopt;
+    for (const auto& [name, value] : fields) {
         table[0] << name;
         table[1] << value;
         ++count;

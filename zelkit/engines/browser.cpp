@@ -114,6 +114,35 @@ std::vector<std::pair<QString, QString>> BrowserDocument::tagNamesAndNames() {
     return out;
 }
 
+std::vector<BrowserFormControl> BrowserDocument::formControls(int form) {
+    std::vector<BrowserFormControl> out;
+    const int n = formLength(form);
+    for (int i = 0; i < n; ++i) {
+        const int e = formElement(form, i);
+        out.push_back({e, name(e), value(e), type(e)});
+    }
+    return out;
+}
+
+QStringList BrowserDocument::linkAddresses() {
+    QStringList out;
+    const int n = linksLength();
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) out << href(link(i));
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> BrowserDocument::fieldNamesAndValues() {
+    std::vector<std::pair<QString, QString>> out;
+    const int n = allLength();
+    for (int e = 1; e < n; ++e) {
+        const QString tag = tagName(e).toUpper();
+        if (tag == "INPUT" || tag == "SELECT" || tag == "TEXTAREA" || tag == "FILE")
+            out.emplace_back(name(e), value(e));
+    }
+    return out;
+}
+
 void BrowserDocument::setValues(const std::vector<std::pair<int, QString>>& values, size_t& done) {
     done = 0;
     for (const auto& [e, v] : values) {

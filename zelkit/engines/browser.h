@@ -20,6 +20,14 @@ namespace zelkit::platform {
 /// whose object equals Browser::Object() is the top-level document's.
 using BrowserObject = const void*;
 
+/// What a form filler reads of one element of a form.
+///
+/// Threads: a plain value, free to copy between threads.
+struct BrowserFormControl {
+    int element = -1;  ///< its All index
+    QString name, value, type;
+};
+
 /// The document loaded in a browser. Elements are addressed by their index in the All
 /// collection (every element in tree order, 0 being the root element). Indexes out of range
 /// raise the subscript-out-of-range error; a member an element does not have raises the
@@ -90,6 +98,13 @@ class ZELKIT_EXPORT BrowserDocument {
 
     /// The tag name (as tagName) and name of every element of All, in order.
     virtual std::vector<std::pair<QString, QString>> tagNamesAndNames();
+    /// The elements of form `form` (as formElement) with their name, value and type.
+    virtual std::vector<BrowserFormControl> formControls(int form);
+    /// The address of every link (as href), in order.
+    virtual QStringList linkAddresses();
+    /// The name and value (as name and value) of every element of All after the root whose tag
+    /// name is INPUT, SELECT, TEXTAREA or FILE, in order.
+    virtual std::vector<std::pair<QString, QString>> fieldNamesAndValues();
     /// Sets several values (All index, value) in order, as setValue; stops at the first that
     /// fails, raising its error, `done` being how many were set before it.
     virtual void setValues(const std::vector<std::pair<int, QString>>& values, size_t& done);

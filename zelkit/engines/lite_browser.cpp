@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -15,51 +14,23 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/browser_error_page_p.h>
 #include <zelkit/platform/clock.h>
-#include <zelkit/platform/codepage_p.h>
+#include <zelkit/platform/page_decoder_p.h>
 
 namespace zelkit::lite {
 
 namespace {
 
-QString charsetFromLabel(QByteArray label) {
-    label = label.trimmed().toLower();
-    if (label.startsWith('"') || label.startsWith('\'')) label = label.mid(1);
-    while (label.endsWith('"') || label.endsWith('\'')) label.chop(1);
-    if (label.isEmpty()) return {};
-    static const QList<QByteArray> kLatin = {"iso-8859-1", "iso8859-1", "latin1", "l1",
-                                             "us-ascii",   "ascii",     "cp1252", "windows-1252",
-                                             "x-cp1252",   "iso_8859-1"};
-    if (kLatin.contains(label)) return QStringLiteral("windows-1252");
-    if (label == "utf8" || label == "unicode-1-1-utf-8") return QStringLiteral("utf-8");
-    // A page that claims UTF-16 in its own bytes cannot be UTF-16 (it was readable as ASCII).
-    if (label.startsWith("utf-16")) return QStringLiteral("utf-8");
-    return QString::fromLatin1(label);
-}
-
-QString charsetOfContentType(const QByteArray& contentType) {
-    static const QRegularExpression re(QStringLiteral("charset\\s*=\\s*([^;\\s]+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(QString::fromLatin1(contentType));
-    return m.hasMatch() ? charsetFromLabel(m.captured(1).toLatin1()) : QString();
-}
-
-QString charsetOfMeta(const QByteArray& body) {
+// The encoding a <meta> in the first 1024 bytes names. A page that claims UTF-16 in its own
+// bytes cannot be UTF-16 (it was readable as ASCII): it is UTF-8.
+QByteArray encodingOfMeta(const QByteArray& body) {
     static const QRegularExpression re(
         QStringLiteral("<meta[^>]*?charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_\\-:.]+)"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(QString::fromLatin1(body.left(1024)));
-    return m.hasMatch() ? charsetFromLabel(m.captured(1).toLatin1()) : QString();
-}
-
-bool decodeAs(const QString& charset, const QByteArray& bytes, QString* out) {
-    if (charset == "windows-1252") {
-        *out = platform::fromWindows1252(bytes);
-        return true;
-    }
-    QStringDecoder decoder(charset.toLatin1().constData(), QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid()) return false;
-    *out = decoder.decode(bytes);
-    return true;
+    if (!m.hasMatch()) return {};
+    const QByteArray encoding = platform::encodingOfLabel(m.captured(1).toLatin1());
+    if (encoding.startsWith("utf-16")) return "utf-8";
+    return encoding;
 }
 
 bool isHtmlType(const QByteArray& contentType) {
@@ -105,32 +76,15 @@ bool opensNewWindow(int flags, const QString& target) {
 }  // namespace
 
 QString decodePage(const QByteArray& body, const QByteArray& contentType, QString* charset) {
-    QString cs, text;
-    QByteArray bytes = body;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        cs = "utf-8";
-        bytes = bytes.mid(3);
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        cs = "utf-16be";
-        bytes = bytes.mid(2);
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        cs = "utf-16le";
-        bytes = bytes.mid(2);
-    }
-    if (cs.isEmpty()) cs = charsetOfContentType(contentType);
-    if (cs.isEmpty() && isHtmlType(contentType)) cs = charsetOfMeta(bytes);
-    if (!cs.isEmpty() && decodeAs(cs, bytes, &text)) {
-        if (charset) *charset = cs;
-        return text;
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (charset) *charset = "utf-8";
-        return text;
-    }
-    if (charset) *charset = "windows-1252";
-    return platform::fromWindows1252(bytes);
+    QByteArray encoding = platform::encodingOfContentType(contentType);
+    // A byte-order mark wins over the <meta> as over the header (the decoder reads it).
+    const bool marked = body.startsWith("\xEF\xBB\xBF") || body.startsWith("\xFE\xFF") ||
+                        body.startsWith("\xFF\xFE");
+    if (encoding.isEmpty() && !marked && isHtmlType(contentType)) encoding = encodingOfMeta(body);
+    QByteArray used;
+    QString text = platform::decodePage(body, encoding, &used);
+    if (charset) *charset = QString::fromLatin1(used);
+    return text;
 }
 
 // The browser's state, shared with the documents it handed out so that a click on a document
@@ -206,6 +160,29 @@ class LiteDocument : public platform::BrowserDocument {
         const NavigationRequest req = dom_->click(node(e));
         if (!req.valid) return;
         if (auto b = browser_.lock()) b->follow(req, dom_->url());
+    }
+    std::vector<platform::BrowserFormControl> formControls(int form) override {
+        std::vector<platform::BrowserFormControl> out;
+        for (const Node* n : dom_->formElements(at(dom_->forms(), form)))
+            out.push_back({dom_->indexOf(n), n->attr("name"), controlValue(n), controlType(n)});
+        return out;
+    }
+    QStringList linkAddresses() override {
+        QStringList out;
+        out.reserve(qsizetype(dom_->links().size()));
+        for (const Node* n : dom_->links()) out << dom_->resolve(n->attr("href"));
+        return out;
+    }
+    std::vector<std::pair<QString, QString>> fieldNamesAndValues() override {
+        std::vector<std::pair<QString, QString>> out;
+        const auto& all = dom_->all();
+        for (size_t e = 1; e < all.size(); ++e) {
+            const Node* n = all[e];
+            const QString tag = asciiLower(n->tag);
+            if (tag == "input" || tag == "select" || tag == "textarea" || tag == "file")
+                out.emplace_back(n->attr("name"), controlValue(n));
+        }
+        return out;
     }
     int optionsLength(int e) override { return int(selectOptions(list(e)).size()); }
     QString optionText(int e, int i) override {

@@ -31,9 +31,9 @@ class LiteBrowser : public platform::Browser {
     std::shared_ptr<Private> d;
 };
 
-// Decodes a page: the charset of a byte-order mark, else of the Content-Type header, else of a
-// <meta> in the first 1024 bytes, else UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-// `charset` receives the name used.
+// Decodes a page by the page decoder (platform/page_decoder_p.h): the encoding of a byte-order
+// mark, else of the Content-Type header, else of a <meta> in the first 1024 bytes, else UTF-8
+// when the bytes are valid UTF-8, else windows-1252. `charset` receives the encoding used.
 QString decodePage(const QByteArray& body, const QByteArray& contentType, QString* charset);
 
 }  // namespace zelkit::lite

@@ -6,12 +6,15 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
 #include <optional>
 
+#include <zelkit/engines/lite_input_value_p.h>
 #include <zelkit/engines/lite_serializer_p.h>
+#include <zelkit/engines/lite_source_scan_p.h>
 #include <zelkit/engines/lite_url_p.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/codepage_p.h>
@@ -328,8 +331,49 @@ void returnTextToForm(std::vector<std::unique_ptr<Node>>& siblings, const GumboN
     if (text->data.isEmpty()) siblings.pop_back();
 }
 
+// What one parse learns of the source while its tree is converted: where the tags and texts
+// the tree builder took stand, for the form element pointer (see lite_source_scan_p.h).
+struct ParseState {
+    ParseState(const QByteArray& utf8, bool scriptingOn)
+        : source(utf8.constData()), length(utf8.size()), scripting(scriptingOn) {}
+    // Parses the source into the library's tree.
+    std::unique_ptr<Node> tree();
+
+    const char* source = nullptr;
+    qsizetype length = 0;
+    bool scripting = true;
+    std::vector<qsizetype> renamed;  // where isindex start tags stand, renamed
+    int templates = 0;               // the depth inside template contents
+    SourceSpans skipped;
+    FormPointer pointer;
+    std::vector<Node*> associated;  // form-associated elements outside template contents
+    qsizetype furthest = 0;         // the end of the last span seen
+
+    qsizetype offset(const GumboStringPiece& p) const {
+        return p.data && p.data >= source && p.data <= source + length ? p.data - source : -1;
+    }
+    void skip(const GumboStringPiece& p) {
+        const qsizetype at = offset(p);
+        if (at >= 0 && p.length > 0) skipFromTo(at, at + qsizetype(p.length));
+    }
+    void skipFromTo(qsizetype from, qsizetype to) {
+        if (to <= from) return;
+        skipped.emplace_back(from, to);
+        furthest = std::max(furthest, to);
+    }
+};
+
+// The name isindex tags are given for gumbo (as long as "isindex", so no position moves).
+constexpr char kIsindexStandIn[] = "zkisndx";
+
+bool isFormAssociated(const Node* n) {
+    static const QSet<QString> kAssociated = {"button", "fieldset", "input",   "object",
+                                              "output", "select",   "textarea"};
+    return n->html && kAssociated.contains(n->tag);
+}
+
 // One node of gumbo's tree without its children.
-std::unique_ptr<Node> convertNode(const GumboNode* g, Node* parent) {
+std::unique_ptr<Node> convertNode(const GumboNode* g, Node* parent, ParseState& parse) {
     auto n = std::make_unique<Node>();
     n->parent = parent;
     switch (g->type) {
@@ -351,6 +395,10 @@ std::unique_ptr<Node> convertNode(const GumboNode* g, Node* parent) {
             n->kind = Node::Element;
             n->html = el.tag_namespace == GUMBO_NAMESPACE_HTML;
             n->tag = gumboTagName(el);
+            if (el.tag == GUMBO_TAG_UNKNOWN && n->tag == QLatin1String(kIsindexStandIn) &&
+                std::binary_search(parse.renamed.begin(), parse.renamed.end(),
+                                   parse.offset(el.original_tag)))
+                n->tag = QStringLiteral("isindex");
             for (unsigned i = 0; i < el.attributes.length; ++i) {
                 const auto* a = static_cast<const GumboAttribute*>(el.attributes.data[i]);
                 // A name read back from the source may repeat one already there; as the
@@ -358,18 +406,46 @@ std::unique_ptr<Node> convertNode(const GumboNode* g, Node* parent) {
                 const QString name = gumboAttributeName(*a);
                 if (!n->hasAttr(name)) n->attrs.emplace_back(name, fromUtf8(a->value));
             }
+            if (el.original_tag.length > 0) {
+                n->sourceAt = parse.offset(el.original_tag);
+                parse.skip(el.original_tag);
+            }
+            if (parse.templates == 0 && n->sourceAt >= 0) {
+                if (n->is("form")) parse.pointer.addForm(n->sourceAt, n.get());
+                if (isFormAssociated(n.get())) parse.associated.push_back(n.get());
+            }
             break;
         }
         case GUMBO_NODE_COMMENT:
             n->kind = Node::Comment;
             n->data = fromUtf8(g->v.text.text);
+            parse.skip(g->v.text.original_text);
             break;
         default:  // text, white space, CDATA
             n->kind = Node::Text;
             n->data = fromUtf8(g->v.text.text);
+            if (g->type == GUMBO_NODE_CDATA) parse.skip(g->v.text.original_text);
             break;
     }
     return n;
+}
+
+// Elements whose text is raw text or escapable raw text: an end tag in it is text.
+bool holdsRawText(const GumboNode* g) {
+    switch (g->v.element.tag) {
+        case GUMBO_TAG_SCRIPT:
+        case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_TEXTAREA:
+        case GUMBO_TAG_TITLE:
+        case GUMBO_TAG_XMP:
+        case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_NOEMBED:
+        case GUMBO_TAG_NOFRAMES:
+        case GUMBO_TAG_PLAINTEXT:
+            return g->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
+        default:
+            return false;
+    }
 }
 
 const GumboVector* gumboChildren(const GumboNode* g) {
@@ -385,7 +461,7 @@ const GumboNode* gumboChild(const GumboVector* v, unsigned i) {
 
 // Appends every node below `g` to `into`, in document order and side by side: what stands
 // deeper than the tree may go. Walked with a list of its own, not the call stack.
-void flattenInto(Node* into, const GumboNode* g) {
+void flattenInto(Node* into, const GumboNode* g, ParseState& parse) {
     std::vector<std::pair<const GumboNode*, unsigned>> pending{{g, 0}};
     while (!pending.empty()) {
         auto& [node, next] = pending.back();
@@ -395,7 +471,7 @@ void flattenInto(Node* into, const GumboNode* g) {
             continue;
         }
         const GumboNode* c = gumboChild(children, next++);
-        into->children.push_back(convertNode(c, into));
+        into->children.push_back(convertNode(c, into, parse));
         pending.emplace_back(c, 0);
     }
 }
@@ -473,29 +549,57 @@ std::optional<QString> noscriptSource(const GumboNode* g) {
     return utf8ToText(raw.constData(), raw.size());
 }
 
-std::unique_ptr<Node> convert(const GumboNode* g, Node* parent, bool scripting, int depth = 0) {
-    auto n = convertNode(g, parent);
+std::unique_ptr<Node> convert(const GumboNode* g, Node* parent, ParseState& parse, int depth = 0) {
+    auto n = convertNode(g, parent, parse);
     const GumboVector* children = gumboChildren(g);
     if (!children) return n;
-    if (scripting && g->type == GUMBO_NODE_ELEMENT) {
+    const bool element = g->type == GUMBO_NODE_ELEMENT || g->type == GUMBO_NODE_TEMPLATE;
+    const GumboElement* el = element ? &g->v.element : nullptr;
+    if (parse.scripting && g->type == GUMBO_NODE_ELEMENT) {
         if (const auto raw = noscriptSource(g)) {
             if (!raw->isEmpty()) n->children.push_back(textNode(*raw, n.get()));
+            parse.skipFromTo(n->sourceAt, parse.offset(el->original_end_tag));
             return n;
         }
     }
+    // The end tags in a template's content or a select list do not reach the form element
+    // pointer; those in raw text are text.
+    const bool isTemplate = n->is("template");
+    const bool isSelect = n->is("select");
+    const bool raw = element && holdsRawText(g);
+    if (isTemplate) ++parse.templates;
     for (unsigned i = 0; i < children->length; ++i) {
         const GumboNode* c = gumboChild(children, i);
+        if (raw && c->type != GUMBO_NODE_ELEMENT && c->type != GUMBO_NODE_TEMPLATE)
+            parse.skip(c->v.text.original_text);
         if (depth + 1 >= kMaxTreeDepth) {
-            n->children.push_back(convertNode(c, n.get()));
-            flattenInto(n.get(), c);
+            n->children.push_back(convertNode(c, n.get(), parse));
+            flattenInto(n.get(), c, parse);
             continue;
         }
-        n->children.push_back(convert(c, n.get(), scripting, depth + 1));
+        n->children.push_back(convert(c, n.get(), parse, depth + 1));
         if (n->kind == Node::Element &&
             (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE))
             returnTextToForm(n->children, c);
     }
+    if (isTemplate) {
+        --parse.templates;
+        const qsizetype end = parse.offset(el->original_end_tag);
+        parse.skipFromTo(n->sourceAt,
+                         end < 0 ? parse.length : end + qsizetype(el->original_end_tag.length));
+    }
+    if (isSelect && n->sourceAt >= 0) {
+        const qsizetype end = parse.offset(el->original_end_tag);
+        parse.skipFromTo(n->sourceAt, el->original_end_tag.length > 0 ? end : parse.furthest);
+    }
     return n;
+}
+
+std::unique_ptr<Node> ParseState::tree() {
+    GumboOutput* output = gumbo_parse_with_options(&gumboOptions(), source, size_t(length));
+    auto document = convert(output->document, nullptr, *this);
+    gumbo_destroy_output(&gumboOptions(), output);
+    return document;
 }
 
 void serializeInto(MarkupWriter& w, const Node* n) {
@@ -634,84 +738,123 @@ void normalizeSelection(Node* select) {
 Dom::Dom(const QString& html, const QString& url, const QString& charset, bool scripting)
     : url_(url), charset_(charset), scripting_(scripting) {
     ControlShelter controls;
-    const QByteArray utf8 = controls.shelter(html).toUtf8();
-    GumboOutput* output =
-        gumbo_parse_with_options(&gumboOptions(), utf8.constData(), size_t(utf8.size()));
-    document_ = convert(output->document, nullptr, scripting);
-    gumbo_destroy_output(&gumboOptions(), output);
+    QByteArray utf8 = controls.shelter(html).toUtf8();
+    auto parse = std::make_unique<ParseState>(utf8, scripting);
+    document_ = parse->tree();
+    // gumbo still reads <isindex> as the form it once stood for (and drops it inside a form);
+    // it is an ordinary element now. Its tags, renamed in place to a name gumbo does not know,
+    // parse as one, and the elements made of them get their name back.
+    const TagPositions isindex = tagsIn(utf8, parse->skipped, "isindex");
+    if (!isindex.starts.empty() || !isindex.ends.empty()) {
+        for (qsizetype at : isindex.starts) utf8.replace(at + 1, 7, kIsindexStandIn);
+        for (qsizetype at : isindex.ends) utf8.replace(at + 2, 7, kIsindexStandIn);
+        parse = std::make_unique<ParseState>(utf8, scripting);
+        parse->renamed = isindex.starts;
+        document_ = parse->tree();
+    }
+    parse->pointer.finish(utf8, parse->skipped);
+    for (Node* e : parse->associated)
+        if (!e->hasAttr("form")) e->parserForm = parse->pointer.formAt(e->sourceAt);
     controls.restore(document_.get());
     index(document_.get());
     for (Node* e : all_) {
+        if (!e->attr("id").isEmpty() && !ids_.contains(e->attr("id")))
+            ids_.insert(e->attr("id"), e);
         if (e->is("input")) e->checkedness = e->hasAttr("checked");
         if (e->is("option")) e->selectedness = e->hasAttr("selected");
+        if (e->is("base") && e->hasAttr("href") && baseUrl_.isNull())
+            baseUrl_ = resolveUrl(e->attr("href"), url_);
     }
+    if (baseUrl_.isNull()) baseUrl_ = url_;
     for (Node* e : all_)
         if (e->is("select")) normalizeSelection(e);
+    std::vector<Node*> inserted(parse->associated);
+    std::stable_sort(inserted.begin(), inserted.end(),
+                     [](const Node* a, const Node* b) { return a->sourceAt < b->sourceAt; });
+    keepOneCheckedPerRadioGroup(inserted);
+}
+
+// A radio button that becomes checked unchecks the others of its group (same form owner, same
+// non-empty name): of `controls`, in the order they became so, the last checked one stays. The
+// parser inserts them in the order of their tags; a reset goes through the form in tree order.
+void Dom::keepOneCheckedPerRadioGroup(const std::vector<Node*>& controls) {
+    QHash<QPair<const Node*, QString>, Node*> checked;
+    for (Node* e : controls) {
+        if (e->allIndex < 0 || !e->is("input") || inputType(e) != "radio" || !e->checkedness)
+            continue;
+        const QString name = e->attr("name");
+        if (name.isEmpty()) continue;
+        Node*& previous = checked[qMakePair(formOwner(e), name)];
+        if (previous) previous->checkedness = false;
+        previous = e;
+    }
 }
 
 void Dom::index(Node* n) {
-    if (n->kind == Node::Element) all_.push_back(n);
+    if (n->kind == Node::Element) {
+        n->allIndex = int(all_.size());
+        all_.push_back(n);
+    }
     // A template's content is a document fragment of its own, outside All, forms and links.
     if (n->is("template")) return;
     for (auto& c : n->children) index(c.get());
 }
 
 int Dom::indexOf(const Node* n) const {
-    for (size_t i = 0; i < all_.size(); ++i)
-        if (all_[i] == n) return int(i);
-    return -1;
+    return n ? n->allIndex : -1;
 }
 
 QString Dom::baseUrl() const {
-    for (Node* e : all_) {
-        if (e->is("base") && e->hasAttr("href")) {
-            const QString b = resolveUrl(e->attr("href"), url_);
-            if (!b.isNull()) return b;
-        }
-    }
-    return url_;
+    return baseUrl_;
 }
 
 QString Dom::resolve(const QString& reference) const {
     // An address that cannot be read stays as written, as a link's href does in a browser.
-    const QString u = resolveUrl(reference, baseUrl(), charset_ == QLatin1String("windows-1252"));
+    const QString u = resolveUrl(reference, baseUrl_, charset_ == QLatin1String("windows-1252"));
     return u.isNull() ? reference : u;
 }
 
-std::vector<Node*> Dom::links() const {
-    std::vector<Node*> out;
-    for (Node* e : all_)
-        if ((e->is("a") || e->is("area")) && e->hasAttr("href")) out.push_back(e);
-    return out;
+const std::vector<Node*>& Dom::links() const {
+    if (!links_) {
+        links_.emplace();
+        for (Node* e : all_)
+            if ((e->is("a") || e->is("area")) && e->hasAttr("href")) links_->push_back(e);
+    }
+    return *links_;
 }
 
-std::vector<Node*> Dom::forms() const {
-    std::vector<Node*> out;
-    for (Node* e : all_)
-        if (e->is("form")) out.push_back(e);
-    return out;
+const std::vector<Node*>& Dom::forms() const {
+    if (!forms_) {
+        forms_.emplace();
+        for (Node* e : all_)
+            if (e->is("form")) forms_->push_back(e);
+    }
+    return *forms_;
 }
 
 Node* Dom::formOwner(const Node* control) const {
     if (control->hasAttr("form")) {
-        const QString id = control->attr("form");
-        for (Node* e : all_)
-            if (e->attr("id") == id) return e->is("form") ? e : nullptr;
-        return nullptr;
+        Node* e = ids_.value(control->attr("form"));
+        return e && e->is("form") ? e : nullptr;
     }
+    if (control->parserForm) return control->parserForm;
     return ancestor(control, "form");
 }
 
-std::vector<Node*> Dom::formElements(const Node* form) const {
-    static const QSet<QString> kListed = {"button", "fieldset", "input",   "object",
-                                          "output", "select",   "textarea"};
-    std::vector<Node*> out;
-    for (Node* e : all_) {
-        if (!e->html || !kListed.contains(e->tag)) continue;
-        if (e->is("input") && inputType(e) == "image") continue;
-        if (formOwner(e) == form) out.push_back(e);
+const std::vector<Node*>& Dom::formElements(const Node* form) const {
+    static const std::vector<Node*> kNone;
+    if (!elements_) {
+        static const QSet<QString> kListed = {"button", "fieldset", "input",   "object",
+                                              "output", "select",   "textarea"};
+        elements_.emplace();
+        for (Node* e : all_) {
+            if (!e->html || !kListed.contains(e->tag)) continue;
+            if (e->is("input") && inputType(e) == "image") continue;
+            if (const Node* owner = formOwner(e)) (*elements_)[owner].push_back(e);
+        }
     }
-    return out;
+    const auto it = elements_->find(form);
+    return it == elements_->end() ? kNone : it->second;
 }
 
 QStringList Dom::frameAddresses() const {
@@ -844,6 +987,7 @@ void Dom::resetForm(Node* form) {
             normalizeSelection(e);
         }
     }
+    keepOneCheckedPerRadioGroup(formElements(form));
 }
 
 QString serializeChildren(const Node* n, bool scripting) {
@@ -900,10 +1044,7 @@ QString controlValue(const Node* e) {
         if (t == "file") return e->dirtyValue ? e->value : QString();
         if (t == "hidden" || t == "submit" || t == "image" || t == "reset" || t == "button")
             return e->attr("value");
-        QString v = e->dirtyValue ? e->value : e->attr("value");
-        v.remove('\r');
-        v.remove('\n');
-        return v;
+        return e->dirtyValue ? e->value : sanitizedInputValue(e, t, e->attr("value"));
     }
     if (e->is("textarea")) return e->dirtyValue ? e->value : textContent(e);
     if (e->is("select")) {
@@ -931,9 +1072,7 @@ void setControlValue(Node* e, const QString& v) {
             e->setAttr("value", v);
             return;
         }
-        e->value = v;
-        e->value.remove('\r');
-        e->value.remove('\n');
+        e->value = sanitizedInputValue(e, t, v);
         e->dirtyValue = true;
         return;
     }

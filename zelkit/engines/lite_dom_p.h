@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,12 @@ struct Node {
     QString data;  // text, comment or doctype name
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
+
+    // Where the node's start tag begins in the parsed source (-1: the parser made the node
+    // without one), and the form the parser's form element pointer gave a control.
+    qsizetype sourceAt = -1;
+    Node* parserForm = nullptr;
+    int allIndex = -1;  // in the document's All collection, -1 outside it
 
     bool dirtyValue = false;
     QString value;
@@ -67,9 +76,11 @@ class Dom {
     QString baseUrl() const;
     QString resolve(const QString& reference) const;
 
-    std::vector<Node*> links() const;
-    std::vector<Node*> forms() const;
-    std::vector<Node*> formElements(const Node* form) const;
+    // Read once and kept: the tree's elements and their attributes that these depend on do not
+    // change after parsing.
+    const std::vector<Node*>& links() const;
+    const std::vector<Node*>& forms() const;
+    const std::vector<Node*>& formElements(const Node* form) const;
     Node* formOwner(const Node* control) const;
     // The frames and inline frames with an address, as absolute addresses.
     QStringList frameAddresses() const;
@@ -81,11 +92,15 @@ class Dom {
     void index(Node* n);
     NavigationRequest submit(Node* form, Node* submitter);
     void resetForm(Node* form);
+    void keepOneCheckedPerRadioGroup(const std::vector<Node*>& controls);
 
     std::unique_ptr<Node> document_;
     std::vector<Node*> all_;
-    QString url_, charset_;
+    QString url_, charset_, baseUrl_;
     bool scripting_;
+    QHash<QString, Node*> ids_;  // the first element of each id
+    mutable std::optional<std::vector<Node*>> links_, forms_;
+    mutable std::optional<std::unordered_map<const Node*, std::vector<Node*>>> elements_;
 };
 
 // The HTML serialisation of a node's children (innerHTML), of a document parsed with or

@@ -1,7 +1,11 @@
 #include <zelkit/extract/zparser.h>
+#include <zelkit/extract/zparser_bytes_p.h>
 #include <zelkit/extract/zparserwidget.h>
 
 #include <QPainter>
+#include <QStringDecoder>
+#include <algorithm>
+#include <vector>
 
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/lowered_search_p.h>
@@ -35,6 +39,16 @@ struct zParser::Private {
     // The Source as text, read once per assignment.
     QString sourceText;
     bool sourceTextValid = false;
+
+    // A page walked as its UTF-8 bytes (ParserBytes): positions are byte places.
+    bool bytes = false;
+    QByteArray sourceBytes;
+    // The item the last Extract cut, kept as its place in the page it was cut from (spanText,
+    // or sourceBytes) until ExtractedText is read; spanFrom -1 for the null text that a cut
+    // starting past the end gives.
+    bool extractedIsSpan = false;
+    QString spanText;
+    qsizetype spanFrom = 0, spanLength = 0;
 };
 
 // A new control takes the size its surface is made with.
@@ -119,99 +133,106 @@ QString zParser::URL() const {
     return d->url;
 }
 void zParser::setURL(const QString& v) {
-    storeAndAnnounce(d->url, v, "Url");
+    storeAndAnnounce(d->url, v, QStringLiteral("Url"));
 }
 bool zParser::ErrorFound() const {
     return d->errorFound;
 }
 void zParser::setErrorFound(bool v) {
-    storeAndAnnounce(d->errorFound, v, "ErrorFound");
+    storeAndAnnounce(d->errorFound, v, QStringLiteral("ErrorFound"));
 }
 QString zParser::ErrorType() const {
     return d->errorType;
 }
 void zParser::setErrorType(const QString& v) {
-    storeAndAnnounce(d->errorType, v, "ErrorType");
+    storeAndAnnounce(d->errorType, v, QStringLiteral("ErrorType"));
 }
 bool zParser::HTMLNoResults() const {
     return d->htmlNoResults;
 }
 void zParser::setHTMLNoResults(bool v) {
-    storeAndAnnounce(d->htmlNoResults, v, "HTMLNoResults");
+    storeAndAnnounce(d->htmlNoResults, v, QStringLiteral("HTMLNoResults"));
 }
 QString zParser::HTMLErrorText() const {
     return d->htmlErrorText;
 }
 void zParser::setHTMLErrorText(const QString& v) {
-    storeAndAnnounce(d->htmlErrorText, v, "HTMLErrorText");
+    storeAndAnnounce(d->htmlErrorText, v, QStringLiteral("HTMLErrorText"));
 }
 QString zParser::HTMLNoResultsText() const {
     return d->htmlNoResultsText;
 }
 void zParser::setHTMLNoResultsText(const QString& v) {
-    storeAndAnnounce(d->htmlNoResultsText, v, "HTMLNoResultsText");
+    storeAndAnnounce(d->htmlNoResultsText, v, QStringLiteral("HTMLNoResultsText"));
 }
 QVariant zParser::CurrentPosition() const {
     return d->currentPosition;
 }
 void zParser::setCurrentPosition(const QVariant& v) {
-    storeAndAnnounce(d->currentPosition, v, "CurrentPosition");
+    storeAndAnnounce(d->currentPosition, v, QStringLiteral("CurrentPosition"));
 }
 bool zParser::StartingAreaCodeFound() const {
     return d->startingAreaCodeFound;
 }
 void zParser::setStartingAreaCodeFound(bool v) {
-    storeAndAnnounce(d->startingAreaCodeFound, v, "StartingAreaCodeFound");
+    storeAndAnnounce(d->startingAreaCodeFound, v, QStringLiteral("StartingAreaCodeFound"));
 }
 bool zParser::EndingAreaCodeFound() const {
     return d->endingAreaCodeFound;
 }
 void zParser::setEndingAreaCodeFound(bool v) {
-    storeAndAnnounce(d->endingAreaCodeFound, v, "EndingAreaCodeFound");
+    storeAndAnnounce(d->endingAreaCodeFound, v, QStringLiteral("EndingAreaCodeFound"));
 }
 bool zParser::StartingRuleCodeFound() const {
     return d->startingRuleCodeFound;
 }
 void zParser::setStartingRuleCodeFound(bool v) {
-    storeAndAnnounce(d->startingRuleCodeFound, v, "StartingRuleCodeFound");
+    storeAndAnnounce(d->startingRuleCodeFound, v, QStringLiteral("StartingRuleCodeFound"));
 }
 bool zParser::EndingRuleCodeFound() const {
     return d->endingRuleCodeFound;
 }
 void zParser::setEndingRuleCodeFound(bool v) {
-    storeAndAnnounce(d->endingRuleCodeFound, v, "EndingRuleCodeFound");
+    storeAndAnnounce(d->endingRuleCodeFound, v, QStringLiteral("EndingRuleCodeFound"));
 }
 bool zParser::EndOfArea() const {
     return d->endOfArea;
 }
 void zParser::setEndOfArea(bool v) {
-    storeAndAnnounce(d->endOfArea, v, "EndOfArea");
+    storeAndAnnounce(d->endOfArea, v, QStringLiteral("EndOfArea"));
 }
 QVariant zParser::StartingRuleCodeIn() const {
     return d->startingRuleCodeIn;
 }
 void zParser::setStartingRuleCodeIn(const QVariant& v) {
-    storeAndAnnounce(d->startingRuleCodeIn, v, "StartingRuleCodeIn");
+    storeAndAnnounce(d->startingRuleCodeIn, v, QStringLiteral("StartingRuleCodeIn"));
 }
 int16_t zParser::StartingRuleAddChars() const {
     return d->startingRuleAddChars;
 }
 void zParser::setStartingRuleAddChars(int16_t v) {
-    storeAndAnnounce(d->startingRuleAddChars, v, "StartingRuleAddChars");
+    storeAndAnnounce(d->startingRuleAddChars, v, QStringLiteral("StartingRuleAddChars"));
 }
 QVariant zParser::ExtractedText() const {
-    return d->extractedText;
+    if (!d->extractedIsSpan) return d->extractedText;
+    if (d->spanFrom < 0) return QString();
+    if (d->bytes)
+        return QString::fromUtf8(QByteArrayView(d->sourceBytes).sliced(d->spanFrom, d->spanLength));
+    return d->spanText.mid(d->spanFrom, d->spanLength);
 }
 void zParser::setExtractedText(const QVariant& v) {
-    storeAndAnnounce(d->extractedText, v, "ExtractedText");
+    d->extractedIsSpan = false;
+    storeAndAnnounce(d->extractedText, v, QStringLiteral("ExtractedText"));
 }
 
 QVariant zParser::Source() const {
     return d->source;
 }
 void zParser::setSource(const QVariant& v) {
+    if (d->extractedIsSpan) setExtractedText(ExtractedText());  // it was cut from the old page
     d->sourceTextValid = false;
-    storeAndAnnounce(d->source, v, "Source");
+    d->bytes = false;
+    storeAndAnnounce(d->source, v, QStringLiteral("Source"));
 }
 
 const QString& zParser::sourceText() {
@@ -222,47 +243,70 @@ const QString& zParser::sourceText() {
     return d->sourceText;
 }
 
+namespace {
+// On UTF-8 bytes, the place `units` UTF-16 units before place `from` (both 1-based), as the
+// walk on text counts them. A place inside a character of two units counts as the place after
+// it: the walk only compares it with the edges of characters, which agree with it either way.
+qsizetype unitsBack(const QByteArray& utf8, qsizetype from, qsizetype units) {
+    qsizetype at = from - 1;  // bytes before the place
+    while (units > 0 && at > 0) {
+        qsizetype start = at - 1;
+        while (start > 0 && (uchar(utf8[start]) & 0xC0) == 0x80) --start;
+        const qsizetype width = at - start == 4 ? 2 : 1;
+        if (width > units) break;
+        units -= width;
+        at = start;
+    }
+    if (at == 0) at -= units;
+    return at + 1;
+}
+}  // namespace
+
 // Ignoring case as lowerSameLength lowers, searched in place: no lowered copy
 // of the page.
-qsizetype zParser::search(qsizetype from, const QVariant& marker) {
-    return findLowered(from, sourceText(), variantText(marker));
+qsizetype zParser::search(qsizetype from, const QString& marker) {
+    if (d->bytes) return findLoweredAscii(from, d->sourceBytes, marker.toLatin1());
+    return findLowered(from, sourceText(), marker);
 }
 
 QVariant zParser::StartingAreaCode() const {
     return d->startingAreaCode;
 }
 void zParser::setStartingAreaCode(const QVariant& v) {
-    storeAndAnnounce(d->startingAreaCode, v, "StartingAreaCode");
-    const qsizetype p = search(1, d->startingAreaCode);
+    storeAndAnnounce(d->startingAreaCode, v, QStringLiteral("StartingAreaCode"));
+    const QString code = variantText(d->startingAreaCode);
+    const qsizetype p = search(1, code);
     if (p == 0) {
         d->startingAreaCodeFound = false;
         d->currentPosition = 0;
         return;
     }
     d->startingAreaCodeFound = true;
-    d->areaStart = p + variantText(d->startingAreaCode).size();
+    d->areaStart = p + code.size();
 }
 
 QVariant zParser::EndingAreaCode() const {
     return d->endingAreaCode;
 }
 void zParser::setEndingAreaCode(const QVariant& v) {
-    storeAndAnnounce(d->endingAreaCode, v, "EndingAreaCode");
-    const qsizetype p = search(d->areaStart, d->endingAreaCode);  // raises when d->areaStart is 0
+    storeAndAnnounce(d->endingAreaCode, v, QStringLiteral("EndingAreaCode"));
+    const QString code = variantText(d->endingAreaCode);
+    const qsizetype p = search(d->areaStart, code);  // raises when d->areaStart is 0
     if (p == 0) {
         d->endingAreaCodeFound = false;
         d->areaEnd = 0;
         return;
     }
     d->endingAreaCodeFound = true;
-    d->areaEnd = p - variantText(d->endingAreaCode).size();
+    const qsizetype length = code.size();
+    d->areaEnd = d->bytes ? unitsBack(d->sourceBytes, p, length) : p - length;
 }
 
 QVariant zParser::StartingRuleCode() const {
     return d->startingRuleCode;
 }
 void zParser::setStartingRuleCode(const QVariant& v) {
-    storeAndAnnounce(d->startingRuleCode, v, "StartingRuleCode");
+    storeAndAnnounce(d->startingRuleCode, v, QStringLiteral("StartingRuleCode"));
     if (variantToInteger(d->currentPosition) == 0) setCurrentPosition(qint64(d->areaStart));
     if (variantToNumber(d->currentPosition) >= double(d->areaEnd)) {
         d->endOfArea = true;
@@ -271,7 +315,8 @@ void zParser::setStartingRuleCode(const QVariant& v) {
     }
     d->endOfArea = false;
     d->passEndedArea = false;
-    d->ruleStartPos = search(variantToInteger(d->currentPosition), d->startingRuleCode);
+    const QString code = variantText(d->startingRuleCode);
+    d->ruleStartPos = search(variantToInteger(d->currentPosition), code);
     if (d->ruleStartPos == 0) {
         d->startingRuleCodeFound = false;
         d->textStart = 0;
@@ -281,8 +326,7 @@ void zParser::setStartingRuleCode(const QVariant& v) {
     if (variantIsTrue(d->startingRuleCodeIn)) {
         d->textStart = d->ruleStartPos + d->startingRuleAddChars;
     } else {
-        d->textStart =
-            d->ruleStartPos + variantText(d->startingRuleCode).size() + d->startingRuleAddChars;
+        d->textStart = d->ruleStartPos + code.size() + d->startingRuleAddChars;
     }
 }
 
@@ -290,10 +334,10 @@ QVariant zParser::EndingRuleCode() const {
     return d->endingRuleCode;
 }
 void zParser::setEndingRuleCode(const QVariant& v) {
-    storeAndAnnounce(d->endingRuleCode, v, "EndingRuleCode");
+    storeAndAnnounce(d->endingRuleCode, v, QStringLiteral("EndingRuleCode"));
     if (d->passEndedArea) return;  // this pass cuts nothing; EndOfArea stays True
     skipOnError([&] { d->ruleEndPos = 0; });
-    skipOnError([&] { d->ruleEndPos = search(d->textStart, d->endingRuleCode); });
+    skipOnError([&] { d->ruleEndPos = search(d->textStart, variantText(d->endingRuleCode)); });
     skipOnError([&] {
         if (d->ruleEndPos == 0) {
             d->endingRuleCodeFound = false;
@@ -329,8 +373,14 @@ QVariant zParser::Extract() {
         return {};
     }
     d->endOfArea = false;
-    const QString source = variantText(d->source);
-    d->extractedText = mid(source, d->textStart, d->textEnd - d->textStart);
+    // As mid cuts the page, kept as the place of the cut until it is read.
+    const qsizetype n = d->textEnd - d->textStart;
+    if (d->textStart < 1 || n < 0) throw Error(ErrorCode::InvalidArgument, "mid out of range");
+    if (!d->bytes) d->spanText = sourceText();
+    const qsizetype size = d->bytes ? d->sourceBytes.size() : d->spanText.size();
+    d->spanFrom = d->textStart > size ? -1 : d->textStart - 1;
+    d->spanLength = d->spanFrom < 0 ? 0 : std::min(n, size - d->spanFrom);
+    d->extractedIsSpan = true;
     d->currentPosition = qint64(d->textEnd + 1);
     return {};
 }
@@ -366,6 +416,7 @@ void zParser::InitProperties() {
     d->startingRuleAddChars = 0;
     d->source = kZero;
     d->extractedText = kZero;
+    d->extractedIsSpan = false;
     d->sourceTextValid = false;
 }
 
@@ -396,6 +447,7 @@ void zParser::ReadProperties(const PropertyBag& bag) {
     persisted::read(bag, "Source", d->source, kZero);
     persisted::read(bag, "ExtractedText", d->extractedText, kZero);
     d->sourceTextValid = false;
+    d->bytes = d->extractedIsSpan = false;
 }
 
 void zParser::WriteProperties(PropertyBag& bag) const {
@@ -421,7 +473,47 @@ void zParser::WriteProperties(PropertyBag& bag) const {
     persisted::write(bag, "StartingRuleAddChars", d->startingRuleAddChars, int16_t(0));
     persisted::write(bag, "Appearance", Appearance(), int16_t(1));
     persisted::write(bag, "Source", d->source, kZero);
-    persisted::write(bag, "ExtractedText", d->extractedText, kZero);
+    persisted::write(bag, "ExtractedText", ExtractedText(), kZero);
+}
+
+bool ParserBytes::walkable(const QByteArray& page, const QStringList& markers, int addChars) {
+    for (const QString& m : markers) {
+        if (m.isEmpty()) return false;  // a place one unit past an empty match may be no edge
+        for (const QChar c : m)
+            if (c.unicode() >= 0x80) return false;
+    }
+    // Valid UTF-8, decoded piece by piece into one buffer: the pieces end before an ASCII byte,
+    // so none splits a character.
+    const QByteArrayView all(page);
+    bool ascii = true;
+    std::vector<QChar> scratch;
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype end = std::min(all.size(), at + (qsizetype(1) << 20));
+        while (end < all.size() && (uchar(all[end]) & 0x80)) ++end;
+        const QByteArrayView piece = all.sliced(at, end - at);
+        if (ascii) ascii = QtPrivate::isAscii(QLatin1StringView(piece.data(), piece.size()));
+        if (!ascii) {
+            scratch.resize(size_t(piece.size()) + 1);
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            utf8.appendToBuffer(scratch.data(), piece);
+            if (utf8.hasError()) return false;
+        }
+        at = end;
+    }
+    // Characters are then bytes, or no item start moves off a marker's edge.
+    return ascii || (addChars == 0 && !unitsLoweringToAscii(all));
+}
+
+void ParserBytes::setSource(zParser& p, const QByteArray& page) {
+    p.setSource(page);
+    p.d->bytes = true;
+    p.d->sourceBytes = page;
+    p.d->extractedIsSpan = false;
+}
+
+QByteArrayView ParserBytes::extracted(const zParser& p) {
+    if (!p.d->extractedIsSpan || !p.d->bytes || p.d->spanFrom < 0) return {};
+    return QByteArrayView(p.d->sourceBytes).sliced(p.d->spanFrom, p.d->spanLength);
 }
 
 }  // namespace zelkit

@@ -140,7 +140,8 @@ class ZELKIT_EXPORT zParser : public VisualControl {
     QWidget* createWidget(QWidget* parent) override;
 
   private:
-    qsizetype search(qsizetype from, const QVariant& marker);
+    friend class ParserBytes;
+    qsizetype search(qsizetype from, const QString& marker);
     const QString& sourceText();
 
     struct Private;

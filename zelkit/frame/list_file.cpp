@@ -1,5 +1,9 @@
 #include <zelkit/frame/list_file_p.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
 #include <zelkit/frame/text_helpers.h>
@@ -140,9 +144,35 @@ void forEachField(const QString& text, OnField onField, const std::function<void
 }  // namespace
 
 bool readListFileText(const QString& path, QString& text) {
-    QByteArray bytes;
-    if (platform::readWholeFile(path, bytes) != 0) return false;
-    text = platform::decodeTextLines(bytes);
+    // Read and decoded some lines at a time, so that a list of millions of lines is never held
+    // as bytes and as text at once. A piece ends after a line feed, where the decoding of the
+    // whole would split the bytes too, and never right before a byte order mark (a piece's
+    // first mark would be taken as the file's).
+    if (path.isEmpty()) return false;
+    QFile f(platform::normalizePath(path));
+    if (QFileInfo(f.fileName()).isDir() || !f.open(QIODevice::ReadOnly)) return false;
+    QString out;
+    out.reserve(qsizetype(std::max<qint64>(f.size(), 0)));
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    QByteArray pending;
+    for (bool end = false; !end;) {
+        const QByteArray block = f.read(qint64(8) << 20);
+        if (f.error() != QFileDevice::NoError) return false;
+        end = block.isEmpty();
+        pending += block;
+        qsizetype cut = pending.size();
+        if (!end) {
+            const qsizetype last = pending.size() - bom.size() - 1;
+            cut = last >= 0 ? pending.lastIndexOf('\n', last) : -1;
+            while (cut >= 0 && QByteArrayView(pending).sliced(cut + 1).startsWith(bom))
+                cut = cut > 0 ? pending.lastIndexOf('\n', cut - 1) : -1;
+            ++cut;  // after the line feed; 0 when there is none to cut at yet
+        }
+        if (cut == 0) continue;
+        out += platform::decodeTextLines(cut == pending.size() ? pending : pending.first(cut));
+        pending.remove(0, cut);
+    }
+    text = std::move(out);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include <zelkit/frame/lowered_search_p.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -129,13 +131,40 @@ bool hasAvx2() {
 }
 #endif
 
+// A needle lowered, with the units that can start and end a match: a walk searches for the same
+// few markers again and again, so the last few are kept (per thread).
+struct Prepared {
+    QString needle, low;
+    Ends ends;
+    bool scannable = false;  // false: no unit lowers to an end, or too many do
+};
+
+const Prepared& prepare(const QString& needle) {
+    constexpr int kKept = 4;
+    thread_local Prepared kept[kKept];
+    thread_local int next = 0;
+    for (const Prepared& p : kept) {
+        if (!p.low.isEmpty() && p.needle == needle) return p;
+    }
+    Prepared& p = kept[next];
+    next = (next + 1) % kKept;
+    p.needle = needle;
+    p.low = lowerSameLength(needle);
+    const Lowering& l = lowering();
+    const char16_t* w = reinterpret_cast<const char16_t*>(p.low.constData());
+    p.scannable = l.unitsLoweringTo(w[0], p.ends.first) &&
+                  l.unitsLoweringTo(w[p.low.size() - 1], p.ends.last);
+    return p;
+}
+
 }  // namespace
 
 qsizetype findLowered(qsizetype start, const QString& text, const QString& needle) {
     if (start < 1) throw Error(ErrorCode::InvalidArgument, "search start below 1");
     if (text.isEmpty() || start > text.size()) return 0;
     if (needle.isEmpty()) return start;
-    const QString low = lowerSameLength(needle);
+    const Prepared& prepared = prepare(needle);
+    const QString& low = prepared.low;
     const auto* t = reinterpret_cast<const char16_t*>(text.constData());
     const auto* w = reinterpret_cast<const char16_t*>(low.constData());
     const qsizetype n = text.size(), m = low.size();
@@ -144,8 +173,8 @@ qsizetype findLowered(qsizetype start, const QString& text, const QString& needl
     const char16_t* lower = l.lower.data();
     const qsizetype end = n - m + 1;  // one past the last place a match can start
     qsizetype i = start - 1;
-    Ends ends;
-    if (!l.unitsLoweringTo(w[0], ends.first) || !l.unitsLoweringTo(w[m - 1], ends.last)) {
+    const Ends& ends = prepared.ends;
+    if (!prepared.scannable) {
         // No unit lowers to what the needle starts or ends with (or too many do).
         for (; i < end; ++i) {
             if (matchesAt(t + i, w, m, lower)) return i + 1;
@@ -165,6 +194,75 @@ qsizetype findLowered(qsizetype start, const QString& text, const QString& needl
         }
     }
     return 0;
+}
+
+namespace {
+
+inline char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+inline bool bytesMatchAt(const char* p, const char* needle, qsizetype m) {
+    for (qsizetype k = 0; k < m; ++k) {
+        if (asciiLower(p[k]) != needle[k]) return false;
+    }
+    return true;
+}
+
+#ifdef ZK_X86
+// 32 places at a time: those whose first and last bytes match in either case.
+__attribute__((target("avx2"))) qsizetype scanBytesAvx2(const char* t, qsizetype i, qsizetype end,
+                                                        const char* w, qsizetype m,
+                                                        qsizetype& next) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+    const __m256i f0 = _mm256_set1_epi8(w[0]), f1 = _mm256_set1_epi8(upper(w[0]));
+    const __m256i l0 = _mm256_set1_epi8(w[m - 1]), l1 = _mm256_set1_epi8(upper(w[m - 1]));
+    for (; i + 32 <= end; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));
+        const __m256i fa = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
+        const __m256i lb = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
+        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(fa, lb)));
+        while (mask != 0) {
+            const int k = __builtin_ctz(mask);
+            if (bytesMatchAt(t + i + k, w, m)) return i + k + 1;
+            mask &= mask - 1;
+        }
+    }
+    next = i;
+    return 0;
+}
+#endif
+
+}  // namespace
+
+qsizetype findLoweredAscii(qsizetype start, QByteArrayView text, QByteArrayView needle) {
+    if (start < 1) throw Error(ErrorCode::InvalidArgument, "search start below 1");
+    if (text.isEmpty() || start > text.size()) return 0;
+    if (needle.isEmpty()) return start;
+    const QByteArray low = needle.toByteArray().toLower();
+    const char* t = text.data();
+    const char* w = low.constData();
+    const qsizetype n = text.size(), m = low.size();
+    if (m > n - (start - 1)) return 0;
+    const qsizetype end = n - m + 1;  // one past the last place a match can start
+    qsizetype i = start - 1;
+#ifdef ZK_X86
+    if (hasAvx2()) {
+        const qsizetype found = scanBytesAvx2(t, i, end, w, m, i);
+        if (found > 0) return found;
+    }
+#endif
+    for (; i < end; ++i) {
+        if (asciiLower(t[i]) == w[0] && bytesMatchAt(t + i, w, m)) return i + 1;
+    }
+    return 0;
+}
+
+bool unitsLoweringToAscii(QByteArrayView utf8) {
+    // Found by going through every unit: the Kelvin sign (U+212A) lowers to "k", and no other
+    // unit past ASCII lowers into it.
+    return memmem(utf8.data(), size_t(utf8.size()), "\xE2\x84\xAA", 3) != nullptr;
 }
 
 }  // namespace zelkit

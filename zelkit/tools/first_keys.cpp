@@ -40,7 +40,13 @@ bool sameKey(QStringView a, QStringView b) {
 
 }  // namespace
 
-FirstKeys::FirstKeys(QStringView text) : text_(text), slots_(1024, 0) {}
+FirstKeys::FirstKeys(QStringView text, size_t expectedItems) : text_(text) {
+    // A table that holds every key of the expected items at most half full never grows while
+    // they are added: growing reads every key's item again, from all over the text.
+    size_t size = 1024;
+    while (size < expectedItems && size < (size_t(1) << 40)) size *= 2;
+    slots_.assign(size, 0);
+}
 
 QStringView FirstKeys::itemOf(uint64_t slot) const {
     const uint64_t length = slot & kLong;
@@ -98,7 +104,12 @@ bool FirstKeys::add(QStringView item, uint64_t hash) {
 void FirstKeys::grow() {
     std::vector<uint64_t> bigger(slots_.size() * 2, 0);
     const size_t mask = bigger.size() - 1;
-    for (const uint64_t slot : slots_) {
+    constexpr size_t kAhead = 16;  // the items lie all over the text: ask for them ahead
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (i + kAhead < slots_.size() && slots_[i + kAhead] != 0 &&
+            (slots_[i + kAhead] & kLong) != kLong)
+            __builtin_prefetch(itemOf(slots_[i + kAhead]).utf16());
+        const uint64_t slot = slots_[i];
         if (slot == 0) continue;
         size_t at = keyHash(itemOf(slot)) & mask;
         while (bigger[at] != 0) at = (at + 1) & mask;

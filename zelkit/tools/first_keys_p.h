@@ -21,12 +21,13 @@ inline char16_t duplicateKeyUnit(QChar c) {
 // place there (eight bytes a key), any other is copied. `text` must outlive the set.
 class ZELKIT_PRIVATE_EXPORT FirstKeys {
   public:
-    explicit FirstKeys(QStringView text);
+    // expectedItems: about how many items will be added (room is made for their keys at once).
+    explicit FirstKeys(QStringView text, size_t expectedItems = 0);
     // True when no item added before has the same key.
     bool add(QStringView item);
     // Adds n (at most kBatch) items in order; fresh[k] is what add(items[k]) would say. The
     // memory each one needs is fetched ahead for the whole batch, so the waits overlap.
-    static constexpr int kBatch = 16;
+    static constexpr int kBatch = 64;
     void add(const QStringView* items, int n, bool* fresh);
 
   private:

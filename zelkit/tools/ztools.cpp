@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QNetworkInterface>
 #include <QProcess>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,6 +16,7 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/http_client_p.h>
+#include <zelkit/platform/page_decoder_p.h>
 #include <zelkit/platform/paths_p.h>
 #include <zelkit/platform/random_p.h>
 #include <zelkit/platform/yield_p.h>
@@ -52,35 +52,15 @@ void blockingSleepLoop() {
     }
 }
 
-// The page text: a byte-order mark wins, then the charset the server named; otherwise UTF-8
-// when the bytes are valid UTF-8, else Windows-1252.
+// The page text, by the page decoder: in the charset of the first Content-Type header.
 QString decodePage(const platform::HttpResponse& r) {
-    const QByteArray& body = r.body;
-    if (body.startsWith("\xEF\xBB\xBF") || body.startsWith("\xFF\xFE") ||
-        body.startsWith("\xFE\xFF")) {
-        auto encoding = QStringConverter::encodingForData(body);
-        if (encoding) return QStringDecoder(*encoding, QStringDecoder::Flag::Stateless)(body);
-    }
+    QByteArray encoding;
     for (const auto& [name, value] : r.headers) {
         if (name.compare("Content-Type", Qt::CaseInsensitive) != 0) continue;
-        const qsizetype at = value.toLower().indexOf("charset=");
-        if (at < 0) break;
-        QByteArray charset = value.mid(at + 8);
-        if (const qsizetype end = charset.indexOf(';'); end >= 0) charset.truncate(end);
-        charset = charset.trimmed();
-        if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2) {
-            charset = charset.mid(1, charset.size() - 2);
-        }
-        const QByteArray lower = charset.toLower();
-        // Pages that name Latin-1 or ASCII are read as Windows-1252, as browsers do.
-        if (lower == "iso-8859-1" || lower == "latin1" || lower == "us-ascii") {
-            return platform::fromWindows1252(body);
-        }
-        QStringDecoder decoder(charset.constData());
-        if (decoder.isValid()) return decoder(body);
+        encoding = platform::encodingOfContentType(value);
         break;
     }
-    return platform::decodeFile(body);
+    return platform::decodePage(r.body, encoding);
 }
 
 // The set of comparison keys seen so far: each key (the item with blanks trimmed at both ends,

@@ -276,6 +276,54 @@ class WebDocument : public platform::BrowserDocument {
         }
         return out;
     }
+    std::vector<platform::BrowserFormControl> formControls(int form) override {
+        const QJsonArray rows =
+            QJsonDocument::fromJson(
+                run(QStringLiteral("JSON.stringify(Array.prototype.map.call(at(document.forms,%1)."
+                                   "elements,e=>[idx(e),e.getAttribute('name')||'',str(e.value),"
+                                   "str(e.type)]))")
+                        .arg(form))
+                    .toString()
+                    .toUtf8())
+                .array();
+        std::vector<platform::BrowserFormControl> out;
+        out.reserve(size_t(rows.size()));
+        for (const QJsonValue& r : rows) {
+            const QJsonArray c = r.toArray();
+            out.push_back(
+                {c.at(0).toInt(), c.at(1).toString(), c.at(2).toString(), c.at(3).toString()});
+        }
+        return out;
+    }
+    QStringList linkAddresses() override {
+        const QJsonArray rows =
+            QJsonDocument::fromJson(run("JSON.stringify(Array.prototype.map.call(document.links,"
+                                        "a=>str(a.href)))")
+                                        .toString()
+                                        .toUtf8())
+                .array();
+        QStringList out;
+        out.reserve(rows.size());
+        for (const QJsonValue& r : rows) out << r.toString();
+        return out;
+    }
+    std::vector<std::pair<QString, QString>> fieldNamesAndValues() override {
+        const QJsonArray rows =
+            QJsonDocument::fromJson(
+                run("JSON.stringify(Array.prototype.filter.call(all,(e,i)=>i>0&&['INPUT','SELECT',"
+                    "'TEXTAREA','FILE'].includes(e.tagName.toUpperCase())).map(e=>[e.getAttribute("
+                    "'name')||'',str(e.value)]))")
+                    .toString()
+                    .toUtf8())
+                .array();
+        std::vector<std::pair<QString, QString>> out;
+        out.reserve(size_t(rows.size()));
+        for (const QJsonValue& r : rows) {
+            const QJsonArray pair = r.toArray();
+            out.emplace_back(pair.at(0).toString(), pair.at(1).toString());
+        }
+        return out;
+    }
     void setValues(const std::vector<std::pair<int, QString>>& values, size_t& done) override {
         QString list;
         for (const auto& [e, v] : values)
