@@ -26,7 +26,9 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "python-zelkit";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    // Never destroyed: Python finalises its objects (browsers among them) in no fixed order at
+    // exit, and each must still find the application there.
+    new QApplication(argc, argv);
 }
 
 QString qpath(const std::filesystem::path& p) {
