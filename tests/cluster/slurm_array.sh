@@ -14,6 +14,15 @@ for cmd in slurmctld slurmd munged sbatch; do
   command -v "$cmd" >/dev/null || { echo "$cmd is not installed: skipped" >&2; exit 77; }
 done
 source "$here/slurm_cluster.sh"
+# The guide shows these job scripts as they stand.
+/usr/bin/python3 - "$root" <<'EOF'
+import pathlib, sys
+root = pathlib.Path(sys.argv[1])
+guide = (root / "docs" / "scale-out.md").read_text()
+for name in ("harvest.sbatch", "batch.sbatch"):
+    if (root / "examples" / "slurm" / name).read_text() not in guide:
+        sys.exit(f"docs/scale-out.md does not show examples/slurm/{name} as it stands")
+EOF
 
 work=$(mktemp -d)
 site=
