@@ -11,6 +11,8 @@ packages=(
   python3-pyftpdlib python3-mechanize fonts-dejavu-core
   clang-format clang libclang-rt-14-dev python3-openssl
   doxygen parallel lintian
+  slurm-wlm munge
+  pybind11-dev python3-pybind11 python3-dev python3-pytest python3-distributed
 )
 
 missing=()

@@ -33,10 +33,11 @@ export QT_QPA_PLATFORM=offscreen
 # The tests that may start Chromium (the webengine engine; ctest's label "chromium") run on
 # their own: Chromium's prebuilt code frees objects through a base class of another size, which
 # AddressSanitizer reports as new-delete-type-mismatch, so that one check is off for them. The
-# package consumer is built without the sanitizers and cannot load a sanitized library.
+# package consumer is built without the sanitizers and cannot load a sanitized library; nor can
+# the Python interpreter the Python package's suite runs in.
 status=0
 ASAN_OPTIONS=$asan ctest --test-dir "$build" --output-on-failure -j "$jobs" \
-  -LE chromium -E '^PackageConsumer$' "$@" || status=1
+  -LE chromium -E '^(PackageConsumer|PythonPackage)$' "$@" || status=1
 ASAN_OPTIONS=$asan:new_delete_type_mismatch=0 ctest --test-dir "$build" --output-on-failure \
-  -j "$jobs" -L chromium -E '^PackageConsumer$' "$@" || status=1
+  -j "$jobs" -L chromium -E '^(PackageConsumer|PythonPackage)$' "$@" || status=1
 exit $status
