@@ -25,7 +25,9 @@ using BrowserObject = const void*;
 /// Threads: a plain value, free to copy between threads.
 struct BrowserFormControl {
     int element = -1;  ///< its All index
-    QString name, value, type;
+    QString name;      ///< its name attribute, "" when absent
+    QString value;     ///< its current value, as BrowserDocument::value reads it
+    QString type;      ///< its type, as BrowserDocument::type reads it
 };
 
 /// The document loaded in a browser. Elements are addressed by their index in the All
