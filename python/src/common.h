@@ -50,6 +50,7 @@ void bindText(py::module_& m);
 void bindFiles(py::module_& m);
 void bindWeb(py::module_& m);
 void bindBatch(py::module_& m);
+void bindResearch(py::module_& m);
 
 }  // namespace zelkit::python
 

@@ -83,4 +83,5 @@ PYBIND11_MODULE(_zelkit, m) {
     bindFiles(m);
     bindWeb(m);
     bindBatch(m);
+    bindResearch(m);
 }

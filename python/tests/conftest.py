@@ -40,6 +40,11 @@ class Site:
                 elif url.path == "/links.html":
                     self._send('<html><body><a href="/a">A</a> <a href="b?x=1">B</a>'
                                '<a href="http://example.test/c">C</a></body></html>')
+                elif url.path == "/search":
+                    term = query.get("q", [""])[0].strip('"')
+                    self._send(f"<html><body><ol><li>{term.capitalize()} are a classic choice "
+                               "for people who like a bold look in every garden. More words"
+                               "</li></ol></body></html>")
                 elif url.path == "/s":
                     topic = query.get("q", [""])[0].strip('"')
                     self._send("<html><body><p>Results</p><p>" + "." * 120 + "</p><ol>"

@@ -94,3 +94,20 @@ def test_long_calls_release_the_gil(site):
     t.start()
     t.join(60)
     assert done and "garden" in done[0]
+
+
+def test_research_asks_the_hosts_of_the_settings(site):
+    before = zelkit.research_settings()
+    try:
+        zelkit.set_research_settings(search_base=site.base, meta_base=site.base)
+        assert zelkit.research_settings()["search_base"] == site.base
+        items = zelkit.research("definitions", "roses", rules=["<ol>", "</ol>", "<li>", "</li>"],
+                                pause_scale=0.01)
+        assert any("classic choice" in item for item in items)
+        with pytest.raises(zelkit.InvalidArgumentError):
+            zelkit.set_research_settings(search_base="ftp://nope/x")
+        with pytest.raises(ValueError):
+            zelkit.research("definitions", "roses")
+    finally:
+        zelkit.set_research_settings(search_base=before["search_base"],
+                                     meta_base=before["meta_base"])

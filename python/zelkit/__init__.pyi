@@ -135,6 +135,20 @@ class Harvester:
     def harvest_pages(self, pages: Sequence[str]) -> List[str]:
         """The cleaned snippets of result pages given as text."""
 
+def research(method: str, term: str, *, rules: Optional[Sequence[str]] = None,
+             additional: str = "", site: str = "", from_term: bool = False,
+             to_language: str = "", engine: str = "lite",
+             pause_scale: float = 1.0) -> List[str]:
+    """The cleaned descriptions of a term: "definitions", "second-page" and "translated" cut
+    with `rules` (area start and end, rule start and end); "dog" and "dog-second" with fixed
+    markers. Requests go to the hosts of research_settings()."""
+def research_settings() -> Dict[str, str]:
+    """search_base, meta_base, proxy_base and download_folder of research."""
+def set_research_settings(*, search_base: Optional[str] = None, meta_base: Optional[str] = None,
+                          proxy_base: Optional[str] = None,
+                          download_folder: Optional[_Path] = None) -> None:
+    """Changes where research sends its requests (scheme and host) or downloads."""
+
 def run_batch(script: _Path, forms: _Path, *, on_event: Optional[Callable[[Record], None]] = None,
               engine: str = "lite", section: str = "", param1: str = "", param2: str = "",
               keep_going: bool = False, pause_scale: float = 1.0, page_timeout: float = 25.0,
