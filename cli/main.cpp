@@ -11,12 +11,15 @@
 #include <zelkit/platform/staged_file_p.h>
 #include "cli.h"
 #include "keep_until_exit.h"
+#include "temporary_folder.h"
 #include "webengine_library.h"
 
 namespace {
-// Ctrl-C or a kill in the middle of a download must not leave its ".part" file behind.
+// Ctrl-C or a kill in the middle of a download must not leave its ".part" file behind, nor a
+// command its temporary folder.
 extern "C" void onInterrupt(int sig) {
     zelkit::platform::StagedFile::removeLiveFiles();
+    zelkit::cli::TemporaryFolder::removeLiveFolders();
     _exit(128 + sig);
 }
 void removePartialFilesOnInterrupt() {
