@@ -45,10 +45,9 @@ int main(int argc, char** argv) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        // Chromium will not start as root with its sandbox on.
-        if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        }
+        // Chromium's sandbox goes off only when the user asks (as root it cannot start; the
+        // engine then refuses to run without the user's word, and warns when given it).
+        if (need.webengine && need.noSandbox) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         // Before the application object, as Qt WebEngine wants; a failure is reported by the
         // command when it asks for the engine.
         if (need.webengine) zelkit::cli::loadWebEngineLibrary();
