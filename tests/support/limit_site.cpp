@@ -38,6 +38,21 @@ void serveEndless(LoopbackServer& srv, const std::string& path) {
     });
 }
 
+void serveEndlessPage(LoopbackServer& srv, const std::string& path) {
+    srv.server.Get(path, [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "text/html; charset=utf-8", [](size_t offset, httplib::DataSink& sink) {
+                static const std::string block = "<p>" + std::string(16 * 1024, 'e') + "</p>\n";
+                if (offset >= kServerCap) {
+                    sink.done();
+                    return true;
+                }
+                if (offset == 0 && !sink.write("<!DOCTYPE html>", 15)) return false;
+                return sink.write(block.data(), block.size());
+            });
+    });
+}
+
 void serveAnnounced(LoopbackServer& srv, const std::string& path, size_t size) {
     srv.server.Get(path, [size](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(size, "application/octet-stream",

@@ -22,6 +22,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <zelkit/engines/webengine/page_size_watch_p.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/browser_error_page_p.h>
 #include <zelkit/platform/yield_p.h>
@@ -168,6 +169,9 @@ struct WebEngineBrowser::Private {
     void completeTop(int gen);
     QVariant run(const QString& body);
     void newWindow(const QUrl& url);
+    // The page limit, as lite's transfers have it.
+    std::unique_ptr<PageSizeWatch> size;
+    void tooLarge(qint64 limit);
 };
 
 namespace {
@@ -386,6 +390,15 @@ void WebEngineBrowser::Private::beginNavigation(const QString& url) {
     startSeen = false;
     requested = url;
     limit.start(owner->timeLimitMs());
+    size->start();
+}
+
+// A page past the library's page limit ends on the error page with lite's reason, as a lite
+// transfer past it does. Loading the error page ends the page's own load (a Stop first would
+// also stop the error page, whose load starts before the Stop is carried out).
+void WebEngineBrowser::Private::tooLarge(qint64 bytes) {
+    if (!busy || showingError) return;
+    showError(generation, tooLargeReason(bytes));
 }
 
 void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
@@ -549,6 +562,7 @@ void WebEngineBrowser::Private::committed(int gen) {
 
 void WebEngineBrowser::Private::showError(int gen, const QString& reason) {
     if (gen != generation) return;
+    size->stop();
     showingError = true;
     ownLoadPending = true;
     clickLoad = false;
@@ -560,6 +574,7 @@ void WebEngineBrowser::Private::showError(int gen, const QString& reason) {
 
 void WebEngineBrowser::Private::completeTop(int gen) {
     limit.stop();
+    size->stop();
     // The header block's agent was for that navigation; what the page does next sends the
     // default one, as on lite.
     useAgent(defaultAgent);
@@ -590,6 +605,8 @@ WebEngineBrowser::WebEngineBrowser() : d(std::make_shared<Private>()) {
     d->page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     // Unlabelled pages are read as UTF-8, as lite reads them (the web's own encoding today).
     d->page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    d->size = std::make_unique<PageSizeWatch>(d->page, &d->context,
+                                              [p = d.get()](qint64 bytes) { p->tooLarge(bytes); });
     d->limit.setSingleShot(true);
     QObject::connect(&d->limit, &QTimer::timeout, &d->context,
                      [p = d.get()] { p->finish(p->generation, false, true); });
@@ -600,6 +617,7 @@ WebEngineBrowser::WebEngineBrowser() : d(std::make_shared<Private>()) {
 WebEngineBrowser::~WebEngineBrowser() {
     d->owner = nullptr;
     ++d->generation;
+    d->size->stop();
     delete d->view.data();
     // Every page of the profile goes before the profile itself.
     qDeleteAll(d->context.findChildren<QWebEnginePage*>(Qt::FindDirectChildrenOnly));
@@ -651,6 +669,7 @@ void WebEngineBrowser::Stop() {
     ++d->generation;
     d->busy = false;
     d->limit.stop();
+    d->size->stop();
     d->page->triggerAction(QWebEnginePage::Stop);
 }
 
