@@ -11,6 +11,7 @@
 #include <zelkit/platform/staged_file_p.h>
 #include "cli.h"
 #include "keep_until_exit.h"
+#include "sandbox_choice.h"
 #include "temporary_folder.h"
 #include "webengine_library.h"
 
@@ -45,9 +46,7 @@ int main(int argc, char** argv) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        // Chromium's sandbox goes off only when the user asks (as root it cannot start; the
-        // engine then refuses to run without the user's word, and warns when given it).
-        if (need.webengine && need.noSandbox) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (need.webengine) zelkit::cli::applySandboxChoice(need.noSandbox, std::cerr);
         // Before the application object, as Qt WebEngine wants; a failure is reported by the
         // command when it asks for the engine.
         if (need.webengine) zelkit::cli::loadWebEngineLibrary();

@@ -2,6 +2,7 @@
 // and standard input ("-"); a name that can only be written refuses "-".
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +11,15 @@
 #include <QFile>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "cli_support.h"
+#include "support/clock_scope.h"
+#include "support/ftp_server.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -114,6 +119,40 @@ class Feeder {
     std::thread writer_;
 };
 
+// One command line with a file argument, and the bytes its file holds.
+struct Row {
+    QStringList before, after;  // the arguments around the file's
+    std::string bytes;
+    // What the command left behind (an uploaded file), compared as its output is.
+    std::function<std::string()> left = [] { return std::string(); };
+};
+
+// Runs the row with a regular file, then with a pipe, a FIFO and "-": each gives the same
+// output, exit code and leavings.
+void expectAlike(const Row& row, zktest::TempDir& dir) {
+    const std::string command = row.before.join(' ').toStdString();
+    const QString file = dir.write("input", QByteArray::fromStdString(row.bytes));
+    const auto expected = zktest::runCli(row.before + QStringList{file} + row.after);
+    ASSERT_EQ(expected.code, 0) << command << ": " << expected.err;
+    ASSERT_FALSE(expected.out.empty()) << command;
+    const std::string expectedLeft = row.left();
+    for (const Source source : {Source::Pipe, Source::Fifo, Source::StandardInput}) {
+        zktest::CliRun r;
+        {
+            Feeder feeder(source, row.bytes, dir);
+            const QString argument =
+                source == Source::StandardInput ? QStringLiteral("-") : feeder.path();
+            r = feeder.run(row.before + QStringList{argument} + row.after,
+                           source == Source::StandardInput ? row.bytes : std::string());
+        }
+        const std::string what = command + " from " + nameOf(source);
+        EXPECT_EQ(r.code, 0) << what << ": " << r.err;
+        EXPECT_EQ(r.out.size(), expected.out.size()) << what;
+        EXPECT_TRUE(r.out == expected.out) << what;
+        EXPECT_TRUE(row.left() == expectedLeft) << what;
+    }
+}
+
 TEST(InputKinds, EveryCommandReadsPipesFifosAndStandardInputWhole) {
     ::signal(SIGPIPE, SIG_IGN);  // a command that stops reading a pipe early
     zktest::TempDir dir;
@@ -127,11 +166,6 @@ TEST(InputKinds, EveryCommandReadsPipesFifosAndStandardInputWhole) {
     for (int i = 0; i < 20'000; ++i) manyItems += "item" + std::to_string(i % 15'000) + "\r\n";
     const std::string page =
         "<html><ol class=r><li>one</li><li>two</li></ol>" + std::string(100'000, ' ') + "</html>";
-
-    struct Row {
-        QStringList before, after;  // the arguments around the file's
-        std::string bytes;          // what the file holds
-    };
     const std::vector<Row> rows = {
         {{"extract", "--area-start", "<ol class=r>", "--area-end", "</ol>", "--rule-start", "<li>",
           "--rule-end", "</li>"},
@@ -150,36 +184,60 @@ TEST(InputKinds, EveryCommandReadsPipesFifosAndStandardInputWhole) {
         {{"results", "sort"}, {}, manyItems},
         {{"results", "sort"}, {"--lines"}, manyLines},
         {{"results", "merge"}, {}, manyLines},
+        // The events name the script's lines, not its file.
         {{"batch"}, {"--forms", forms}, "msg;one\r\nmsg;two\r\n"},
     };
-    for (const Row& row : rows) {
-        const std::string command = row.before.join(' ').toStdString();
-        // The answer from a regular file is the one every other kind must give.
-        const QString file = dir.write("input", QByteArray::fromStdString(row.bytes));
-        const auto expected = zktest::runCli(row.before + QStringList{file} + row.after);
-        ASSERT_EQ(expected.code, 0) << command << ": " << expected.err;
-        ASSERT_FALSE(expected.out.empty()) << command;
-        for (const Source source : {Source::Pipe, Source::Fifo, Source::StandardInput}) {
-            zktest::CliRun r;
-            {
-                Feeder feeder(source, row.bytes, dir);
-                const QString argument =
-                    source == Source::StandardInput ? QStringLiteral("-") : feeder.path();
-                r = feeder.run(row.before + QStringList{argument} + row.after,
-                               source == Source::StandardInput ? row.bytes : std::string());
-            }
-            EXPECT_EQ(r.code, 0) << command << " from " << nameOf(source) << ": " << r.err;
-            if (row.before.first() == "batch") {
-                // Each event names the script's address-less line only; the file's name is
-                // not in it, so the lines are the same.
-                EXPECT_EQ(r.out, expected.out) << command << " from " << nameOf(source);
-            } else {
-                EXPECT_EQ(r.out.size(), expected.out.size())
-                    << command << " from " << nameOf(source);
-                EXPECT_TRUE(r.out == expected.out) << command << " from " << nameOf(source);
-            }
-        }
-    }
+    for (const Row& row : rows) expectAlike(row, dir);
+}
+
+TEST(InputKinds, HarvestsAndUploadsReadPipesFifosAndStandardInputWhole) {
+    ::signal(SIGPIPE, SIG_IGN);
+    zktest::ManualClockScope noWaiting;
+    zktest::LoopbackServer site;
+    site.server.Get("/s", [](const httplib::Request& rq, httplib::Response& res) {
+        res.set_content("<html><body><p>Results</p><p>" + std::string(120, '.') +
+                            "</p><ol><li>About " + rq.get_param_value("q") +
+                            "!</li></ol></body></html>",
+                        "text/html; charset=utf-8");
+    });
+    zktest::TempDir dir;
+    const std::string engine =
+        "///BASICURL///" + site.url("/s?q=#KEYWORD#").toStdString() +
+        "\r\n///PAGEMUSTCONTAIN///Results\r\n///INICIOAREA///<ol>\r\n///FINAREA///</ol>\r\n"
+        "///INICIOREGLA///<li>\r\n///FINREGLA///</li>\r\n";
+    const QString engineFile = dir.write("search.engine", QByteArray::fromStdString(engine));
+    // A result page has at least 100 characters.
+    const std::string dots = "<p>" + std::string(120, '.') + "</p>";
+    const QString pageFile =
+        dir.write("page.html", QByteArray::fromStdString("<html><p>Results</p>" + dots +
+                                                         "<ol><li>Saved page!</li></ol></html>"));
+    std::string topics;
+    for (int i = 0; i < 5; ++i) topics += "topic" + std::to_string(i) + "\n";
+
+    zktest::FtpServer ftp;
+    ASSERT_TRUE(ftp.running());
+    const QString password = dir.write("password", zktest::FtpServer::kPassword);
+    QFile::setPermissions(password, QFile::ReadOwner | QFile::WriteOwner);
+    std::string upload;
+    for (int i = 0; i < 30'000; ++i) upload += "upload line " + std::to_string(i) + "\n";
+
+    const std::vector<Row> rows = {
+        {{"harvest", "--engine"}, {"--page-file", pageFile}, engine},
+        {{"harvest", "--engine", engineFile, "--page-file"},
+         {},
+         "<html><p>Results</p>" + dots + "<ol><li>Piped page!</li></ol></html>"},
+        {{"harvest", "--engine", engineFile, "--topics"}, {}, topics},
+        {{"ftp", "put", "--host", "127.0.0.1", "--port", QString::number(ftp.port()), "--user",
+          zktest::FtpServer::kUser, "--password-file", password, "--remote", "/up.bin", "--local"},
+         {},
+         upload,
+         [&] {
+             const QByteArray up = ftp.root().read("up.bin");
+             QFile::remove(ftp.root().file("up.bin"));
+             return up.toStdString();
+         }},
+    };
+    for (const Row& row : rows) expectAlike(row, dir);
 }
 
 TEST(InputKinds, AFileThatIsWrittenRefusesTheStreamName) {

@@ -22,7 +22,7 @@ TEST(RootSandbox, TheWebEngineEngineRunsAsRootOnlyWhenAskedAndWarns) {
     srv.server.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<html><body><p>inside</p></body></html>", "text/html");
     });
-    const std::string warning = "warning: Chromium runs as root without its sandbox";
+    const std::string warning = "zelkit: warning: Chromium runs as root without its sandbox";
     struct Row {
         QStringList options;
         bool variable;  // QTWEBENGINE_DISABLE_SANDBOX=1 set by the user

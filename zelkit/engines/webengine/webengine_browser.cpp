@@ -4,8 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -91,21 +89,11 @@ bool usable(QString* reason) {
         return fail("Qt WebEngine needs a widget application (QApplication)");
     // As root Chromium cannot start its sandbox, and runs without it only when the user said
     // so (as Chromium itself asks for --no-sandbox); renderers then run as root, unconfined.
-    const bool root = ::geteuid() == 0;
-    if (root && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         return fail(
             "as root, Chromium's sandbox cannot start, and Chromium runs without it "
             "only when asked: set QTWEBENGINE_DISABLE_SANDBOX=1 (zelkit: --no-sandbox) "
             "or run as another user");
-    static const bool warned = [root] {
-        if (root)
-            std::fprintf(stderr,
-                         "warning: Chromium runs as root without its sandbox "
-                         "(QTWEBENGINE_DISABLE_SANDBOX is set): the pages it loads are not "
-                         "kept from the system\n");
-        return true;
-    }();
-    (void)warned;
     // Once per process: Chromium must actually load a small page (it may lack what it needs to
     // start on some machines, and would then never answer).
     static const bool started = [] {
