@@ -382,11 +382,16 @@ void WebEngineBrowser::Private::beginNavigation(const QString& url) {
 }
 
 // A page past the library's page limit ends on the error page with lite's reason, as a lite
-// transfer past it does. Loading the error page ends the page's own load (a Stop first would
-// also stop the error page, whose load starts before the Stop is carried out).
+// transfer past it does. The Stop closes the page's connection; the error page is loaded once
+// the page has answered after it, so the Stop cannot cut that load too.
 void WebEngineBrowser::Private::tooLarge(qint64 bytes) {
     if (!busy || showingError) return;
-    showError(generation, tooLargeReason(bytes));
+    page->triggerAction(QWebEnginePage::Stop);
+    page->runJavaScript(
+        QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+        [this, gen = generation, bytes, alive = std::weak_ptr<char>(token)](const QVariant&) {
+            if (!alive.expired()) showError(gen, tooLargeReason(bytes));
+        });
 }
 
 void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
