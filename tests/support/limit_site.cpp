@@ -39,6 +39,11 @@ void serveEndless(LoopbackServer& srv, const std::string& path) {
 }
 
 void serveEndlessPage(LoopbackServer& srv, const std::string& path) {
+    // A browser that left the page may hold its connections open, idle or without reading:
+    // the server gives up on them soon, so the test does not wait for them at its end.
+    srv.server.set_write_timeout(1, 0);
+    srv.server.set_read_timeout(1, 0);
+    srv.server.set_keep_alive_timeout(1);
     srv.server.Get(path, [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider(
             "text/html; charset=utf-8", [](size_t offset, httplib::DataSink& sink) {
