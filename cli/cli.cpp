@@ -62,8 +62,13 @@ Application applicationFor(const QStringList& args) {
         if (a.has(opt::help.name)) return {};
         const bool webengine =
             c->app == AppNeed::WidgetsForWebEngine && a.engine() == QLatin1String("webengine");
-        if (a.has(opt::show.name)) return {.widgets = true, .window = true, .webengine = webengine};
-        return {.widgets = c->app == AppNeed::Widgets || webengine, .webengine = webengine};
+        const bool noSandbox = a.has(opt::noSandbox.name);
+        if (a.has(opt::show.name))
+            return {
+                .widgets = true, .window = true, .webengine = webengine, .noSandbox = noSandbox};
+        return {.widgets = c->app == AppNeed::Widgets || webengine,
+                .webengine = webengine,
+                .noSandbox = noSandbox};
     } catch (const UsageError&) {
         return {};
     }

@@ -19,6 +19,7 @@ struct Application {
     bool widgets = false;
     bool window = false;
     bool webengine = false;  // its browser engine is webengine
+    bool noSandbox = false;  // --no-sandbox: Chromium may run without its sandbox
 };
 Application applicationFor(const QStringList& args);
 

@@ -415,10 +415,11 @@ int cmdBatch(const Args& a, Io& io) {
 const bool registered = addCommands({{
     .name = "batch",
     .summary = "run a batch script of sites in a browser and print its events",
-    .usage = kBatchUsage,
+    .usage = kBatchUsage + QLatin1String(opt::kNoSandboxHelp),
     .app = AppNeed::WidgetsForWebEngine,
     .options = {opt::engine,
                 opt::javascript,
+                opt::noSandbox,
                 opt::pauseScale,
                 opt::show,
                 opt::json,

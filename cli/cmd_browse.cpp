@@ -132,9 +132,9 @@ int cmdBrowse(const Args& a, Io& io) {
 const bool registered = addCommands({{
     .name = "browse",
     .summary = "load a page and print its source, links, a form number or fields",
-    .usage = kBrowseUsage,
+    .usage = QLatin1String(kBrowseUsage) + QLatin1String(opt::kNoSandboxHelp),
     .app = AppNeed::WidgetsForWebEngine,
-    .options = {opt::engine, opt::javascript, opt::json, {"--exclude", "S"}},
+    .options = {opt::engine, opt::javascript, opt::noSandbox, opt::json, {"--exclude", "S"}},
     .run = cmdBrowse,
 }});
 }  // namespace

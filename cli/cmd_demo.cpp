@@ -1,10 +1,10 @@
-#include <QTemporaryDir>
 #include <ostream>
 
 #include <zelkit/platform/paths_p.h>
 #include "commands.h"
 #include "harvest_demo.h"
 #include "sample_search_site.h"
+#include "temporary_folder.h"
 
 namespace zelkit::cli {
 
@@ -12,7 +12,7 @@ namespace {
 // The batch part of the demo: signs up on the sample site's form with the
 // example script and form values, printing the runner's events.
 int runBatchDemo(Io& io) {
-    QTemporaryDir work;
+    TemporaryFolder work;
     if (!work.isValid()) {
         printError(io, "zelkit demo: no temporary folder for the batch files");
         return 1;

@@ -272,8 +272,10 @@ int cmdResults(const Args& a, Io& io) {
         throw UsageError("--start-with goes with compose");
     }
     const InputFile input(file, io);
-    if (input.isStandardInput() && a.has("--in-place"))
-        throw UsageError("--in-place rewrites a file; standard input is none");
+    if (input.isStream() && a.has("--in-place"))
+        throw UsageError(file == QLatin1String("-")
+                             ? "--in-place rewrites a file; standard input is none"
+                             : "--in-place rewrites a file; " + file + " is a pipe or a FIFO");
     const bool json = a.has("--json");
     auto print = [&](const QString& item) {
         if (json) {

@@ -1,4 +1,3 @@
-#include <QTemporaryDir>
 #include <ostream>
 
 #include <zelkit/harvest/zcontentlist.h>
@@ -8,6 +7,7 @@
 #include "harvest_job.h"
 #include "progress.h"
 #include "sample_search_site.h"
+#include "temporary_folder.h"
 
 namespace zelkit::cli {
 
@@ -22,7 +22,7 @@ int runHarvestDemo(Io& io) {
     const QString engine = "examples/engines/sample-search.engine";
     QByteArray bytes(exampleFile("engines/sample-search.engine"));
     SampleSearchSite site;
-    QTemporaryDir work;
+    TemporaryFolder work;
     const QString local = work.filePath("sample-search.engine");
     bytes.replace(kEngineAddress, site.address().toLatin1());
     if (!work.isValid() || platform::writeWholeFile(local, bytes) != 0) {

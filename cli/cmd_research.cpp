@@ -233,10 +233,11 @@ int cmdResearch(const Args& a, Io& io) {
 const bool registered = addCommands({{
     .name = "research",
     .summary = "research a term on search engines and print the descriptions",
-    .usage = kResearchUsage,
+    .usage = kResearchUsage + QLatin1String(opt::kNoSandboxHelp),
     .app = AppNeed::WidgetsForWebEngine,
     .options = {opt::engine,
                 opt::javascript,
+                opt::noSandbox,
                 opt::pauseScale,
                 opt::quiet,
                 opt::progress,

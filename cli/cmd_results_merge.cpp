@@ -16,7 +16,8 @@ namespace {
 // Reads lines from standard input or from a file, one at a time.
 class LineSource {
   public:
-    LineSource(const QString& name, Io& io) : in_(io.in), stdin_(name == QLatin1String("-")) {
+    LineSource(const QString& name, Io& io)
+        : in_(io.in), stdin_(name == QLatin1String("-")), name_(name) {
         if (!stdin_) {
             file_.setFileName(platform::normalizePath(name));
             if (!file_.open(QIODevice::ReadOnly)) throw UsageError("cannot read " + name);
@@ -24,8 +25,14 @@ class LineSource {
     }
     bool next(std::string& line) {
         if (stdin_) return bool(std::getline(in_, line));
-        if (file_.atEnd()) return false;
-        line = file_.readLine().toStdString();
+        // A line read holds at least its line end, so nothing read is the end of the file;
+        // atEnd() would say so too early for a pipe or a FIFO, whose bytes are still coming.
+        const QByteArray read = file_.readLine();
+        if (read.isEmpty()) {
+            if (file_.error() != QFileDevice::NoError) throw UsageError("cannot read " + name_);
+            return false;
+        }
+        line = read.toStdString();
         if (!line.empty() && line.back() == '\n') line.pop_back();
         return true;
     }
@@ -33,6 +40,7 @@ class LineSource {
   private:
     std::istream& in_;
     bool stdin_;
+    QString name_;
     QFile file_;
 };
 

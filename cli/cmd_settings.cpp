@@ -76,6 +76,7 @@ int cmdSettings(const Args& a, Io& io) {
     if (p[0] == "set") {
         a.expectPositional(4, 4);
         if (a.has(opt::json.name)) throw UsageError("set prints nothing; it takes no --json");
+        refuseStreamName(p[1], "the settings file set writes");
         if (QFileInfo::exists(p[1])) {
             requireReadable(p[1]);
             config.LoadConfigFile(p[1]);

@@ -41,7 +41,8 @@ const QString kDownloadUsage =
         "--continue  when FILE holds the start of the download, asks for the rest only: a server\n"
         "            that sends it (206) has it appended to FILE; one that sends the whole file\n"
         "            (200) has FILE replaced. A server with nothing past FILE's end (416) leaves\n"
-        "            it as it is and exits 0.\n"
+        "            it as it is and exits 0, unless the server's file has another size\n"
+        "            (Content-Range: bytes */TOTAL): that exits 1, FILE kept as it is.\n"
         "On a terminal the bytes done, the total when known, the rate and the time left are\n"
         "shown on stderr; -q/--quiet hides them, --progress shows them anywhere.\n") +
     kHttpFailureRule;
@@ -133,6 +134,20 @@ platform::HttpResponse resumeDownload(const QString& url, const QString& file, q
     return platform::httpRequest(rq);
 }
 
+// The total of a "Content-Range: bytes */TOTAL" header (or "bytes A-B/TOTAL"); -1 when the
+// answer has none or the total is unknown ("*").
+qint64 rangeTotal(const platform::HttpHeaders& headers) {
+    for (const auto& [name, value] : headers) {
+        if (name.compare("Content-Range", Qt::CaseInsensitive) != 0) continue;
+        const QByteArray v = value.trimmed();
+        if (!v.toLower().startsWith("bytes ")) return -1;
+        bool ok = false;
+        const qint64 total = v.mid(v.lastIndexOf('/') + 1).trimmed().toLongLong(&ok);
+        return ok && total >= 0 && v.contains('/') ? total : -1;
+    }
+    return -1;
+}
+
 int cmdDownload(const Args& a, Io& io) {
     a.expectPositional(2, 2);
     const QString& url = a.positional()[0];
@@ -152,6 +167,18 @@ int cmdDownload(const Args& a, Io& io) {
         const platform::HttpResponse r = resumeDownload(url, file, partial.size());
         line.end();
         if (r.ok() && r.status == 416) {
+            // "Content-Range: bytes */TOTAL" tells the size of the server's file: a FILE of
+            // another size is not that file whole, whatever the refused range says.
+            const qint64 total = rangeTotal(r.headers);
+            if (total >= 0 && total != partial.size()) {
+                printError(io, QStringLiteral("zelkit: %1: the server's file holds %2 bytes, %3 "
+                                              "holds %4: it cannot be continued")
+                                   .arg(report.last()->url)
+                                   .arg(total)
+                                   .arg(file)
+                                   .arg(partial.size()));
+                return 1;
+            }
             printError(io, QStringLiteral("zelkit: %1: nothing past the %2 bytes of %3 to fetch")
                                .arg(report.last()->url)
                                .arg(partial.size())

@@ -1,5 +1,6 @@
 #include "io.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -156,16 +157,47 @@ QString outputFailure(std::ostream& out) {
     return writeFailure(QStringLiteral("standard output"), own ? own->error() : 0);
 }
 
+void refuseStreamName(const QString& argument, const QString& what) {
+    if (argument == QLatin1String("-"))
+        throw UsageError("- cannot be " + what + ": give the name of a file");
+}
+
+namespace {
+// Whether the file is a stream (a pipe, a FIFO, a terminal) rather than a file on disk: it can
+// be read once only, from its start to its end.
+bool isStreamFile(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(platform::normalizePath(path)).constData(), &st) == 0 &&
+           !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+}  // namespace
+
 InputFile::InputFile(const QString& argument, Io& io) : path_(argument) {
-    if (argument != QLatin1String("-")) {
+    const bool standardInput = argument == QLatin1String("-");
+    if (!standardInput) {
         requireReadable(argument);
-        return;
+        if (!isStreamFile(argument)) return;
     }
-    folder_ = std::make_unique<QTemporaryDir>();
+    folder_ = std::make_unique<TemporaryFolder>();
+    const QString what = standardInput ? QStringLiteral("standard input") : argument;
+    if (!folder_->isValid()) throw UsageError("cannot keep " + what + " in a temporary file");
     path_ = folder_->filePath(QStringLiteral("stdin"));
     QFile file(path_);
-    if (!folder_->isValid() || !file.open(QIODevice::WriteOnly))
-        throw UsageError("cannot keep standard input in a temporary file");
+    if (!file.open(QIODevice::WriteOnly))
+        throw UsageError("cannot keep " + what + " in a temporary file");
+    if (!standardInput) {
+        QFile stream(platform::normalizePath(argument));
+        if (!stream.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw UsageError("cannot read " + argument);
+        char buffer[65536];
+        qint64 n;
+        while ((n = stream.read(buffer, sizeof buffer)) > 0) {
+            if (file.write(buffer, n) != n)
+                throw UsageError("cannot keep " + what + " in a temporary file");
+        }
+        if (n < 0) throw UsageError("cannot read " + argument);
+        return;
+    }
     char buffer[65536];
     while (io.in.read(buffer, sizeof buffer) || io.in.gcount() > 0) {
         if (file.write(buffer, io.in.gcount()) != io.in.gcount())
@@ -179,7 +211,7 @@ ScratchFolder::ScratchFolder() = default;
 ScratchFolder::~ScratchFolder() = default;
 
 QString ScratchFolder::filePath(const QString& name) {
-    if (!folder_) folder_ = std::make_unique<QTemporaryDir>();
+    if (!folder_) folder_ = std::make_unique<TemporaryFolder>();
     if (!folder_->isValid()) throw std::runtime_error("cannot make a temporary folder");
     return folder_->filePath(name);
 }

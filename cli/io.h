@@ -7,8 +7,7 @@
 #include <streambuf>
 
 #include "cli.h"
-
-class QTemporaryDir;
+#include "temporary_folder.h"
 
 namespace zelkit::cli {
 
@@ -56,18 +55,24 @@ class DescriptorOutput : public std::ostream {
 QString outputFailure(std::ostream& out);
 // Copies the bytes of a file to standard output; false when it cannot be read.
 bool copyFileToOutput(const QString& path, Io& io);
+// Refuses "-" for an argument that names a file or folder to write, where it cannot mean a
+// stream (raises UsageError naming `what`).
+void refuseStreamName(const QString& argument, const QString& what);
 
-// A file argument as a path the library can open: "-" is standard input, saved to a file of a
-// temporary folder that lives as long as this object; any other name must be readable.
+// A file argument as a path the library can open: "-" is standard input, and a pipe, a FIFO or
+// another stream (`<(...)`, /dev/stdin) is read to its end, each saved to a file of a temporary
+// folder that lives as long as this object (the library's readers may open a file twice or ask
+// its size); any other name must be readable.
 class InputFile {
   public:
     InputFile(const QString& argument, Io& io);
     ~InputFile();
     const QString& path() const { return path_; }
-    bool isStandardInput() const { return folder_ != nullptr; }
+    // Standard input or a stream, read into a temporary copy.
+    bool isStream() const { return folder_ != nullptr; }
 
   private:
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TemporaryFolder> folder_;
     QString path_;
 };
 
@@ -82,7 +87,7 @@ class ScratchFolder {
     QString filePath(const QString& name);
 
   private:
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TemporaryFolder> folder_;
 };
 
 void printError(Io& io, const QString& line);

@@ -12,11 +12,15 @@
 #include <zelkit/platform/staged_file_p.h>
 #include "cli.h"
 #include "keep_until_exit.h"
+#include "sandbox_choice.h"
+#include "temporary_folder.h"
 
 namespace {
-// Ctrl-C or a kill in the middle of a download must not leave its ".part" file behind.
+// Ctrl-C or a kill in the middle of a download must not leave its ".part" file behind, nor a
+// command its temporary folder.
 extern "C" void onInterrupt(int sig) {
     zelkit::platform::StagedFile::removeLiveFiles();
+    zelkit::cli::TemporaryFolder::removeLiveFolders();
     _exit(128 + sig);
 }
 void removePartialFilesOnInterrupt() {
@@ -41,10 +45,7 @@ int main(int argc, char** argv) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        // Chromium will not start as root with its sandbox on.
-        if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        }
+        if (need.webengine) zelkit::cli::applySandboxChoice(need.noSandbox, std::cerr);
         // Before the application object, as Qt WebEngine wants; a failure is reported by the
         // command when it asks for the engine.
         if (need.webengine) zelkit::platform::loadBrowserEngine(QStringLiteral("webengine"));

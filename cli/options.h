@@ -54,6 +54,12 @@ inline constexpr Option engine{.name = "--engine", .value = "ENGINE", .refuse = 
 // Whether the browser runs the pages' scripts (webengine; lite never does): on or off.
 inline constexpr Option javascript{
     .name = "--javascript", .value = "on|off", .refuse = refuseOnOff};
+// Lets the webengine engine run as root, where Chromium's sandbox cannot start, without it.
+inline constexpr Option noSandbox{"--no-sandbox"};
+inline constexpr char kNoSandboxHelp[] =
+    "  --no-sandbox       lets the webengine engine run as root, where Chromium's sandbox\n"
+    "                     cannot start, without it (as QTWEBENGINE_DISABLE_SANDBOX=1 does);\n"
+    "                     a warning says so. As root the engine refuses to start otherwise.\n";
 inline constexpr Option pauseScale{
     .name = "--pause-scale", .value = "F", .refuse = refusePauseScale};
 // Shows the browser window: the command runs on a widget application that may open one.

@@ -61,6 +61,11 @@ for t in "${targets[@]}"; do
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$dir/log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -o 'ft: [0-9]*' "$dir/log" | tail -1 | cut -d' ' -f2)
+  # The memory after half the inputs and at the end: a run that keeps growing shows it (the
+  # sanitizer's quarantine of freed memory fills up to 256 MB first).
+  rss=$(sed -n 's/^#\([0-9]*\).* rss: \([0-9]*\)Mb.*/\1 \2/p' "$dir/log" | awk '{n[NR]=$1; v[NR]=$2}
+    END { if (!NR) { printf "?"; exit } for (i = 1; i <= NR && n[i] < n[NR] / 2; i++) {}
+      printf "%s>%sMb", v[i], v[NR] }')
   corpus=$(find "$dir/corpus" -type f | wc -l)
   findings=$(find "$dir/findings" -type f | wc -l)
   if [ "$rc" -eq 0 ] && [ "$findings" -eq 0 ]; then
@@ -69,7 +74,7 @@ for t in "${targets[@]}"; do
     result="FAILED (exit $rc, see $dir/log and $dir/findings/)"
     status=1
   fi
-  printf 'fuzz_%-11s execs: %-9s cov: %-6s ft: %-6s corpus: %-5s %s\n' \
-    "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "$result"
+  printf 'fuzz_%-11s execs: %-9s cov: %-6s ft: %-6s corpus: %-5s rss: %-12s %s\n' \
+    "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "$rss" "$result"
 done
 exit $status

@@ -8,6 +8,8 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/widgets/zxpbutton.h>
 #include "batch_env.h"
+#include "support/limit_site.h"
+#include "support/loopback_server.h"
 #include "support/ports.h"
 
 using zelkit::Error;
@@ -117,6 +119,19 @@ TEST_P(BatchRunnerTest, ErrorPagesReportAndEndTheBatch) {
                                row.events + QStringList{"BatchComplete"};
         EXPECT_EQ(run({url(row.path), "msg;after"}), expected) << row.path;
     }
+}
+
+TEST_P(BatchRunnerTest, AnEndlessPageFailsItsSiteAtThePageLimit) {
+    const zktest::LimitsScope limits(zktest::smallLimits());  // pages of 1 MiB at most
+    zktest::LoopbackServer endless;
+    zktest::serveEndlessPage(endless, "/endless");
+    const QString address = endless.url("/endless");
+    EXPECT_EQ(run({address, "msg;after"}),
+              (QStringList{"BatchStarted", "NavigatingFirstUrlOfBatch",
+                           "SiteFailed\t1\t" + address +
+                               "\tnetwork failure at 127.0.0.1: curl error 63: Maximum file size "
+                               "exceeded: the body is larger than the limit of 1048576 bytes",
+                           "BatchComplete"}));
 }
 
 TEST_P(BatchRunnerTest, UserAgentsAndTheFirstNavigationEvent) {

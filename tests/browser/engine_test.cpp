@@ -10,6 +10,8 @@
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/browser_error_page_p.h>
 #include "support/engines.h"
+#include "support/limit_site.h"
+#include "support/loopback_server.h"
 #include "support/ports.h"
 #include "support/temp_dir.h"
 #include "support/test_site.h"
@@ -404,6 +406,20 @@ TEST_P(EngineTest, ALoadThatNeverEndsIsCutByTheTimeLimit) {
         EXPECT_TRUE(doc()->innerHTML().contains(zelkit::platform::kBrowserErrorHost));
     else
         EXPECT_TRUE(doc()->innerHTML().contains("Text is here"));
+}
+
+TEST_P(EngineTest, AnEndlessPageStopsAtThePageLimitWithLitesError) {
+    const zktest::LimitsScope limits(zktest::smallLimits());  // pages of 1 MiB at most
+    zktest::LoopbackServer endless;
+    zktest::serveEndlessPage(endless, "/endless");
+    const QString url = endless.url("/endless");
+    load(url);
+    EXPECT_FALSE(browser_->Busy());
+    EXPECT_EQ(browser_->LocationURL(), url);
+    EXPECT_EQ(zelkit::platform::browserErrorReason(doc()->innerHTML()),
+              "curl error 63: Maximum file size exceeded: the body is larger than the limit of "
+              "1048576 bytes")
+        << doc()->innerHTML().left(300).toStdString();
 }
 
 TEST_P(EngineTest, ANewNavigationReplacesOneStillLoading) {

@@ -255,6 +255,25 @@ TEST_F(BatchCommand, LocalFilesOpenOnlyWithAllowFiles) {
     EXPECT_FALSE(zelkit::BatchRunner::LocalFilesAllowed());  // only for that command
 }
 
+TEST_F(BatchCommand, OpensWebAddressesOnly) {
+    // Written with a scheme other than http and https: refused before anything loads (a comma
+    // would end the address, so the data addresses here are only their start).
+    for (const char* address : {"data:text/html", "DATA:text/plain", "javascript:alert(1)",
+                                "mailto:someone@example.com", "about:blank", "ftp://127.0.0.1/x",
+                                "file:///etc/hosts", "view-source:http://127.0.0.1/"}) {
+        const auto r = batch({address, "msg;after"});
+        EXPECT_EQ(r.code, 1) << address;
+        EXPECT_EQ(lines(r.out), (std::vector<std::string>{"BatchStarted\t0\t"})) << address;
+        EXPECT_NE(r.err.find("web addresses only: " + std::string(address)), std::string::npos)
+            << address << ": " << r.err;
+    }
+    // A host and port without a scheme is a web address.
+    const QString hostAndPort = site_.url("/signup").mid(QStringLiteral("http://").size());
+    const auto r = batch({hostAndPort, "msg;after"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out).back(), "BatchComplete\t2\t" + hostAndPort.toStdString()) << r.out;
+}
+
 TEST_F(BatchCommand, SectionsAndWrongCommandLines) {
     const QString script = writeList("sections.batch", {"[a]", "msg;in a", "[b]", "msg;in b"});
     auto r = zktest::runCli({"batch", script + "?B", "--forms", forms_.path()});

@@ -70,6 +70,13 @@ struct TransferSite {
             noteRange(req);
             res.set_content(kBody, "application/octet-stream");
         });
+        // Nothing past the asked start (416) of a file of 20 bytes.
+        http.server.Get("/of-20", [this](const httplib::Request& req, httplib::Response& res) {
+            noteRange(req);
+            ignoreRanges(req);
+            res.status = 416;
+            res.set_header("Content-Range", "bytes */20");
+        });
         // A server without ranges: the whole file comes with 200.
         http.server.Get("/no-ranges", [this](const httplib::Request& req, httplib::Response& res) {
             noteRange(req);
@@ -236,6 +243,14 @@ TEST(CliTransfers, ContinueResumesWithARangeOrStartsOver) {
          .range = "bytes=10-",
          .code = 0,
          .after = "0123456789"},
+        // 416 from a server whose file is longer or shorter than FILE: FILE is not that
+        // file whole; it is kept and the download fails.
+        {.path = "/of-20", .have = "0123", .range = "bytes=4-", .code = 1, .after = "0123"},
+        {.path = "/file",
+         .have = "0123456789ab",
+         .range = "bytes=12-",
+         .code = 1,
+         .after = "0123456789ab"},
         // A range the request did not ask for is refused, the file kept.
         {.path = "/wrong-range", .have = "0123", .range = "bytes=4-", .code = 1, .after = "0123"},
         // What came before the answer died stays appended, for the next resume.

@@ -38,6 +38,26 @@ void serveEndless(LoopbackServer& srv, const std::string& path) {
     });
 }
 
+void serveEndlessPage(LoopbackServer& srv, const std::string& path) {
+    // A browser that left the page may hold its connections open, idle or without reading:
+    // the server gives up on them soon, so the test does not wait for them at its end.
+    srv.server.set_write_timeout(1, 0);
+    srv.server.set_read_timeout(1, 0);
+    srv.server.set_keep_alive_timeout(1);
+    srv.server.Get(path, [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "text/html; charset=utf-8", [](size_t offset, httplib::DataSink& sink) {
+                static const std::string block = "<p>" + std::string(16 * 1024, 'e') + "</p>\n";
+                if (offset >= kServerCap) {
+                    sink.done();
+                    return true;
+                }
+                if (offset == 0 && !sink.write("<!DOCTYPE html>", 15)) return false;
+                return sink.write(block.data(), block.size());
+            });
+    });
+}
+
 void serveAnnounced(LoopbackServer& srv, const std::string& path, size_t size) {
     srv.server.Get(path, [size](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(size, "application/octet-stream",

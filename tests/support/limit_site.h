@@ -40,6 +40,8 @@ constexpr size_t kServerCap = size_t(256) << 20;
 
 // An endless chunked body (no size announced) at `path`.
 void serveEndless(LoopbackServer& srv, const std::string& path);
+// The same as an HTML page, paragraph after paragraph, that a browser shows as it comes.
+void serveEndlessPage(LoopbackServer& srv, const std::string& path);
 
 // A body announced with a Content-Length of `size` bytes at `path`, sent up to kServerCap.
 void serveAnnounced(LoopbackServer& srv, const std::string& path, size_t size);

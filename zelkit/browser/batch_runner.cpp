@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <cmath>
 
@@ -249,9 +250,19 @@ struct BatchRunner::Run {
         }
     }
 
+    // The scheme an address is written with ("data" of "data:text/html,..."); an address
+    // without one is a host, perhaps with a port ("example.com:8080/a"), opened as http.
+    static QString writtenScheme(const QString& address) {
+        static const QRegularExpression withScheme(
+            QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(?:[/?#]|$))"));
+        const QRegularExpressionMatch m = withScheme.match(address);
+        if (m.hasMatch()) return m.captured(1).toLower();
+        return QUrl(platform::withWebScheme(address)).scheme().toLower();
+    }
+
     // Refuses an address the script may not open.
     static void checkAddress(const QString& address) {
-        const QString scheme = QUrl(platform::withWebScheme(address)).scheme().toLower();
+        const QString scheme = writtenScheme(address);
         if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return;
         if (scheme == QLatin1String("file") && gLocalFilesAllowed) return;
         throw Error(ErrorCode::PermissionDenied,

@@ -216,6 +216,12 @@ struct TransferSet::Private {
         CURL* h = libcurl::easy_init();
         r->easy = h;
         r->headers = nullptr;
+        if (!h || !multi) {
+            // libcurl cannot make a transfer (it could not be loaded, or no memory): the
+            // navigation fails at once with the cause rather than waiting out its time.
+            refuse(r, CURLE_FAILED_INIT);
+            return;
+        }
         const QByteArray url = platform::encodeUrl(request.url);
         platform::CurlSetup setup;
         setup.protocols = request.allowFiles ? "http,https,file" : "http,https";
@@ -254,15 +260,19 @@ struct TransferSet::Private {
         }
         libcurl::easy_setopt(h, CURLOPT_PRIVATE, r);
         if (refused != CURLE_OK) {
-            // Never started; it fails from the event loop as a transfer that ran would.
-            r->result.curlCode = int(refused);
-            r->result.error = refused == platform::kBadHeaderCode
-                                  ? platform::badHeaderMessage()
-                                  : QString::fromUtf8(libcurl::easy_strerror(refused));
-            QTimer::singleShot(0, &timer, [this, id = r->id] { fail(id); });
+            refuse(r, refused);
             return;
         }
-        libcurl::multi_add_handle(multi, h);
+        if (libcurl::multi_add_handle(multi, h) != CURLM_OK) refuse(r, CURLE_FAILED_INIT);
+    }
+
+    // A transfer that never started fails from the event loop, as a transfer that ran would.
+    void refuse(Running* r, CURLcode code) {
+        r->result.curlCode = int(code);
+        r->result.error = code == platform::kBadHeaderCode
+                              ? platform::badHeaderMessage()
+                              : QString::fromUtf8(libcurl::easy_strerror(code));
+        QTimer::singleShot(0, &timer, [this, id = r->id] { fail(id); });
     }
 
     // Completes a transfer refused before it started (unless it was cancelled meanwhile).

@@ -20,6 +20,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <zelkit/engines/webengine/page_size_watch_p.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/platform/browser_error_page_p.h>
 #include <zelkit/platform/yield_p.h>
@@ -86,8 +87,13 @@ bool usable(QString* reason) {
     };
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return fail("Qt WebEngine needs a widget application (QApplication)");
+    // As root Chromium cannot start its sandbox, and runs without it only when the user said
+    // so (as Chromium itself asks for --no-sandbox); renderers then run as root, unconfined.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        return fail("as root, Chromium runs only with QTWEBENGINE_DISABLE_SANDBOX=1");
+        return fail(
+            "as root, Chromium's sandbox cannot start, and Chromium runs without it "
+            "only when asked: set QTWEBENGINE_DISABLE_SANDBOX=1 (zelkit: --no-sandbox) "
+            "or run as another user");
     // Once per process: Chromium must actually load a small page (it may lack what it needs to
     // start on some machines, and would then never answer).
     static const bool started = [] {
@@ -151,6 +157,9 @@ struct WebEngineBrowser::Private {
     void completeTop(int gen);
     QVariant run(const QString& body);
     void newWindow(const QUrl& url);
+    // The page limit, as lite's transfers have it.
+    std::unique_ptr<PageSizeWatch> size;
+    void tooLarge(qint64 limit);
 };
 
 namespace {
@@ -417,6 +426,20 @@ void WebEngineBrowser::Private::beginNavigation(const QString& url) {
     startSeen = false;
     requested = url;
     limit.start(owner->timeLimitMs());
+    size->start();
+}
+
+// A page past the library's page limit ends on the error page with lite's reason, as a lite
+// transfer past it does. The Stop closes the page's connection; the error page is loaded once
+// the page has answered after it, so the Stop cannot cut that load too.
+void WebEngineBrowser::Private::tooLarge(qint64 bytes) {
+    if (!busy || showingError) return;
+    page->triggerAction(QWebEnginePage::Stop);
+    page->runJavaScript(
+        QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+        [this, gen = generation, bytes, alive = std::weak_ptr<char>(token)](const QVariant&) {
+            if (!alive.expired()) showError(gen, tooLargeReason(bytes));
+        });
 }
 
 void WebEngineBrowser::Private::start(const QWebEngineHttpRequest& request) {
@@ -580,6 +603,7 @@ void WebEngineBrowser::Private::committed(int gen) {
 
 void WebEngineBrowser::Private::showError(int gen, const QString& reason) {
     if (gen != generation) return;
+    size->stop();
     showingError = true;
     ownLoadPending = true;
     clickLoad = false;
@@ -591,6 +615,7 @@ void WebEngineBrowser::Private::showError(int gen, const QString& reason) {
 
 void WebEngineBrowser::Private::completeTop(int gen) {
     limit.stop();
+    size->stop();
     // The header block's agent was for that navigation; what the page does next sends the
     // default one, as on lite.
     useAgent(defaultAgent);
@@ -621,6 +646,8 @@ WebEngineBrowser::WebEngineBrowser() : d(std::make_shared<Private>()) {
     d->page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     // Unlabelled pages are read as UTF-8, as lite reads them (the web's own encoding today).
     d->page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    d->size = std::make_unique<PageSizeWatch>(d->page, &d->context,
+                                              [p = d.get()](qint64 bytes) { p->tooLarge(bytes); });
     d->limit.setSingleShot(true);
     QObject::connect(&d->limit, &QTimer::timeout, &d->context,
                      [p = d.get()] { p->finish(p->generation, false, true); });
@@ -631,6 +658,7 @@ WebEngineBrowser::WebEngineBrowser() : d(std::make_shared<Private>()) {
 WebEngineBrowser::~WebEngineBrowser() {
     d->owner = nullptr;
     ++d->generation;
+    d->size->stop();
     delete d->view.data();
     // Every page of the profile goes before the profile itself.
     qDeleteAll(d->context.findChildren<QWebEnginePage*>(Qt::FindDirectChildrenOnly));
@@ -682,6 +710,7 @@ void WebEngineBrowser::Stop() {
     ++d->generation;
     d->busy = false;
     d->limit.stop();
+    d->size->stop();
     d->page->triggerAction(QWebEnginePage::Stop);
 }
 
