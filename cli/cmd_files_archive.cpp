@@ -26,9 +26,9 @@ QString extensionOf(const Args& a) {
 
 int cmdPack(const Args& a, Io&) {
     a.expectPositional(2, 2);
+    refuseStreamName(a.positional()[1], "the DATAFILE pack writes");
     requireFolder(a.positional()[0]);
     requireWritableFolder(a.positional()[1]);
-    refuseStreamName(a.positional()[1], "the DATAFILE pack writes");
     zProject project;
     project.SaveProject(a.positional()[0], a.positional()[1], extensionOf(a),
                         a.has("--delete-after"));
@@ -37,9 +37,9 @@ int cmdPack(const Args& a, Io&) {
 
 int cmdUnpack(const Args& a, Io& io) {
     a.expectPositional(2, 2);
+    refuseStreamName(a.positional()[1], "the FOLDER unpack writes to");
     requireReadable(a.positional()[0]);
     requireReadable(a.positional()[0] + extensionOf(a));
-    refuseStreamName(a.positional()[1], "the FOLDER unpack writes to");
     zProject project;
     QString missing;
     project.ProjectFileNotFound.connect([&](const QString& path) { missing = path; });

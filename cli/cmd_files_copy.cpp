@@ -75,8 +75,8 @@ int printFolderList(const Args& a, Io& io, const char* key,
 
 int cmdXcopy(const Args& a, Io& io) {
     a.expectPositional(2, 2);
-    requireFolder(a.positional()[0]);
     refuseStreamName(a.positional()[1], "the folder DST xcopy writes to");
+    requireFolder(a.positional()[0]);
     int result = 0;
     {
         DialogsToStderr messages(io, "xcopy");
