@@ -10,7 +10,8 @@
 #include <zelkit/harvest/zcontentlist.h>
 #include <zelkit/net/zftp.h>
 #include <zelkit/net/zhttp.h>
-#include <zelkit/widgets/zprogressbar.h>
+#include <zelkit/platform/clock.h>
+#include <zelkit/platform/transfer_watch.h>
 #include "common.h"
 
 namespace zelkit::python {
@@ -161,7 +162,30 @@ class PyBrowser {
     double timeout_;
 };
 
-std::string fetch(const std::string& url, double timeout, const std::string& user_agent) {
+// Hands a transfer's progress to a Python callable: `progress(done, total)` in bytes (total 0
+// when unknown), at most about every 20 ms and once at the end.
+class ProgressWatch : public platform::TransferWatch {
+  public:
+    explicit ProgressWatch(const std::optional<py::function>& f) : f_(f) {}
+    void progress(qint64 done, qint64 total) override {
+        if (!f_ || done == lastDone_) return;
+        const int64_t now = platform::clock().monotonicNs();
+        if (done != total && now - lastNs_ < 20'000'000) return;
+        lastNs_ = now;
+        lastDone_ = done;
+        CallbackGuard::run([&] { (*f_)(done, total); });
+    }
+
+  private:
+    const std::optional<py::function>& f_;
+    qint64 lastDone_ = -1;
+    int64_t lastNs_ = 0;
+};
+
+std::string fetch(const std::string& url, double timeout, const std::string& user_agent,
+                  const std::optional<py::function>& progress) {
+    ProgressWatch watch(progress);
+    platform::TransferWatchScope scope(watch);
     zHTTP http;
     http.InitProperties();
     http.setWaitLimitMs(int(timeout * 1000));
@@ -174,7 +198,7 @@ std::string fetch(const std::string& url, double timeout, const std::string& use
     return ss(page);
 }
 
-// One FTP operation; `progress(status, done, total)` follows each status the control shows.
+// One FTP operation; `progress(done, total)` follows the bytes moved.
 std::string ftp(const std::string& op, const std::string& host, int port, const std::string& user,
                 const std::string& password, const std::string& remote,
                 const std::optional<std::filesystem::path>& local, bool ascii, bool tls,
@@ -189,13 +213,8 @@ std::string ftp(const std::string& op, const std::string& host, int port, const 
     f.setftp_require_tls(tls);
     f.setftp_remote_filename(qs(remote));
     if (local) f.setftp_local_filename(qpath(*local));
-    if (progress) {
-        f.lblStatus().Change.connect([&] {
-            const std::string status = ss(f.lblStatus().Text());
-            const int done = f.pbTransferStatus().Value(), total = f.pbTransferStatus().Max();
-            CallbackGuard::run([&] { (*progress)(status, done, total); });
-        });
-    }
+    ProgressWatch watch(progress);
+    platform::TransferWatchScope scope(watch);
     QString result;
     const bool ok = withoutGil([&] {
         if (op == "get") return f.ftp_Download_quick(result);
@@ -243,7 +262,7 @@ class PyHarvester {
                                      double timeout) {
         std::vector<std::string> texts;
         for (int p = 0; p < pages; ++p)
-            texts.push_back(fetch(url(topic, p, keyword, site), timeout, {}));
+            texts.push_back(fetch(url(topic, p, keyword, site), timeout, {}, std::nullopt));
         return harvestPages(texts);
     }
 
@@ -287,8 +306,9 @@ raises zelkit.Error. Use it as a context manager, or call close(), to free the e
         return slist(platform::browserEngines());
     });
     m.def("fetch", &fetch, py::arg("url"), py::kw_only(), py::arg("timeout") = 20.0,
-          py::arg("user_agent") = "",
-          "The page at `url` as text (HTTP GET, decoded by its character set).");
+          py::arg("user_agent") = "", py::arg("progress") = py::none(),
+          "The page at `url` as text (HTTP GET, decoded by its character set); "
+          "`progress(done, total)` follows the bytes received (total 0 when unknown).");
     m.def(
         "ftp_get",
         [](const std::string& host, const std::string& remote, const std::filesystem::path& local,
@@ -299,7 +319,8 @@ raises zelkit.Error. Use it as a context manager, or call close(), to free the e
         py::arg("host"), py::arg("remote"), py::arg("local"), py::kw_only(), py::arg("port") = 21,
         py::arg("user") = "anonymous", py::arg("password") = "", py::arg("ascii") = false,
         py::arg("tls") = false, py::arg("progress") = py::none(),
-        "Downloads `remote` into `local` (replaced only by a complete file).");
+        "Downloads `remote` into `local` (replaced only by a complete file); "
+        "`progress(done, total)` follows the bytes moved.");
     m.def(
         "ftp_put",
         [](const std::string& host, const std::filesystem::path& local, const std::string& remote,
@@ -309,7 +330,8 @@ raises zelkit.Error. Use it as a context manager, or call close(), to free the e
         },
         py::arg("host"), py::arg("local"), py::arg("remote"), py::kw_only(), py::arg("port") = 21,
         py::arg("user") = "anonymous", py::arg("password") = "", py::arg("ascii") = false,
-        py::arg("tls") = false, py::arg("progress") = py::none(), "Uploads `local` as `remote`.");
+        py::arg("tls") = false, py::arg("progress") = py::none(),
+        "Uploads `local` as `remote`; `progress(done, total)` follows the bytes moved.");
     m.def(
         "ftp_delete",
         [](const std::string& host, const std::string& remote, int port, const std::string& user,

@@ -42,7 +42,10 @@ def test_browser_errors_are_library_errors(site):
 
 
 def test_fetch_and_harvest(site, engine_file):
-    assert "Join the garden club" in zelkit.fetch(site.base + "/signup.html")
+    seen = []
+    page = zelkit.fetch(site.base + "/signup.html", progress=lambda d, t: seen.append((d, t)))
+    assert "Join the garden club" in page
+    assert seen and seen[-1][0] == seen[-1][1] > 0
     with pytest.raises(zelkit.Error):
         zelkit.fetch("http://127.0.0.1:1/closed")
     h = zelkit.Harvester(engine_file)
@@ -61,9 +64,10 @@ def test_ftp_transfers_with_progress(tmp_path, ftp_server):
     (tmp_path / "up.bin").write_bytes(data)
     seen = []
     zelkit.ftp_put("127.0.0.1", tmp_path / "up.bin", "/up.bin", port=port, user="user",
-                   password="secret", progress=lambda status, done, total: seen.append(status))
+                   password="secret", progress=lambda done, total: seen.append((done, total)))
     assert (home / "up.bin").read_bytes() == data
-    assert seen
+    assert seen and seen[-1][0] == len(data)
+    assert all(a[0] <= b[0] for a, b in zip(seen, seen[1:]))
     zelkit.ftp_get("127.0.0.1", "/up.bin", tmp_path / "down.bin", port=port, user="user",
                    password="secret")
     assert (tmp_path / "down.bin").read_bytes() == data
@@ -79,7 +83,7 @@ def test_a_callback_that_raises_ends_the_call(tmp_path, ftp_server):
     port, _ = ftp_server
     (tmp_path / "up.bin").write_bytes(b"x" * 100000)
 
-    def progress(status, done, total):
+    def progress(done, total):
         raise KeyError("stop here")
 
     with pytest.raises(KeyError, match="stop here"):

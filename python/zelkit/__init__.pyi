@@ -110,16 +110,18 @@ class Browser:
 
 def engines() -> List[str]:
     """The browser engines this installation offers."""
-def fetch(url: str, *, timeout: float = 20.0, user_agent: str = "") -> str:
-    """The page at `url` as text, decoded by its character set."""
+def fetch(url: str, *, timeout: float = 20.0, user_agent: str = "",
+          progress: Optional[Callable[[int, int], None]] = None) -> str:
+    """The page at `url` as text, decoded by its character set; `progress(done, total)`
+    follows the bytes received (total 0 when unknown)."""
 def ftp_get(host: str, remote: str, local: _Path, *, port: int = 21, user: str = "anonymous",
             password: str = "", ascii: bool = False, tls: bool = False,
-            progress: Optional[Callable[[str, int, int], None]] = None) -> str:
-    """Downloads `remote` into `local`; `progress(status, done, total)` follows each status."""
+            progress: Optional[Callable[[int, int], None]] = None) -> str:
+    """Downloads `remote` into `local`; `progress(done, total)` follows the bytes moved."""
 def ftp_put(host: str, local: _Path, remote: str, *, port: int = 21, user: str = "anonymous",
             password: str = "", ascii: bool = False, tls: bool = False,
-            progress: Optional[Callable[[str, int, int], None]] = None) -> str:
-    """Uploads `local` as `remote`."""
+            progress: Optional[Callable[[int, int], None]] = None) -> str:
+    """Uploads `local` as `remote`; `progress(done, total)` follows the bytes moved."""
 def ftp_delete(host: str, remote: str, *, port: int = 21, user: str = "anonymous",
                password: str = "", tls: bool = False) -> str:
     """Deletes `remote`."""
