@@ -3,12 +3,15 @@
 # process and as four shares: `zelkit harvest --topics` against four Slurm array tasks on a
 # single-node cluster started here, and the Python package's Harvester in one process against a
 # Dask LocalCluster of four worker processes. Prints the wall times and the speed-ups, and checks
-# that the shares' records are the single run's.
-#   bench/bench_cluster.sh [BUILD_DIR] [TOPICS] [SITE_DELAY_MS]   (defaults: build, 200, 50)
+# that the shares' records are the single run's. PAUSE_SCALE multiplies the tool's pauses around
+# each fetch (1: as a user runs it, about half a second a topic; the Harvester makes none).
+#   bench/bench_cluster.sh [BUILD_DIR] [TOPICS] [SITE_DELAY_MS] [PAUSE_SCALE]
+#   (defaults: build, 200, 50, 1)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 topics=${2:-200}
 delay=${3:-50}
+scale=${4:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 tool="$build/cli/zelkit"
 [[ -x $tool ]] || { echo "missing $tool: build the zelkit_tool target" >&2; exit 2; }
@@ -46,13 +49,13 @@ now() { date +%s.%N; }
 # The tool: one process, then four array tasks (from submission to the last task's end).
 t0=$(now)
 (cd "$job" && zelkit harvest --engine search.engine --topics topics.txt --json \
-  --pause-scale 0.01 >"$work/one.jsonl")
+  --pause-scale "$scale" >"$work/one.jsonl")
 t1=$(now)
 slurm_start "$work/cluster"
 # The cluster's first job waits for the node's first scheduling pass: run one before timing.
 sbatch --wait --quiet -o /dev/null --wrap true
 t2=$(now)
-jobid=$(sbatch --parsable --chdir="$job" "$job/harvest.sbatch" --pause-scale 0.01)
+jobid=$(sbatch --parsable --chdir="$job" "$job/harvest.sbatch" --pause-scale "$scale")
 while squeue -h -j "$jobid" 2>/dev/null | grep -q .; do sleep 0.05; done
 t3=$(now)
 (cd "$job" && zelkit results merge results/harvest-{0..3}.jsonl) | sort >"$work/slurm.sorted"
@@ -97,7 +100,7 @@ read -r py_one py_four <"$work/dask.txt"
 
 awk -v n="$topics" -v d="$delay" -v a="$(echo "$t1 - $t0" | bc)" -v b="$(echo "$t3 - $t2" | bc)" \
   -v c="$py_one" -v e="$py_four" 'BEGIN {
-  printf "%d topics, pages of %d ms, %d cores\n", n, d, '"$(nproc)"'
+  printf "%d topics, pages of %d ms, pause scale %s, %d cores\n", n, d, "'"$scale"'", '"$(nproc)"'
   printf "| Run | One process | Four shares | Speed-up |\n|---|---|---|---|\n"
   printf "| zelkit harvest, Slurm array of 4 | %.2f s | %.2f s | %.2fx |\n", a, b, a / b
   printf "| Python Harvester, Dask 4 workers | %.2f s | %.2f s | %.2fx |\n", c, e, c / e

@@ -90,7 +90,7 @@ class ZELKIT_EXPORT zContentList : public VisualControl {
     Event<> ResearchComplete;
     Event<> RghtClick;
     Event<QString&> OutputCode;
-    Event<QString&> ExtractedLineWithoutFiltering;         ///< sLine
+    Event<QString&> ExtractedLineWithoutFiltering;  ///< sLine
     /// sElement, sValue, blnMustBePresent, sSourceCode
     Event<QString&, const QString&, bool, const QString&> ContentParserError;
     Event<> MouseMove;

@@ -250,7 +250,8 @@ bool FtpSession::upload(const QString& localPath, const QString& remotePath, boo
             unique += QChar(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
         stagedPath = remotePath + u'.' + unique + QStringLiteral(".part");
         rename.reset(libcurl::slist_append(nullptr, ("RNFR " + stagedPath.toUtf8()).constData()));
-        if (rename) libcurl::slist_append(rename.get(), ("RNTO " + remotePath.toUtf8()).constData());
+        if (rename)
+            libcurl::slist_append(rename.get(), ("RNTO " + remotePath.toUtf8()).constData());
         if (!rename) return d->finish(CURLE_OUT_OF_MEMORY);
     }
 
