@@ -12,31 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <zelkit/platform/live_paths_p.h>
+
 namespace zelkit::cli {
 
 namespace {
 
-// The live folders, where a signal handler reads them without a lock or an allocation: a slot
-// is claimed, filled, then marked live (and only then read).
-struct LiveSlot {
-    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 live
-    char path[PATH_MAX];
-};
-static_assert(std::atomic<int>::is_always_lock_free);
-constexpr int kLiveSlots = 16;
-LiveSlot liveSlots[kLiveSlots];
-
-int registerLive(const QByteArray& path) {
-    if (path.size() >= PATH_MAX) return -1;
-    for (int i = 0; i < kLiveSlots; ++i) {
-        int expected = 0;
-        if (!liveSlots[i].state.compare_exchange_strong(expected, 1)) continue;
-        std::memcpy(liveSlots[i].path, path.constData(), size_t(path.size()) + 1);
-        liveSlots[i].state.store(2);
-        return i;
-    }
-    return -1;  // more folders at once than slots: that one is left on a signal
-}
+// The live folders, for the signal handler to remove.
+platform::LivePaths<16> livePaths;
 
 // What getdents64 fills in (the kernel's struct linux_dirent64).
 struct Dirent64 {
@@ -77,19 +60,17 @@ TemporaryFolder::TemporaryFolder() {
     QByteArray name = QFile::encodeName(QDir::tempPath()) + "/zelkit-XXXXXX";
     if (!::mkdtemp(name.data())) return;
     path_ = QFile::decodeName(name);
-    slot_ = registerLive(name);
+    slot_ = livePaths.add(name);
 }
 
 TemporaryFolder::~TemporaryFolder() {
     if (path_.isEmpty()) return;
     QDir(path_).removeRecursively();
-    if (slot_ >= 0) liveSlots[slot_].state.store(0);
+    livePaths.remove(slot_);
 }
 
 void TemporaryFolder::removeLiveFolders() noexcept {
-    for (LiveSlot& s : liveSlots) {
-        if (s.state.load() == 2) removeTree(AT_FDCWD, s.path, 0);
-    }
+    livePaths.forEach([](const char* path) { removeTree(AT_FDCWD, path, 0); });
 }
 
 }  // namespace zelkit::cli

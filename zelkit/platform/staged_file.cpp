@@ -11,42 +11,19 @@
 #include <climits>
 #include <cstring>
 
+#include <zelkit/platform/live_paths_p.h>
+
 namespace zelkit::platform {
 
 namespace {
 
-// The temporary files being written, where a signal handler can read them without taking a
-// lock or allocating: each slot is claimed, filled, then marked live (and only then read).
-struct LiveSlot {
-    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 live
-    char path[PATH_MAX];
-};
-static_assert(std::atomic<int>::is_always_lock_free);
-constexpr int kLiveSlots = 32;
-LiveSlot liveSlots[kLiveSlots];
-
-int registerLive(const QByteArray& path) {
-    if (path.size() >= PATH_MAX) return -1;
-    for (int i = 0; i < kLiveSlots; ++i) {
-        int expected = 0;
-        if (!liveSlots[i].state.compare_exchange_strong(expected, 1)) continue;
-        std::memcpy(liveSlots[i].path, path.constData(), size_t(path.size()) + 1);
-        liveSlots[i].state.store(2);
-        return i;
-    }
-    return -1;  // more files at once than slots: that one is not removed on a signal
-}
-
-void unregisterLive(int slot) {
-    if (slot >= 0) liveSlots[slot].state.store(0);
-}
+// The temporary files being written, for a signal handler to remove.
+LivePaths<32> livePaths;
 
 }  // namespace
 
 void StagedFile::removeLiveFiles() noexcept {
-    for (LiveSlot& s : liveSlots) {
-        if (s.state.load() == 2) ::unlink(s.path);
-    }
+    livePaths.forEach([](const char* path) { ::unlink(path); });
 }
 
 StagedFile::StagedFile(const QString& target, const QString& tempTemplate, Mode mode)
@@ -71,12 +48,12 @@ bool StagedFile::open() {
         for (qsizetype i = unique; i < unique + 6; ++i)
             temp_[i] = kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
         // Known before it exists, so a signal in between cannot miss it.
-        slot_ = registerLive(temp_);
+        slot_ = livePaths.add(temp_);
         // Never over an existing file: a name in use is simply tried again with another.
         fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) break;
         error_ = errno;
-        unregisterLive(slot_);
+        livePaths.remove(slot_);
         slot_ = -1;
         if (error_ != EEXIST) break;
     }
@@ -127,7 +104,7 @@ bool StagedFile::commit() {
         discard();
         return false;
     }
-    unregisterLive(slot_);
+    livePaths.remove(slot_);
     slot_ = -1;
     temp_.clear();
     finished_ = false;
@@ -139,7 +116,7 @@ void StagedFile::discard() {
     fd_ = -1;
     finished_ = false;
     if (!temp_.isEmpty()) ::unlink(temp_.constData());
-    unregisterLive(slot_);
+    livePaths.remove(slot_);
     slot_ = -1;
     temp_.clear();
 }
