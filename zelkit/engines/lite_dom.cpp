@@ -345,6 +345,10 @@ struct ParseState {
     std::vector<qsizetype> renamed;  // where isindex start tags stand, renamed
     int templates = 0;               // the depth inside template contents
     SourceSpans skipped;
+    // The source that holds no tags at all (comments, raw text, CDATA), where an isindex tag
+    // is only text. (The tags' own spans stay out: gumbo gives the elements it makes of an
+    // isindex tag that tag's span.)
+    SourceSpans textOnly;
     FormPointer pointer;
     std::vector<Node*> associated;  // form-associated elements outside template contents
     qsizetype furthest = 0;         // the end of the last span seen
@@ -355,6 +359,11 @@ struct ParseState {
     void skip(const GumboStringPiece& p) {
         const qsizetype at = offset(p);
         if (at >= 0 && p.length > 0) skipFromTo(at, at + qsizetype(p.length));
+    }
+    void skipText(const GumboStringPiece& p) {
+        skip(p);
+        const qsizetype at = offset(p);
+        if (at >= 0 && p.length > 0) textOnly.emplace_back(at, at + qsizetype(p.length));
     }
     void skipFromTo(qsizetype from, qsizetype to) {
         if (to <= from) return;
@@ -419,12 +428,12 @@ std::unique_ptr<Node> convertNode(const GumboNode* g, Node* parent, ParseState& 
         case GUMBO_NODE_COMMENT:
             n->kind = Node::Comment;
             n->data = fromUtf8(g->v.text.text);
-            parse.skip(g->v.text.original_text);
+            parse.skipText(g->v.text.original_text);
             break;
         default:  // text, white space, CDATA
             n->kind = Node::Text;
             n->data = fromUtf8(g->v.text.text);
-            if (g->type == GUMBO_NODE_CDATA) parse.skip(g->v.text.original_text);
+            if (g->type == GUMBO_NODE_CDATA) parse.skipText(g->v.text.original_text);
             break;
     }
     return n;
@@ -571,7 +580,7 @@ std::unique_ptr<Node> convert(const GumboNode* g, Node* parent, ParseState& pars
     for (unsigned i = 0; i < children->length; ++i) {
         const GumboNode* c = gumboChild(children, i);
         if (raw && c->type != GUMBO_NODE_ELEMENT && c->type != GUMBO_NODE_TEMPLATE)
-            parse.skip(c->v.text.original_text);
+            parse.skipText(c->v.text.original_text);
         if (depth + 1 >= kMaxTreeDepth) {
             n->children.push_back(convertNode(c, n.get(), parse));
             flattenInto(n.get(), c, parse);
@@ -744,7 +753,7 @@ Dom::Dom(const QString& html, const QString& url, const QString& charset, bool s
     // gumbo still reads <isindex> as the form it once stood for (and drops it inside a form);
     // it is an ordinary element now. Its tags, renamed in place to a name gumbo does not know,
     // parse as one, and the elements made of them get their name back.
-    const TagPositions isindex = tagsIn(utf8, parse->skipped, "isindex");
+    const TagPositions isindex = tagsIn(utf8, parse->textOnly, "isindex");
     if (!isindex.starts.empty() || !isindex.ends.empty()) {
         for (qsizetype at : isindex.starts) utf8.replace(at + 1, 7, kIsindexStandIn);
         for (qsizetype at : isindex.ends) utf8.replace(at + 2, 7, kIsindexStandIn);
