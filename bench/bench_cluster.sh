@@ -48,7 +48,7 @@ now() { date +%s.%N; }
 
 # The tool: one process, then four array tasks (from submission to the last task's end).
 t0=$(now)
-(cd "$job" && zelkit harvest --engine search.engine --topics topics.txt --json \
+(cd "$job" && zelkit harvest --engine-file search.engine --topics topics.txt --json \
   --pause-scale "$scale" >"$work/one.jsonl")
 t1=$(now)
 slurm_start "$work/cluster"

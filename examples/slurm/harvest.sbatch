@@ -9,5 +9,5 @@
 # fails leaves no share file and the merge names the share that is missing.
 set -euo pipefail
 share=results/harvest-$SLURM_ARRAY_TASK_ID.jsonl
-zelkit harvest --engine search.engine --topics topics.txt --json --shard auto/4 "$@" >"$share.part"
+zelkit harvest --engine-file search.engine --topics topics.txt --json --shard auto/4 "$@" >"$share.part"
 mv "$share.part" "$share"

@@ -74,7 +74,7 @@ cp "$root/examples/slurm/batch.sbatch" "$root/examples/slurm/harvest.sbatch" "$j
 sbatch --wait --quiet --chdir="$job" "$job/batch.sbatch" --pause-scale 0.01
 same_records "$work/batch-one.jsonl" batch results/batch-{0..3}.jsonl
 
-(cd "$job" && zelkit harvest --engine search.engine --topics topics.txt --json \
+(cd "$job" && zelkit harvest --engine-file search.engine --topics topics.txt --json \
   --pause-scale 0.01 >"$work/harvest-one.jsonl" 2>"$work/harvest-one.err")
 sbatch --wait --quiet --chdir="$job" "$job/harvest.sbatch" --pause-scale 0.01
 same_records "$work/harvest-one.jsonl" harvest results/harvest-{0..3}.jsonl
