@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include <zelkit/extract/extract_walk_p.h>
 #include <zelkit/extract/zparser.h>
 #include <zelkit/extract/zparser_bytes_p.h>
 #include <zelkit/platform/codepage_p.h>
@@ -7,54 +8,6 @@
 #include "json_lines.h"
 
 namespace zelkit::cli {
-
-namespace {
-
-// The walk in the calling order the library's clients use, on a zParser given its page by
-// setSource; take(p) gets each cut. Returns the message of the marker that was missing ("" when
-// the walk ended normally; `any` tells whether an item was kept before it).
-template <class SetSource, class Take>
-QString walk(const WalkOptions& o, SetSource setSource, Take take, const bool& any) {
-    zParser p;
-    p.Reset();
-    p.setCurrentPosition(0);
-    setSource(p);
-    if (p.ErrorFound()) return {};
-    p.setStartingAreaCode(o.areaStart);
-    if (!p.StartingAreaCodeFound()) return "Inicio de Area No Encontrado";
-    p.setEndingAreaCode(o.areaEnd);
-    if (!p.EndingAreaCodeFound()) return "Fin de Area No Encontrado";
-    while (!p.EndOfArea()) {
-        if (o.ruleIn) p.setStartingRuleCodeIn(true);
-        p.setStartingRuleAddChars(int16_t(o.addChars));
-        p.setStartingRuleCode(o.ruleStart);
-        if (!p.StartingRuleCodeFound()) return any ? QString() : "Inicio de Regla No Encontrado";
-        p.setEndingRuleCode(o.ruleEnd);
-        if (!p.EndingRuleCodeFound()) return any ? QString() : "Fin de Regla No Encontrado";
-        p.setStartingRuleCodeIn(false);
-        p.Extract();
-        if (p.EndOfArea()) break;  // the pass found the area used up: nothing was cut
-        take(p);
-    }
-    return {};
-}
-
-}  // namespace
-
-WalkResult walkPage(const QString& page, const WalkOptions& o) {
-    WalkResult r;
-    bool any = false;
-    r.missing = walk(
-        o, [&](zParser& p) { p.setSource(page); },
-        [&](zParser& p) {
-            const QString item = p.ExtractedText().toString();
-            if (item.isEmpty()) return;
-            r.items << item;
-            any = true;
-        },
-        any);
-    return r;
-}
 
 WalkBytesResult walkPageBytes(QByteArray& page, const WalkOptions& o) {
     WalkBytesResult r;
@@ -74,7 +27,7 @@ WalkBytesResult walkPageBytes(QByteArray& page, const WalkOptions& o) {
         return r;
     }
     bool any = false;
-    r.missing = walk(
+    r.missing = walkParser(
         o, [&](zParser& p) { ParserBytes::setSource(p, page); },
         [&](zParser& p) {
             const QByteArrayView item = ParserBytes::extracted(p);

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <zelkit/extract/extract_walk.h>
+
 #include "cli.h"
 #include "io.h"
 #include "options.h"
@@ -35,21 +37,10 @@ struct Command {
 // const bool registered = addCommands({{.name = "extract", ...}});
 bool addCommands(std::initializer_list<Command> commands);
 
-// The markers and options of an extraction walk.
-struct WalkOptions {
-    QString areaStart, areaEnd, ruleStart, ruleEnd;
-    bool ruleIn = false;
-    int addChars = 0;
-};
-
-// The outcome of a walk: the items cut, or the message of the marker that was missing.
-struct WalkResult {
-    QStringList items;
-    QString missing;  // "" when the walk ended normally
-};
-
-// Walks `page` with a zParser in the calling order its clients use.
-WalkResult walkPage(const QString& page, const WalkOptions& options);
+// The markers and options of an extraction walk, and its outcome (zelkit::walkPage).
+using WalkOptions = ExtractWalk;
+using WalkResult = ExtractWalkResult;
+using zelkit::walkPage;
 
 // The same walk over a page's bytes as read (a file's byte order mark included), for what
 // `zelkit extract` prints: each item as its UTF-8 bytes, views into `page`.

@@ -1,7 +1,7 @@
 // Extraction (the area/rule walk and the tag reader), spinning, natural order and dedupe.
 #include <memory>
 
-#include <zelkit/extract/zparser.h>
+#include <zelkit/extract/extract_walk.h>
 #include <zelkit/extract/ztagparser.h>
 #include <zelkit/frame/error.h>
 #include <zelkit/frame/list_model.h>
@@ -15,34 +15,6 @@
 namespace zelkit::python {
 
 namespace {
-
-// The walk a client of zParser makes: the area between its markers, then each item between
-// the rule markers, until the area is used up.
-std::vector<std::string> extract(const std::string& page, const std::string& areaStart,
-                                 const std::string& areaEnd, const std::string& ruleStart,
-                                 const std::string& ruleEnd, int addChars, bool ruleIn) {
-    std::vector<std::string> items;
-    zParser p;
-    p.Reset();
-    p.setCurrentPosition(0);
-    p.setSource(qs(page));
-    p.setStartingAreaCode(qs(areaStart));
-    if (!p.StartingAreaCodeFound()) return items;
-    p.setEndingAreaCode(qs(areaEnd));
-    if (!p.EndingAreaCodeFound()) return items;
-    while (!p.EndOfArea()) {
-        p.setStartingRuleAddChars(int16_t(addChars));
-        p.setStartingRuleCode(qs(ruleStart));
-        if (!p.StartingRuleCodeFound()) break;
-        p.setEndingRuleCode(qs(ruleEnd));
-        if (!p.EndingRuleCodeFound()) break;
-        p.setStartingRuleCodeIn(ruleIn);
-        p.Extract();
-        if (p.EndOfArea()) break;
-        items.push_back(ss(p.ExtractedText().toString()));
-    }
-    return items;
-}
 
 // Variants of spin text; with a seed, the random source and a manual clock make them repeat.
 std::vector<std::string> spin(const std::string& text, int count, std::optional<uint64_t> seed) {
@@ -91,10 +63,9 @@ void bindText(py::module_& m) {
            const std::string& rule_start, const std::string& rule_end, int add_chars,
            bool rule_in) {
             ensureApplication();
-            return withoutGil([&] {
-                return extract(page, area_start, area_end, rule_start, rule_end, add_chars,
-                               rule_in);
-            });
+            const ExtractWalk walk{qs(area_start), qs(area_end), qs(rule_start),
+                                   qs(rule_end),   rule_in,      add_chars};
+            return slist(withoutGil([&] { return walkPage(qs(page), walk).items; }));
         },
         py::arg("page"), py::arg("area_start"), py::arg("area_end"), py::arg("rule_start"),
         py::arg("rule_end"), py::kw_only(), py::arg("add_chars") = 0, py::arg("rule_in") = false);
