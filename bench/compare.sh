@@ -115,7 +115,8 @@ report() {
 same() {
   if cmp -s "$1" "$2"; then echo "same as $3"; else echo "DIFFERS from $3"; fi
 }
-counted() { [[ $1 == DIFFERS* ]] && failed=1; echo "$1"; }
+# Runs in a command substitution (a subshell), so the failure is kept in a file.
+counted() { [[ $1 == DIFFERS* ]] && : >"$work/differs"; echo "$1"; }
 
 # pair TAG ZCMD... -- PCMD...: ROUNDS alternated runs of both commands; writes the rounds to
 # $work/TAG ("z-us p-us z-KB p-KB z-cpu p-cpu", then "b-us b-KB b-cpu" with BEFORE) and keeps
@@ -373,9 +374,14 @@ else
 fi
 fi
 
-# --- forms: open, fill five fields, submit, read, a new browser per site (sites/s) ----------
-# row NAME UNIT: reads "zelkit peer" lines (sites/s; above 1 is faster) and reports them.
-row() { report "$1" "$2" zelkit peer - ""; }
+# --- forms: open, fill five fields, submit, read (sites/s) -------------------------------------
+# A new browser per site, and one browser kept for every site as a batch keeps it; Playwright
+# (Debian's Chromium) in both ways, with its page calls and with one script run in the page.
+# row NAME UNIT [GOAL] [CHECK]: reads "zelkit peer" lines (sites/s; above 1 is faster) and
+# reports them. Each side checks every answer it reads and gives no rate (0) when one is wrong.
+row() { report "$1" "$2" zelkit peer "${3:--}" "${4:-}"; }
+answers() { awk '{ for (k = 1; k <= NF; k++) if ($k <= 0) bad = 1 } END { exit bad }' "$1" &&
+  echo "checked: every answer on both sides" || echo "DIFFERS: a side read a wrong answer"; }
 if wanted forms; then
 if have_debian python3-mechanize; then
   : >"$work/forms"
@@ -384,23 +390,37 @@ if have_debian python3-mechanize; then
     lite=$(awk -F'= ' '/^lite, new browser per site/ { print $2 + 0 }' "$work/browser.txt")
     mech=$(awk -F'= ' '/^mechanize:/ { print $2 + 0 }' "$work/browser.txt")
     web=$(awk -F'= ' '/^webengine, new browser per site/ { print $2 + 0 }' "$work/browser.txt")
-    echo "$lite $mech ${web:-0}" >>"$work/forms"
+    kept=$(awk -F'= ' '/^webengine: / { print $2 + 0 }' "$work/browser.txt")
+    echo "${lite:-0} ${mech:-0} ${web:-0} ${kept:-0}" >>"$work/forms"
   done
-  awk '{ print $1, $2 }' "$work/forms" | row "forms, lite vs mechanize (sites/s)" site/s
+  awk '{ print $1, $2 }' "$work/forms" >"$work/lite"
+  row "forms, lite vs mechanize (sites/s)" site/s - "$(counted "$(answers "$work/lite")")" <"$work/lite"
 else
   skip "forms, lite" "python3-mechanize cannot be installed"
 fi
 if have_debian chromium && have_npm "$here/peers/forms"; then
-  if [[ -s $work/forms ]] && awk '$3 > 0 { found = 1 } END { exit !found }' "$work/forms"; then
-    for mode in page evaluate; do
-      : >"$work/pw"
-      for i in $(seq "$rounds"); do
-        s=$(node "$here/peers/forms/forms_playwright.js" "$mode" 20 2>/dev/null || echo 0)
-        web=$(sed -n "${i}p" "$work/forms" | awk '{ print $3 }')
-        awk -v s="$s" -v w="$web" 'BEGIN { print w, (s > 0 ? 20 / s : 0) }' >>"$work/pw"
+  if [[ -s $work/forms ]] && awk '$3 > 0 && $4 > 0 { found = 1 } END { exit !found }' "$work/forms"; then
+    # Round by round, each Playwright mode beside the same round of bench_browser: a new
+    # browser a site (20 sites) and one page kept (50 sites, as bench_browser's kept browser).
+    : >"$work/pw"
+    for i in $(seq "$rounds"); do
+      line=$(sed -n "${i}p" "$work/forms")
+      for mode in page evaluate reuse-page reuse-evaluate; do
+        n=20
+        [[ $mode == reuse-* ]] && n=50
+        s=$("${pin[@]}" node "$here/peers/forms/forms_playwright.js" "$mode" "$n" 2>/dev/null || echo 0)
+        line+=" $(awk -v s="$s" -v n="$n" 'BEGIN { print (s > 0 ? n / s : 0) }')"
       done
-      row "forms, webengine vs Playwright ($mode) (sites/s)" site/s <"$work/pw"
+      echo "$line" >>"$work/pw"
     done
+    # Columns: lite mechanize web-new web-kept pw-page pw-evaluate pw-kept-page pw-kept-evaluate.
+    check=$(counted "$(answers "$work/pw")")
+    awk '{ print $3, $5 }' "$work/pw" | row "forms, webengine vs Playwright, new (page)" site/s - "$check"
+    awk '{ print $3, $6 }' "$work/pw" | row "forms, webengine vs Playwright, new (evaluate)" site/s - "$check"
+    awk '{ print $4, $7 }' "$work/pw" | row "forms, webengine vs Playwright, kept (page)" site/s - "$check"
+    awk '{ print $4, $8 }' "$work/pw" | row "forms, webengine vs Playwright, kept (evaluate)" site/s - "$check"
+    awk '{ m = $5; for (k = 6; k <= 8; k++) if ($k > m) m = $k; print $4, m }' "$work/pw" |
+      row "forms, webengine kept vs Playwright's fastest" site/s ">= 1.5" "$check"
   else
     skip "forms, webengine" "the webengine engine cannot run here"
   fi
@@ -409,5 +429,6 @@ else
 fi
 fi
 
+[[ -e $work/differs ]] && failed=1
 echo "load $(cut -d' ' -f1-3 /proc/loadavg) at the end$( ((failed)) && echo "; a row's outputs DIFFER")"
 exit "$failed"

@@ -1,15 +1,19 @@
 #include "sample_search_site.h"
 
-#include <httplib.h>
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
-#include <atomic>
 #include <stdexcept>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "cli.h"
+#include "sample_site_server.h"
 
 namespace zelkit::cli {
 
@@ -54,7 +58,6 @@ const char* const kDescriptions[] = {
     "{T} visits teach you which herbs you really use in the kitchen.",
 };
 constexpr int kPerPage = 10;
-constexpr size_t kMostBytes = size_t(1) << 20;  // the longest request body the site reads
 constexpr int kDescriptionCount = int(sizeof kDescriptions / sizeof kDescriptions[0]);
 
 // The topic of a query: the words of the first quoted part, else the whole query,
@@ -69,108 +72,73 @@ QString topicOf(const QString& query) {
     return q.isEmpty() ? QString("garden") : q;
 }
 
-void answer(httplib::Response& response, int status, const QByteArray& body) {
-    response.status = status;
-    response.set_content(body.toStdString(), "text/html; charset=utf-8");
-}
-
-bool isNumber(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // The form of a POST as it was sent, '+' a space.
 QUrlQuery formOf(const std::string& body) {
     return QUrlQuery(QString::fromLatin1(body.data(), qsizetype(body.size())).replace('+', "%20"));
 }
 
+// The server's library, opened once: the folder it is installed in, from the program's.
+StartSampleSite startFunction() {
+    static const auto start = []() -> std::pair<StartSampleSite, QString> {
+        char self[PATH_MAX];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0) return {nullptr, QStringLiteral("the program's own path is not known")};
+        self[n] = 0;
+        const QString file = QFileInfo(QFile::decodeName(self)).absolutePath() +
+                             QStringLiteral("/" ZK_SAMPLE_SITE_FOLDER "/libzelkit_sample_site.so");
+        void* lib = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+        const char* error = lib ? nullptr : ::dlerror();
+        if (!lib) return {nullptr, file + QStringLiteral(": ") + QString::fromLocal8Bit(error)};
+        const auto found = reinterpret_cast<StartSampleSite>(::dlsym(lib, kStartSampleSite));
+        if (!found) return {nullptr, file + QStringLiteral(" has no ") + kStartSampleSite};
+        return {found, {}};
+    }();
+    if (!start.first)
+        throw std::runtime_error(("sample site: " + start.second).toLocal8Bit().toStdString());
+    return start.first;
+}
+
 }  // namespace
 
 struct SampleSearchSite::Private {
-    httplib::Server server;
-    int port = 0;
-    std::atomic<int> requests{0};
-    std::thread thread;
+    std::unique_ptr<SampleSiteServer> server;
 };
 
 SampleSearchSite::SampleSearchSite() : d(std::make_unique<Private>()) {
-    httplib::Server& s = d->server;
-    // One request a connection, as a small site that closes after each answer; no request of
-    // the demo comes near a megabyte.
-    s.set_keep_alive_max_count(1);
-    s.set_payload_max_length(kMostBytes);
-    // A body announced too large is refused before the client sends it, where it asks first.
-    s.set_expect_100_continue_handler([](const httplib::Request& rq, httplib::Response& response) {
-        const std::string length = rq.get_header_value("Content-Length");
-        if (isNumber(length) && (length.size() > 7 || std::stoul(length) > kMostBytes)) {
-            response.status = 413;
-            return 413;
-        }
-        return 100;
-    });
-    // Only GET, and POST to /register, are answered; a length that is no number is refused
-    // (cpp-httplib would read it as 0).
-    s.set_pre_routing_handler([](const httplib::Request& rq, httplib::Response& response) {
-        if (rq.has_header("Content-Length")) {
-            if (!isNumber(rq.get_header_value("Content-Length"))) {
-                answer(response, 400, {});
-                return httplib::Server::HandlerResponse::Handled;
-            }
-        }
-        if (rq.method == "GET" || (rq.method == "POST" && rq.path == "/register"))
-            return httplib::Server::HandlerResponse::Unhandled;
-        answer(response, 405, {});
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    s.Get("/search", [](const httplib::Request& rq, httplib::Response& response) {
-        // The query's values arrive decoded, '+' as a space.
-        const QString q = QString::fromStdString(rq.get_param_value("q"));
+    SampleSiteRoutes routes;
+    routes.search = [](const QString& q, const QString& start) {
         // Result offsets 1, 11, 21, ... begin the pages after the first.
-        const int start = QString::fromStdString(rq.get_param_value("start")).toInt();
-        const int page = start > 0 ? start / kPerPage : 0;
-        answer(response, 200, resultPage(q, page).toUtf8());
-    });
-    s.Get("/signup.html", [](const httplib::Request&, httplib::Response& response) {
-        answer(response, 200, exampleFile("batch/signup.html"));
-    });
+        const int offset = start.toInt();
+        return resultPage(q, offset > 0 ? offset / kPerPage : 0).toUtf8();
+    };
+    routes.signup = [] { return QByteArray(exampleFile("batch/signup.html")); };
     // The sign-up answer: a welcome for a user who accepted the rules.
-    s.Post("/register", [](const httplib::Request& rq, httplib::Response& response) {
-        const QUrlQuery form = formOf(rq.body);
+    routes.welcome = [](const std::string& body) {
+        const QUrlQuery form = formOf(body);
         const QString user = form.queryItemValue("user", QUrl::FullyDecoded).toHtmlEscaped();
         const bool accepted = form.queryItemValue("terms") == "yes";
-        answer(response, 200,
-               ("<html><body><p>" +
+        return ("<html><body><p>" +
                 (accepted ? "Welcome, <b>" + user + "</b>!" : QString("Sorry, <b>no</b>.")) +
                 "</p></body></html>")
-                   .toUtf8());
-    });
-    s.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.status == 404) answer(response, 404, "<h1>404 Not Found</h1>");
-    });
-    s.set_logger([this](const httplib::Request&, const httplib::Response&) { ++d->requests; });
-
-    d->port = s.bind_to_any_port("127.0.0.1");
-    if (d->port <= 0) throw std::runtime_error("sample site: cannot listen on 127.0.0.1");
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
-    // Binding already listens, so nothing sent meanwhile is lost; stop() reaches the loop only
-    // once it runs.
-    while (!s.is_running()) std::this_thread::yield();
+            .toUtf8();
+    };
+    QString error;
+    d->server.reset(startFunction()(routes, &error));
+    if (!d->server) throw std::runtime_error(("sample site: " + error).toLocal8Bit().toStdString());
 }
 
-SampleSearchSite::~SampleSearchSite() {
-    d->server.stop();
-    d->thread.join();
-}
+SampleSearchSite::~SampleSearchSite() = default;
 
 int SampleSearchSite::port() const {
-    return d->port;
+    return d->server->port();
 }
 
 QString SampleSearchSite::address() const {
-    return QString("127.0.0.1:%1").arg(d->port);
+    return QString("127.0.0.1:%1").arg(port());
 }
 
 int SampleSearchSite::requests() const {
-    return d->requests;
+    return d->server->requests();
 }
 
 QString SampleSearchSite::resultPage(const QString& query, int page) {

@@ -11,7 +11,8 @@ namespace zelkit::cli {
 // description in <p class="snippet">...</p>) for result offset N (pages begin
 // at offsets 1, 11, 21, ...); GET /signup.html answers the example sign-up form
 // (examples/batch/signup.html) and POST /register welcomes the user who accepted
-// the rules. It serves from its own thread until destroyed.
+// the rules. It serves from its own thread until destroyed. Its HTTP server is in the library
+// libzelkit_sample_site (sample_site_server.h), opened the first time a site starts.
 class SampleSearchSite {
   public:
     // Listens on a free port of 127.0.0.1; raises std::runtime_error when it cannot.
