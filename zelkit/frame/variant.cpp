@@ -1,6 +1,7 @@
 #include <zelkit/frame/variant.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <zelkit/frame/error.h>
 
@@ -38,7 +39,26 @@ bool variantIsTrue(const QVariant& v) {
     return t.compare("True", Qt::CaseInsensitive) == 0 || t == "-1";
 }
 
+namespace {
+template <class T>
+T held(const QVariant& v) {
+    return *static_cast<const T*>(v.constData());
+}
+}  // namespace
+
 double variantToNumber(const QVariant& v) {
+    // The types controls keep their numbers in, read without Qt's conversion (numbers are never
+    // null).
+    switch (v.typeId()) {
+        case QMetaType::LongLong:
+            return double(held<qlonglong>(v));
+        case QMetaType::Int:
+            return held<int>(v);
+        case QMetaType::Double:
+            return held<double>(v);
+        default:
+            break;
+    }
     if (!v.isValid() || v.isNull()) return 0;
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
     if (isNumeric(v)) return v.toDouble();
@@ -53,6 +73,11 @@ double variantToNumber(const QVariant& v) {
 }
 
 qint64 variantToInteger(const QVariant& v) {
+    // An integer that a double holds exactly is itself, as it is through the double.
+    constexpr qlonglong kExact = qlonglong(1) << 53;
+    if (v.typeId() == QMetaType::LongLong && std::llabs(held<qlonglong>(v)) <= kExact)
+        return held<qlonglong>(v);
+    if (v.typeId() == QMetaType::Int) return held<int>(v);
     const double d = variantToNumber(v);
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18) throw Error(ErrorCode::Overflow);
     return qint64(std::nearbyint(d));  // halves to even, as the platform rounds
