@@ -181,7 +181,7 @@ bool FtpSession::connect(const FtpLogin& login) {
     if (!login.caFile.isEmpty()) libcurl::easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     // The file goes out 256 KB at a time, as downloads are read: every block costs a read, a
     // send and two polls. Over loopback 16 KB blocks cost a 200 MB upload about 50 ms more
-    // processor time than 256 KB ones (64 KB, curl's size, about 5 ms more) in the same time.
+    // processor time than 256 KB ones (64 KB, curl's size, a few ms more) in the same time.
     libcurl::easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     // Every command names the full path; the server's current folder is never changed.
     libcurl::easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
