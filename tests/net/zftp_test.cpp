@@ -121,10 +121,11 @@ TEST_F(FtpTest, BinaryUploadStoresTheExactBytesUnderTheFullPath) {
     EXPECT_EQ(server.root().read("public_html/up load.bin"), allBytes());
 }
 
-// The file goes out in 16 KB blocks: a file of several, the last one short, arrives byte for byte.
+// The file goes out in 256 KB blocks: a file of several, the last one short, arrives byte for
+// byte.
 TEST_F(FtpTest, UploadOfManyBlocksArrivesWhole) {
     QByteArray bytes;
-    for (quint32 i = 0; bytes.size() < 5 * 16384 + 7; ++i)
+    for (quint32 i = 0; bytes.size() < 5 * 262144 + 7; ++i)
         bytes += QByteArray::number(i * 2654435761u) + char(i);
     ftp.setftp_local_filename(local.write("big.bin", bytes));
     ftp.setftp_remote_filename("/big.bin");

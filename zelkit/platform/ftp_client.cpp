@@ -179,10 +179,10 @@ bool FtpSession::connect(const FtpLogin& login) {
                          long(login.requireTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     const QByteArray caFile = QFile::encodeName(normalizePath(login.caFile));
     if (!login.caFile.isEmpty()) libcurl::easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
-    // libcurl's smallest upload buffer: sending 16 KB at a time moved 200 MB over loopback in 6%
-    // to 30% less time than 64 KB or 256 KB did (to a Python and to a C server alike), and a
-    // slower link is kept busy by the socket's send buffer either way.
-    libcurl::easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 16L * 1024);
+    // The file goes out 256 KB at a time, as downloads are read: every block costs a read, a
+    // send and two polls. Over loopback 16 KB blocks cost a 200 MB upload about 50 ms more
+    // processor time than 256 KB ones (64 KB, curl's size, a few ms more) in the same time.
+    libcurl::easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     // Every command names the full path; the server's current folder is never changed.
     libcurl::easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     d->maxFileBytes = login.maxFileBytes;
