@@ -123,7 +123,7 @@ counted() { [[ $1 == DIFFERS* ]] && : >"$work/differs"; echo "$1"; }
 # each side's last output in $work/TAG.z and $work/TAG.p. One untimed run of each goes first:
 # this machine pages out what has not been used for a while, and the first run after would time
 # reading it back. With BEFORE (another build's zelkit), the Zelkit command also runs with that
-# tool in its place, in the same rounds.
+# tool in its place, in the same rounds. A command set in PREPARE runs, untimed, before every round.
 pair() {
   local tag=$1 z=() p=() b=() ra rb rc=""
   shift
@@ -134,11 +134,13 @@ pair() {
   done
   shift
   p=("$@")
+  [[ -n ${PREPARE:-} ]] && eval "$PREPARE"
   measure "$work/$tag.z" "${z[@]}" >/dev/null
   measure "$work/$tag.p" "${p[@]}" >/dev/null
   [[ -n ${BEFORE:-} ]] && measure /dev/null "${b[@]}" >/dev/null
   : >"$work/$tag"
   for ((i = 0; i < rounds; ++i)); do
+    [[ -n ${PREPARE:-} ]] && eval "$PREPARE"
     if ((i % 2 == 0)); then
       ra=$(measure "$work/$tag.z" "${z[@]}"); rb=$(measure "$work/$tag.p" "${p[@]}")
     else
@@ -359,7 +361,10 @@ if have_debian curl python3-pyftpdlib; then
   ftp_port=$(port_from_log "$work/ftp.log" '127\.0\.0\.1:[0-9]+')
   printf 'bench-pass\n' >"$work/password"
   chmod 600 "$work/password"
-  pair put "$tool" ftp put --host 127.0.0.1 --port "$ftp_port" --user bench \
+  # Each upload goes to a name the server does not hold yet, as the first upload of a file does:
+  # replacing the last round's 200 MB file would time the server's file system freeing it (and,
+  # for a rename over it, writing the new one out first), not the client.
+  PREPARE='rm -f "$work/served/up_zk.txt" "$work/served/up_curl.txt"' pair put "$tool" ftp put --host 127.0.0.1 --port "$ftp_port" --user bench \
     --password-file "$work/password" --local "$work/served/big.txt" --remote /up_zk.txt \
     -- curl -sS --user bench:bench-pass -T "$work/served/big.txt" "ftp://127.0.0.1:$ftp_port/up_curl.txt"
   check=$(counted "$(same "$work/served/up_zk.txt" "$work/served/up_curl.txt" "curl's upload")")
