@@ -33,7 +33,7 @@ class ZELKIT_EXPORT zHTTP : public Component {
     /// GetHTML with `sOptHeaders` as the user agent and default values for the other headers;
     /// does nothing for an empty address.
     void GetHTMLBasic(const QString& sUrl, const QString& sOptProxy, const QString& sOptHeaders);
-    /// The outcome of the last GetHTML, as a string.
+    /// The outcome of the last GetHTML, as a string (after WriteHTML: "" or why it failed).
     QVariant RetrievedHTML() const;
     /// Fetches the page; each empty header value is replaced by its default, and "Content-Opt"
     /// is sent only when given.
