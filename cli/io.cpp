@@ -138,7 +138,7 @@ class DescriptorOutput::Buffer : public std::streambuf {
 };
 
 DescriptorOutput::DescriptorOutput(int fd)
-    : std::ostream(nullptr), buffer_(std::make_unique<Buffer>(fd)) {
+    : std::ostream(nullptr), buffer_(std::make_unique<Buffer>(fd)), fd_(fd) {
     rdbuf(buffer_.get());
 }
 

@@ -44,10 +44,13 @@ class DescriptorOutput : public std::ostream {
     ~DescriptorOutput() override;
     // The errno of the first write that failed, 0 while none did.
     int error() const;
+    // The descriptor written (after a flush, a writer of its own may use it).
+    int descriptor() const { return fd_; }
 
   private:
     class Buffer;
     std::unique_ptr<Buffer> buffer_;
+    int fd_;
 };
 
 // Flushes what a command wrote to `out`; "" when every byte was taken, else why not (the

@@ -1,5 +1,8 @@
 // The browsers (lite and webengine), page fetches, FTP transfers and harvesting.
+#include <unistd.h>
+
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <memory>
 
@@ -198,6 +201,41 @@ std::string fetch(const std::string& url, double timeout, const std::string& use
     return ss(page);
 }
 
+// The page at `url` written as text, in the file code page, to a file object or descriptor
+// from where it stands; on a failure none of the page stays there.
+void fetchTo(const std::string& url, const py::object& file, double timeout,
+             const std::string& user_agent, const std::optional<py::function>& progress) {
+    const bool descriptor = py::isinstance<py::int_>(file);
+    if (!descriptor) file.attr("flush")();
+    const int fd = descriptor ? file.cast<int>() : file.attr("fileno")().cast<int>();
+    QFile device;
+    if (!device.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::DontCloseHandle))
+        throw zelkit::Error(ErrorCode::PathFileAccess,
+                            QStringLiteral("cannot write the page: ") + device.errorString());
+    ProgressWatch watch(progress);
+    platform::TransferWatchScope scope(watch);
+    zHTTP http;
+    http.InitProperties();
+    http.setWaitLimitMs(int(timeout * 1000));
+    const bool written = withoutGil(
+        [&] { return http.WriteHTML(device, qs(url), {}, qs(user_agent), {}, {}, {}, {}); });
+    const bool deviceFailed = device.error() != QFileDevice::NoError;
+    const QString why = device.errorString();
+    device.close();
+    // A file object goes on where the page ends.
+    if (!descriptor && file.attr("seekable")().cast<bool>())
+        file.attr("seek")(::lseek(fd, 0, SEEK_CUR));
+    if (written) return;
+    if (deviceFailed)
+        throw zelkit::Error(ErrorCode::PathFileAccess,
+                            QStringLiteral("cannot write the page: ") + why);
+    const QString outcome = http.RetrievedHTML().toString();
+    if (outcome == u"TIMEOUT")
+        throw zelkit::Error(ErrorCode::PathFileAccess, QStringLiteral("timed out: ") + qs(url));
+    throw zelkit::Error(ErrorCode::PathFileAccess, outcome + QStringLiteral(": ") + qs(url));
+}
+
 // One FTP operation; `progress(done, total)` follows the bytes moved.
 std::string ftp(const std::string& op, const std::string& host, int port, const std::string& user,
                 const std::string& password, const std::string& remote,
@@ -309,6 +347,13 @@ raises zelkit.Error. Use it as a context manager, or call close(), to free the e
           py::arg("user_agent") = "", py::arg("progress") = py::none(),
           "The page at `url` as text (HTTP GET, decoded by its character set); "
           "`progress(done, total)` follows the bytes received (total 0 when unknown).");
+    m.def("fetch_to", &fetchTo, py::arg("url"), py::arg("file"), py::kw_only(),
+          py::arg("timeout") = 20.0, py::arg("user_agent") = "", py::arg("progress") = py::none(),
+          "Writes the page at `url` as text in the file code page to `file` (a binary file "
+          "object or a descriptor) from where it stands, without holding it: a UTF-8 page as "
+          "its bytes arrive. On a failure none of the page stays in a regular file; a pipe gets "
+          "the page in one write once complete. `progress(done, total)` follows the bytes "
+          "received.");
     m.def(
         "ftp_get",
         [](const std::string& host, const std::string& remote, const std::filesystem::path& local,

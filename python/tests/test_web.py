@@ -41,6 +41,18 @@ def test_browser_errors_are_library_errors(site):
         zelkit.Browser("nosuch-engine")
 
 
+def test_fetch_to_writes_the_pages_text_from_where_the_file_stands(site, tmp_path):
+    text = zelkit.fetch(site.base + "/signup.html")
+    path = tmp_path / "page.html"
+    with open(path, "wb") as f:
+        f.write(b"kept\n")
+        zelkit.fetch_to(site.base + "/signup.html", f)
+        f.write(b"end")
+        with pytest.raises(zelkit.Error):
+            zelkit.fetch_to("http://127.0.0.1:1/closed", f)
+    assert path.read_bytes() == b"kept\n" + text.encode("utf-8") + b"end"
+
+
 def test_fetch_and_harvest(site, engine_file):
     seen = []
     page = zelkit.fetch(site.base + "/signup.html", progress=lambda d, t: seen.append((d, t)))

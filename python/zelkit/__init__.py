@@ -31,6 +31,7 @@ from ._zelkit import (  # noqa: F401
     engines,
     extract,
     fetch,
+    fetch_to,
     ftp_delete,
     ftp_get,
     ftp_put,

@@ -1,6 +1,6 @@
 """Zelkit for Python: the library's controls with Python's names and types."""
 from os import PathLike
-from typing import Any, Callable, Dict, Iterator, List, Optional, Sequence, Union
+from typing import Any, BinaryIO, Callable, Dict, Iterator, List, Optional, Sequence, Union
 
 _Path = Union[str, PathLike[str]]
 Record = Dict[str, Any]
@@ -114,6 +114,11 @@ def fetch(url: str, *, timeout: float = 20.0, user_agent: str = "",
           progress: Optional[Callable[[int, int], None]] = None) -> str:
     """The page at `url` as text, decoded by its character set; `progress(done, total)`
     follows the bytes received (total 0 when unknown)."""
+def fetch_to(url: str, file: Union[BinaryIO, int], *, timeout: float = 20.0,
+             user_agent: str = "",
+             progress: Optional[Callable[[int, int], None]] = None) -> None:
+    """Writes the page at `url` as text, in the file code page, to `file` (a binary file object
+    or a descriptor) from where it stands; on a failure none of the page stays in the file."""
 def ftp_get(host: str, remote: str, local: _Path, *, port: int = 21, user: str = "anonymous",
             password: str = "", ascii: bool = False, tls: bool = False,
             progress: Optional[Callable[[int, int], None]] = None) -> str:

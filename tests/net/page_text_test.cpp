@@ -11,7 +11,7 @@ namespace {
 QString inPieces(const QByteArray& body, const zelkit::platform::HttpHeaders& headers,
                  qsizetype piece) {
     zelkit::PageText text;
-    text.start(headers, piece == 1 ? qint64(body.size()) : -1);
+    text.start(headers, piece == 1 ? qint64(body.size()) : -1, 200);
     for (qsizetype at = 0; at < body.size(); at += piece)
         text.take(body.constData() + at, size_t(std::min(piece, body.size() - at)));
     return text.finish();

@@ -2,16 +2,18 @@
 
 namespace zelkit {
 
-void PageText::start(const platform::HttpHeaders& headers, qint64 announcedBytes) {
-    prefault_.wait();
-    QByteArray encoding;
-    // The first Content-Type that names a known charset.
+QByteArray encodingOfHeaders(const platform::HttpHeaders& headers) {
     for (const auto& [name, value] : headers) {
         if (name.compare("Content-Type", Qt::CaseInsensitive) != 0) continue;
-        encoding = platform::encodingOfContentType(value);
-        if (!encoding.isEmpty()) break;
+        QByteArray encoding = platform::encodingOfContentType(value);
+        if (!encoding.isEmpty()) return encoding;
     }
-    decoder_.emplace(encoding);
+    return {};
+}
+
+void PageText::start(const platform::HttpHeaders& headers, qint64 announcedBytes, long) {
+    prefault_.wait();
+    decoder_.emplace(encodingOfHeaders(headers));
     // Room for a text as long as the bytes; pages of memory not written are never taken.
     if (announcedBytes > 0 && announcedBytes < (qint64(1) << 31))
         prefault_.start(decoder_->reserve(announcedBytes), size_t(announcedBytes) * sizeof(QChar));

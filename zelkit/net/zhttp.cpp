@@ -1,8 +1,10 @@
 #include <zelkit/net/zhttp.h>
 
 #include <zelkit/frame/error.h>
+#include <zelkit/net/page_output_p.h>
 #include <zelkit/net/page_text_p.h>
 #include <zelkit/platform/http_client_p.h>
+#include <zelkit/platform/libcurl_p.h>
 
 namespace zelkit {
 
@@ -22,6 +24,48 @@ const char* const kCharset = "ISO-8859-1,utf-8;q=0.7,*;q=0.7";
 
 QByteArray orDefault(const QString& value, const char* fallback) {
     return value.isEmpty() ? QByteArray(fallback) : value.toUtf8();
+}
+
+// "ERROR <number> - <libcurl's message>"; libcurl's plain message only, never the address or
+// proxy credentials.
+QString curlFailure(int code, const QString& message) {
+    return "ERROR " + QString::number(code) + " - " + message;
+}
+
+QString curlFailure(CURLcode code) {
+    return curlFailure(int(code), QString::fromUtf8(platform::libcurl::easy_strerror(code)));
+}
+
+// The GET of a page; each empty header value is replaced by its default.
+platform::HttpRequest pageRequest(bool useProxy, int waitLimitMs, const QString& sUrl,
+                                  const QString& sOptProxy, const QString& sOptHeader_UserAgent,
+                                  const QString& sOptHeader_Accept,
+                                  const QString& sOptHeader_Language,
+                                  const QString& sOptHeader_Charset,
+                                  const QString& sOptHeader_ContentOpt) {
+    platform::HttpRequest request;
+    request.url = sUrl;
+    // The proxy serves http:// addresses only (the client leaves https:// ones direct).
+    if (!sOptProxy.isEmpty() && useProxy) request.proxy = sOptProxy;
+    request.headers = {
+        {"User-Agent", orDefault(sOptHeader_UserAgent, kUserAgent)},
+        {"Accept", orDefault(sOptHeader_Accept, kAccept)},
+        {"Language", orDefault(sOptHeader_Language, kLanguage)},
+        {"Charset", orDefault(sOptHeader_Charset, kCharset)},
+    };
+    if (!sOptHeader_ContentOpt.isEmpty())
+        request.headers.emplace_back("Content-Opt", sOptHeader_ContentOpt.toUtf8());
+    // One limit for the whole exchange, connecting included.
+    request.connectTimeoutMs = waitLimitMs;
+    request.totalTimeoutMs = waitLimitMs;
+    return request;
+}
+
+// What RetrievedHTML gives for a transfer that brought no page; "" when it did.
+QString failureOf(const platform::HttpResponse& response) {
+    if (response.curlCode == kCurlTimedOut) return QStringLiteral("TIMEOUT");
+    if (!response.ok()) return curlFailure(response.curlCode, response.curlError);
+    return {};
 }
 
 }  // namespace
@@ -72,35 +116,36 @@ void zHTTP::GetHTML(const QString& sUrl, const QString& sOptProxy,
                     const QString& sOptHeader_Language, const QString& sOptHeader_Charset,
                     const QString& sOptHeader_ContentOpt) {
     d->retrieved.clear();
-
-    platform::HttpRequest request;
-    request.url = sUrl;
-    // The proxy serves http:// addresses only (the client leaves https:// ones direct).
-    if (!sOptProxy.isEmpty() && d->useProxy) request.proxy = sOptProxy;
-    request.headers = {
-        {"User-Agent", orDefault(sOptHeader_UserAgent, kUserAgent)},
-        {"Accept", orDefault(sOptHeader_Accept, kAccept)},
-        {"Language", orDefault(sOptHeader_Language, kLanguage)},
-        {"Charset", orDefault(sOptHeader_Charset, kCharset)},
-    };
-    if (!sOptHeader_ContentOpt.isEmpty())
-        request.headers.emplace_back("Content-Opt", sOptHeader_ContentOpt.toUtf8());
-    // One limit for the whole exchange, connecting included.
-    request.connectTimeoutMs = d->waitLimitMs;
-    request.totalTimeoutMs = d->waitLimitMs;
-
+    platform::HttpRequest request = pageRequest(
+        d->useProxy, d->waitLimitMs, sUrl, sOptProxy, sOptHeader_UserAgent, sOptHeader_Accept,
+        sOptHeader_Language, sOptHeader_Charset, sOptHeader_ContentOpt);
     // The text is made as the body arrives, so the page's bytes are never held whole.
     PageText text;
     request.bodySink = &text;
     const platform::HttpResponse response = platform::httpRequest(request);
-    if (response.curlCode == kCurlTimedOut) {
-        d->retrieved = "TIMEOUT";
-    } else if (!response.ok()) {
-        // libcurl's plain message only: never the address or proxy credentials.
-        d->retrieved = "ERROR " + QString::number(response.curlCode) + " - " + response.curlError;
-    } else {
-        d->retrieved = text.finish();
-    }
+    d->retrieved = failureOf(response);
+    if (d->retrieved.isEmpty()) d->retrieved = text.finish();
+}
+
+bool zHTTP::WriteHTML(QIODevice& device, const QString& sUrl, const QString& sOptProxy,
+                      const QString& sOptHeader_UserAgent, const QString& sOptHeader_Accept,
+                      const QString& sOptHeader_Language, const QString& sOptHeader_Charset,
+                      const QString& sOptHeader_ContentOpt, bool refuseErrorStatus) {
+    d->retrieved.clear();
+    platform::HttpRequest request = pageRequest(
+        d->useProxy, d->waitLimitMs, sUrl, sOptProxy, sOptHeader_UserAgent, sOptHeader_Accept,
+        sOptHeader_Language, sOptHeader_Charset, sOptHeader_ContentOpt);
+    PageOutput output(device, refuseErrorStatus);
+    request.bodySink = &output;
+    const platform::HttpResponse response = platform::httpRequest(request);
+    QString outcome = failureOf(response);
+    if (outcome.isEmpty() && refuseErrorStatus && response.status >= 400)
+        outcome = curlFailure(CURLE_HTTP_RETURNED_ERROR);
+    if (outcome.isEmpty() && !output.finish()) outcome = curlFailure(CURLE_WRITE_ERROR);
+    if (outcome.isEmpty()) return true;
+    output.undo();
+    d->retrieved = outcome;
+    return false;
 }
 
 }  // namespace zelkit

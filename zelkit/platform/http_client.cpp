@@ -108,9 +108,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
             t->bodyStarted = true;
             curl_off_t announced = -1;
             libcurl::easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-            sink->start(t->response->headers, qint64(announced));
+            long status = 0;
+            libcurl::easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            sink->start(t->response->headers, qint64(announced), status);
         }
         sink->take(data, n);
+        if (sink->failed()) {
+            t->writeFailed = true;
+            return 0;
+        }
     } else {
         t->response->body.append(data, qsizetype(n));
     }

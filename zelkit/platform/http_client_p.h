@@ -18,10 +18,13 @@ using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 class HttpBodySink {
   public:
     virtual ~HttpBodySink() = default;
-    // A response's body begins (again, after a redirect or an interim answer): its headers
-    // and the length it announced (-1 when none).
-    virtual void start(const HttpHeaders& headers, qint64 announcedBytes) = 0;
+    // A response's body begins (again, after a redirect or an interim answer): its headers,
+    // the length it announced (-1 when none) and its HTTP status.
+    virtual void start(const HttpHeaders& headers, qint64 announcedBytes, long status) = 0;
     virtual void take(const char* data, size_t size) = 0;
+    // True once the sink cannot take more (its output failed): the transfer stops with
+    // libcurl's write error (23).
+    virtual bool failed() const { return false; }
 };
 
 // One HTTP(S) request, sent synchronously by httpRequest().

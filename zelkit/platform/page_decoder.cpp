@@ -101,7 +101,8 @@ std::optional<QStringDecoder> decoderFor(const QByteArray& encoding) {
     return decoder;
 }
 
-// Where the complete UTF-8 sequences of `bytes` end: before a last sequence the bytes cut short.
+}  // namespace
+
 qsizetype completeUtf8(QByteArrayView bytes) {
     const qsizetype n = bytes.size();
     for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
@@ -112,8 +113,6 @@ qsizetype completeUtf8(QByteArrayView bytes) {
     }
     return n;
 }
-
-}  // namespace
 
 QByteArray encodingOfLabel(QByteArrayView label) {
     return labels().value(trimmed(label).toLower());
@@ -166,28 +165,35 @@ void PageDecoder::take(QByteArrayView bytes) {
     }
 }
 
+QByteArray settleEncoding(QByteArrayView head, const QByteArray& encoding, qsizetype* markBytes) {
+    *markBytes = 0;
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        *markBytes = 3;
+        return "utf-8";
+    }
+    if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")) {
+        *markBytes = 2;
+        return head.startsWith("\xFE") ? "utf-16be" : "utf-16le";
+    }
+    if (encoding == "windows-1252" || (!encoding.isEmpty() && decoderFor(encoding)))
+        return encoding;
+    return {};
+}
+
 // Settles the encoding on the body's first bytes (all of them when it is shorter than three).
 void PageDecoder::begin(QByteArrayView head) {
-    QByteArrayView rest = head;
-    if (head.startsWith("\xEF\xBB\xBF")) {
-        encoding_ = "utf-8";
-        rest = head.sliced(3);
-    } else if (head.startsWith("\xFE\xFF")) {
-        encoding_ = "utf-16be";
-        rest = head.sliced(2);
-    } else if (head.startsWith("\xFF\xFE")) {
-        encoding_ = "utf-16le";
-        rest = head.sliced(2);
-    }
+    qsizetype mark = 0;
+    encoding_ = settleEncoding(head, encoding_, &mark);
     if (encoding_ == "windows-1252") {
         mode_ = Mode::Windows1252;
-    } else if (!encoding_.isEmpty() && (named_ = decoderFor(encoding_))) {
+    } else if (!encoding_.isEmpty()) {
+        named_ = decoderFor(encoding_);
         mode_ = Mode::Named;
     } else {
         encoding_ = "utf-8";
         mode_ = Mode::Utf8;
     }
-    take(rest);
+    take(head.sliced(mark));
 }
 
 // Decodes straight onto the end of the text, which grows by doubling.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <optional>
+#include <utility>
 
 namespace zelkit::platform {
 
@@ -15,6 +16,14 @@ QByteArray encodingOfLabel(QByteArrayView label);
 // The encoding the charset parameter of a Content-Type value names ("" when it names none or
 // one unknown).
 QByteArray encodingOfContentType(QByteArrayView contentType);
+
+// The encoding a page is read in, settled on its first three bytes (all of them when it is
+// shorter): that of its byte-order mark, whose length goes to `markBytes`; else `encoding` (a
+// name from encodingOfLabel) when this machine reads it; else "" (no label: the page is UTF-8
+// when all its bytes are valid UTF-8, windows-1252 when they are not).
+QByteArray settleEncoding(QByteArrayView head, const QByteArray& encoding, qsizetype* markBytes);
+// Where the complete UTF-8 sequences of `bytes` end: before a last sequence the bytes cut short.
+qsizetype completeUtf8(QByteArrayView bytes);
 
 // The one decoder of web pages, fed piece by piece as a body arrives so its bytes need not be
 // held whole. A byte-order mark names the encoding first; then `encoding` (a name from
@@ -28,6 +37,9 @@ class PageDecoder {
     void take(QByteArrayView bytes);
     // The text of everything taken.
     QString finish();
+    // Hands over the text decoded so far, for a caller that writes it out piece by piece; only
+    // for a page whose encoding was settled by a mark or a label (settleEncoding gave one).
+    QString takeText() { return std::exchange(text_, QString()); }
     // The encoding the text was read in, once finished.
     const QByteArray& encoding() const { return encoding_; }
 

@@ -42,6 +42,9 @@ class ZELKIT_PRIVATE_EXPORT StagedFile {
     bool commit();
     // Drops the temporary file; the target stays as it was.
     void discard();
+    // The temporary file's descriptor while it is open (-1 otherwise), for a writer of its own;
+    // write() and that writer are not mixed.
+    int descriptor() const { return finished_ ? -1 : fd_; }
     // The system's error number of the last step that failed (errno), 0 when none did.
     int error() const { return error_; }
 
