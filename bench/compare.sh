@@ -34,9 +34,12 @@ pin=(taskset -c "$cores")
 
 work=$(mktemp -d)
 pids=()
+shm=
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$work"
+  [[ -n $shm ]] && rm -rf "$shm"
+  return 0
 }
 trap cleanup EXIT
 failed=0
@@ -120,12 +123,12 @@ counted() { [[ $1 == DIFFERS* ]] && : >"$work/differs"; echo "$1"; }
 
 # pair TAG ZCMD... -- PCMD...: ROUNDS alternated runs of both commands; writes the rounds to
 # $work/TAG ("z-us p-us z-KB p-KB z-cpu p-cpu", then "b-us b-KB b-cpu" with BEFORE) and keeps
-# each side's last output in $work/TAG.z and $work/TAG.p. One untimed run of each goes first:
+# each side's last output in $work/TAG.z and $work/TAG.p (in OUT instead of $work when set). One untimed run of each goes first:
 # this machine pages out what has not been used for a while, and the first run after would time
 # reading it back. With BEFORE (another build's zelkit), the Zelkit command also runs with that
 # tool in its place, in the same rounds. A command set in PREPARE runs, untimed, before every round.
 pair() {
-  local tag=$1 z=() p=() b=() ra rb rc=""
+  local tag=$1 z=() p=() b=() ra rb rc="" out=${OUT:-$work}
   shift
   while [[ $1 != -- ]]; do
     z+=("$1")
@@ -135,16 +138,16 @@ pair() {
   shift
   p=("$@")
   [[ -n ${PREPARE:-} ]] && eval "$PREPARE"
-  measure "$work/$tag.z" "${z[@]}" >/dev/null
-  measure "$work/$tag.p" "${p[@]}" >/dev/null
+  measure "$out/$tag.z" "${z[@]}" >/dev/null
+  measure "$out/$tag.p" "${p[@]}" >/dev/null
   [[ -n ${BEFORE:-} ]] && measure /dev/null "${b[@]}" >/dev/null
   : >"$work/$tag"
   for ((i = 0; i < rounds; ++i)); do
     [[ -n ${PREPARE:-} ]] && eval "$PREPARE"
     if ((i % 2 == 0)); then
-      ra=$(measure "$work/$tag.z" "${z[@]}"); rb=$(measure "$work/$tag.p" "${p[@]}")
+      ra=$(measure "$out/$tag.z" "${z[@]}"); rb=$(measure "$out/$tag.p" "${p[@]}")
     else
-      rb=$(measure "$work/$tag.p" "${p[@]}"); ra=$(measure "$work/$tag.z" "${z[@]}")
+      rb=$(measure "$out/$tag.p" "${p[@]}"); ra=$(measure "$out/$tag.z" "${z[@]}")
     fi
     [[ -n ${BEFORE:-} ]] && rc=$(measure /dev/null "${b[@]}")
     read -r zt zm zc <<<"$ra"
@@ -332,11 +335,20 @@ port_from_log() {
   return 1
 }
 if have_debian curl python3-pyftpdlib; then
-  mkdir -p "$work/served"
+  # The files of the transfers (served, fetched, uploaded) are kept in memory (tmpfs) where there
+  # is room: on disk the kernel's write-back of 200 MB moves each run by up to a third, on
+  # either side, which would time the disk rather than the clients.
+  xfer=$work
+  if [[ -d /dev/shm ]] && (($(df -Pk /dev/shm | awk 'NR == 2 { print $4 }') > 2 * 1024 * 1024)); then
+    xfer=$(mktemp -d -p /dev/shm zelkit-compare.XXXXXX)
+    shm=$xfer
+  fi
+  echo "transfers: files in $(df -P "$xfer" | awk 'NR == 2 { print $1 }') ($xfer)"
+  mkdir -p "$xfer/served"
   mb=${TRANSFER_MB:-200}
-  head -c $((mb * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$work/served/big.txt"
+  head -c $((mb * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$xfer/served/big.txt"
   cc -O2 -o "$work/loopback_copy" "$here/peers/loopback_copy.c"
-  /usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/served" >"$work/http.log" 2>&1 &
+  /usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$xfer/served" >"$work/http.log" 2>&1 &
   pids+=($!)
   http_port=$(port_from_log "$work/http.log" 'port [0-9]+')
   url="http://127.0.0.1:$http_port/big.txt"
@@ -344,18 +356,18 @@ if have_debian curl python3-pyftpdlib; then
   # goes to the same folder as the others).
   : >"$work/raw"
   for ((i = 0; i < rounds; ++i)); do
-    measure /dev/null "$work/loopback_copy" "$work/served/big.txt" "$work/raw.copy" >>"$work/raw"
+    measure /dev/null "$work/loopback_copy" "$xfer/served/big.txt" "$xfer/raw.copy" >>"$work/raw"
   done
-  cmp -s "$work/served/big.txt" "$work/raw.copy" || { echo "the loopback copy differs" >&2; exit 1; }
-  pair fetch "$tool" fetch "$url" -- curl -sS "$url"
-  check=$(counted "$(same "$work/fetch.z" "$work/fetch.p" "curl's")")
+  cmp -s "$xfer/served/big.txt" "$xfer/raw.copy" || { echo "the loopback copy differs" >&2; exit 1; }
+  OUT=$xfer pair fetch "$tool" fetch "$url" -- curl -sS "$url"
+  check=$(counted "$(same "$xfer/fetch.z" "$xfer/fetch.p" "curl's")")
   times fetch | report "fetch $mb MB page (curl), time" s zelkit curl "<= 1.05" "$check"
   cpus fetch | report "fetch $mb MB page (curl), CPU" s zelkit curl "<= 1.1" "$check"
   peaks fetch | report "fetch $mb MB page (curl), peak memory" MB zelkit curl - "$check"
   paste -d' ' <(awk '{ print $1 }' "$work/fetch") "$work/raw" | awk '{ print $1 / 1e6, $2 / 1e6 }' |
     report "  limit: a raw loopback copy" s zelkit "raw copy" - ""
 
-  /usr/bin/python3 -u -m pyftpdlib -i 127.0.0.1 -p 0 -d "$work/served" -u bench -P bench-pass -w \
+  /usr/bin/python3 -u -m pyftpdlib -i 127.0.0.1 -p 0 -d "$xfer/served" -u bench -P bench-pass -w \
     >"$work/ftp.log" 2>&1 &
   pids+=($!)
   ftp_port=$(port_from_log "$work/ftp.log" '127\.0\.0\.1:[0-9]+')
@@ -364,11 +376,11 @@ if have_debian curl python3-pyftpdlib; then
   # Each upload goes to a name the server does not hold yet, as the first upload of a file does:
   # replacing the last round's 200 MB file would time the server's file system freeing it (and,
   # for a rename over it, writing the new one out first), not the client.
-  PREPARE='rm -f "$work/served/up_zk.txt" "$work/served/up_curl.txt"' pair put "$tool" ftp put --host 127.0.0.1 --port "$ftp_port" --user bench \
-    --password-file "$work/password" --local "$work/served/big.txt" --remote /up_zk.txt \
-    -- curl -sS --user bench:bench-pass -T "$work/served/big.txt" "ftp://127.0.0.1:$ftp_port/up_curl.txt"
-  check=$(counted "$(same "$work/served/up_zk.txt" "$work/served/up_curl.txt" "curl's upload")")
-  cmp -s "$work/served/big.txt" "$work/served/up_curl.txt" || check=$(counted "DIFFERS from the file")
+  PREPARE='rm -f "$xfer/served/up_zk.txt" "$xfer/served/up_curl.txt"' OUT=$xfer pair put "$tool" ftp put --host 127.0.0.1 --port "$ftp_port" --user bench \
+    --password-file "$work/password" --local "$xfer/served/big.txt" --remote /up_zk.txt \
+    -- curl -sS --user bench:bench-pass -T "$xfer/served/big.txt" "ftp://127.0.0.1:$ftp_port/up_curl.txt"
+  check=$(counted "$(same "$xfer/served/up_zk.txt" "$xfer/served/up_curl.txt" "curl's upload")")
+  cmp -s "$xfer/served/big.txt" "$xfer/served/up_curl.txt" || check=$(counted "DIFFERS from the file")
   times put | report "ftp put $mb MB (curl -T), time" s zelkit curl "<= 1.05" "$check"
   cpus put | report "ftp put $mb MB (curl -T), CPU" s zelkit curl "<= 1.1" "$check"
   peaks put | report "ftp put $mb MB (curl -T), peak memory" MB zelkit curl - "$check"

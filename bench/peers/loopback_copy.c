@@ -1,15 +1,18 @@
 // The floor for the transfer rows: FILE copied to OUT through a TCP connection on 127.0.0.1,
-// the sending side a child process using sendfile, the receiving side reading 256 KB at a time
-// and writing to OUT, as a client that stores a download does. No protocol, no parsing.
+// the sending side a child process writing 256 KB at a time as the rows' servers write (sendfile
+// was slower from tmpfs, where the bench keeps these files), the receiving side reading 256 KB
+// at a time and writing to OUT, as a client that stores a download does. No protocol, no parsing. The
+// sender plays the rows' servers, which run on any core: it leaves the cores the bench pins the
+// receiver to.
 //   cc -O2 -o loopback_copy loopback_copy.c && ./loopback_copy FILE OUT
+#define _GNU_SOURCE
 #include <arpa/inet.h>
+#include <sched.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/sendfile.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,12 +36,22 @@ int main(int argc, char** argv) {
     const pid_t sender = fork();
     if (sender < 0) return fail("fork");
     if (sender == 0) {
+        cpu_set_t all;
+        CPU_ZERO(&all);
+        for (long c = 0; c < sysconf(_SC_NPROCESSORS_ONLN) && c < CPU_SETSIZE; ++c) CPU_SET(c, &all);
+        sched_setaffinity(0, sizeof all, &all);
         const int in = open(argv[1], O_RDONLY);
-        struct stat st;
         const int peer = accept(listener, NULL, NULL);
-        if (in < 0 || fstat(in, &st) != 0 || peer < 0) _exit(1);
-        for (off_t at = 0; at < st.st_size;)
-            if (sendfile(peer, in, &at, (size_t)(st.st_size - at)) <= 0) _exit(1);
+        if (in < 0 || peer < 0) _exit(1);
+        static char chunk[256 * 1024];
+        for (ssize_t n; (n = read(in, chunk, sizeof chunk)) != 0;) {
+            if (n < 0) _exit(1);
+            for (ssize_t done = 0; done < n;) {
+                const ssize_t w = write(peer, chunk + done, (size_t)(n - done));
+                if (w <= 0) _exit(1);
+                done += w;
+            }
+        }
         _exit(close(peer) == 0 ? 0 : 1);
     }
     close(listener);
