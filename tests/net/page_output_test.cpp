@@ -144,10 +144,11 @@ TEST(PageOutput, TakesBackWhatItWroteAndRefusesAnErrorStatus) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
     {
         zelkit::PageOutput output(f, false);
-        const QByteArray body = longPage("caf\xC3\xA9 ", 100000);
+        // Written as it arrives, in blocks of 256 KB.
+        const QByteArray body = longPage("caf\xC3\xA9 ", 600000);
         feed(output, body, {}, 4096);
         f.flush();
-        EXPECT_GT(QFileInfo(path).size(), 100000);
+        EXPECT_GT(QFileInfo(path).size(), 256 * 1024);
         output.undo();  // a failed transfer
     }
     {

@@ -19,6 +19,10 @@ bool utf8Out() {
     return platform::fileCodePage() == platform::CodePage::Utf8;
 }
 
+// libcurl hands a body over 16 KB at a time: the file is written in blocks of this size, a
+// sixteenth of the writes.
+constexpr qsizetype kBlock = 256 * 1024;
+
 }  // namespace
 
 PageOutput::PageOutput(QIODevice& device, bool refuseErrorStatus)
@@ -54,6 +58,7 @@ void PageOutput::reset() {
 
 void PageOutput::undo() {
     held_ = QByteArray();
+    pending_.clear();
     if (file_ && written_ > 0) {
         file_->flush();
         file_->resize(start_);
@@ -140,11 +145,21 @@ void PageOutput::write(QByteArrayView bytes) {
         held_ += bytes;
         return;
     }
-    if (device_.write(bytes.data(), bytes.size()) != bytes.size()) {
-        failed_ = true;
+    written_ += bytes.size();
+    if (bytes.size() >= kBlock) {
+        writePending();
+        if (!failed_ && device_.write(bytes.data(), bytes.size()) != bytes.size()) failed_ = true;
         return;
     }
-    written_ += bytes.size();
+    if (pending_.capacity() < kBlock) pending_.reserve(kBlock);
+    pending_ += bytes;
+    if (pending_.size() >= kBlock) writePending();
+}
+
+void PageOutput::writePending() {
+    if (!failed_ && !pending_.isEmpty() && device_.write(pending_) != pending_.size())
+        failed_ = true;
+    pending_.resize(0);  // keeps its room
 }
 
 // Text in the file code page; a surrogate that ends a piece waits for its pair, as the text is
@@ -274,7 +289,8 @@ void PageOutput::becomeWindows1252(QByteArrayView pending) {
 }
 
 bool PageOutput::readBack(QByteArray& bytes) {
-    if (!reader_ || !file_->flush() || !reader_->seek(start_)) return false;
+    writePending();
+    if (failed_ || !reader_ || !file_->flush() || !reader_->seek(start_)) return false;
     bytes.resize(written_);
     return reader_->read(bytes.data(), written_) == written_;
 }
@@ -310,6 +326,7 @@ bool PageOutput::finish() {
         write(platform::encodeForFile(QStringView(&high_, 1)));
         high_ = QChar();
     }
+    if (file_) writePending();
     if (failed_) return false;
     if (!file_) {
         if (!held_.isEmpty() && device_.write(held_) != held_.size()) failed_ = true;

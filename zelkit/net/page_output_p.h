@@ -50,11 +50,13 @@ class PageOutput : public platform::HttpBodySink {
     void takeUnlabelled(QByteArrayView bytes);
     void becomeWindows1252(QByteArrayView pending);
     bool readBack(QByteArray& bytes);
+    void writePending();
 
     QIODevice& device_;
     QFileDevice* file_ = nullptr;  // the device, when it is written as the page arrives
     qint64 start_ = 0;             // where the page begins in the file
-    qint64 written_ = 0;           // bytes of the page in the file
+    qint64 written_ = 0;           // bytes of the page in the file, pending_ included
+    QByteArray pending_;           // what goes to the file next, in blocks
     bool refuse_;
     bool failed_ = false;
     Mode mode_ = Mode::Pending;
