@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A 200 MB transfer on loopback: the curl command-line tool beside the library's HTTP client
-# (`zelkit download`, straight to a file), `zelkit fetch` (zHTTP, which keeps the page as text)
+# (`zelkit download`, straight to a file), `zelkit fetch` (zHTTP, the page written as text as it arrives)
 # and `zelkit ftp get|put` (zFTP), against the same local servers (Python's http.server and
 # pyftpdlib on 127.0.0.1). Each figure is the best of five runs; every copy is checked whole.
 #   bench/bench_transfer.sh [BUILD_DIR] [MEGABYTES]   (defaults: build, 200)
@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$work/served" "$work/out"
 
-# Text, since zHTTP keeps the page as text: base64 lines of random bytes.
+# Text, as fetch writes a page as text: base64 lines of random bytes.
 head -c $((mb * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$work/served/big.txt"
 size=$(stat -c %s "$work/served/big.txt")
 echo "data: $size bytes"
