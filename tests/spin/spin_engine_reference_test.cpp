@@ -91,6 +91,22 @@ TEST(SpinTextReference, GivesWhatThePlainAlgorithmGives) {
     EXPECT_GT(nonEmpty, 1000) << "the generator should make many well-formed templates";
 }
 
+TEST(SpinTextReference, LeavingTheScratchUnreadGivesTheSameVariants) {
+    // zSpinner's hidden boxes are not filled where the plan finishes the text: the draws and
+    // so the variants stay those of the plain algorithm.
+    std::mt19937 gen(20270104);
+    TextModel txtA, txtB;
+    ListModel lstA, lstB;
+    for (int i = 0; i < 3000; ++i) {
+        const QString t = makeTemplate(gen);
+        const uint64_t seed = gen();
+        const QString expected = fromFixedState(seed, [&] { return referenceSpin(t, txtA, lstA); });
+        const QString got =
+            fromFixedState(seed, [&] { return SpinTextScratchUnread(t, txtB, lstB); });
+        ASSERT_EQ(shown(got), shown(expected)) << "template: " << shown(t);
+    }
+}
+
 TEST(SpinTextReference, LargeTemplatesWithinTheLimitGiveThePlainResult) {
     // Thousands of groups, repeated ones, case twins and nested ones, so that
     // many groups share a length and a prefix with the one being replaced.

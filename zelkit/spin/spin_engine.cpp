@@ -39,8 +39,10 @@ struct Scratch {
     QString lines;
     QStringList items;
     bool used = false;
+    bool wanted = true;  // false where nothing reads the storage afterwards
 
     void take(const SpinPlan& plan, int g, const std::vector<int>& order) {
+        if (!wanted) return;
         const bool last = g + 1 == int(plan.groups.size()) && !plan.lastOptions.isEmpty();
         lines = last ? plan.lastLines : plan.bodyLines(g);
         items.clear();
@@ -149,14 +151,14 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
         if (n == 0) {
             // No option: making item 0 current fails. The scratch storage
             // shows the empty shuffle.
-            orderAfterShuffle(0, lastSwaps, order);
+            order.clear();
             scratch.take(plan, g, order);
             out.clear();
             return true;
         }
         firstOptions(plan, g, g + 1, lastSwaps, first.data());
     }
-    if (plan.chosenHere > 0) {
+    if (plan.chosenHere > 0 && scratch.wanted) {
         // The scratch storage shows the last shuffle whole.
         const int g = plan.chosenHere - 1;
         orderAfterShuffle(plan.groups[size_t(g)].optionCount, lastSwaps, order);
@@ -200,9 +202,10 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
     return true;
 }
 
-bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint64& steps,
-             QString& out) {
+bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, bool scratchRead,
+             qint64& steps, QString& out) {
     Scratch scratch;
+    scratch.wanted = scratchRead;
     const bool done = choose(plan, steps, out, scratch);
     scratch.store(txtTemp, lstTemp);
     return done;
@@ -235,7 +238,8 @@ QString spinPasses(QString text, TextModel& txtTemp, ListModel& lstTemp, qint64&
         if (!planned && !t.done() && t.bracesAlternate()) {
             const SpinPlan plan = makeSpinPlan(t.text());
             QString out;
-            if (plan.end != SpinPlan::End::Passes && runPlan(plan, txtTemp, lstTemp, steps, out)) {
+            if (plan.end != SpinPlan::End::Passes &&
+                runPlan(plan, txtTemp, lstTemp, true, steps, out)) {
                 return out;
             }
             planned = true;  // the plan could not read it: the passes finish
@@ -243,25 +247,35 @@ QString spinPasses(QString text, TextModel& txtTemp, ListModel& lstTemp, qint64&
     }
 }
 
-QString spin(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+QString spin(const QString& text, TextModel& txtTemp, ListModel& lstTemp, bool scratchRead) {
     qint64 steps = 0;
     const std::shared_ptr<const SpinPlan> plan = planFor(text);
     QString out;
-    if (runPlan(*plan, txtTemp, lstTemp, steps, out)) return out;
+    if (runPlan(*plan, txtTemp, lstTemp, scratchRead, steps, out)) return out;
     return spinPasses(std::move(out), txtTemp, lstTemp, steps);
 }
 
 }  // namespace
 
-QString SpinText(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+namespace {
+QString spinWithin(const QString& text, TextModel& txtTemp, ListModel& lstTemp, bool scratchRead) {
     try {
-        return resultOnError(QString(), [&] { return spin(text, txtTemp, lstTemp); });
+        return resultOnError(QString(), [&] { return spin(text, txtTemp, lstTemp, scratchRead); });
     } catch (const StepLimitReached&) {
         throw Error(ErrorCode::InvalidArgument,
                     QString("the spin text needs more than %1 steps to spin (some 11000 "
                             "groups): split it into smaller texts")
                         .arg(kSpinStepLimit));
     }
+}
+}  // namespace
+
+QString SpinText(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+    return spinWithin(text, txtTemp, lstTemp, true);
+}
+
+QString SpinTextScratchUnread(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+    return spinWithin(text, txtTemp, lstTemp, false);
 }
 
 }  // namespace zelkit
