@@ -116,29 +116,25 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
     // The groups up to the first without an option, when their work keeps
     // within the limit, draw some thousands of swaps at a time: the same draws
     // in the same order as group by group.
-    int lead = 0;
-    qint64 leadSteps = 0;
-    for (; lead < plan.chosenHere && plan.groups[size_t(lead)].optionCount > 0; ++lead) {
-        leadSteps += plan.groups[size_t(lead)].steps;
-    }
-    if (steps + leadSteps <= kSpinStepLimit) {
-        steps += leadSteps;
+    int lead = plan.lead;
+    if (steps + plan.leadSteps <= kSpinStepLimit) {
+        steps += plan.leadSteps;
     } else {
         lead = 0;
     }
     const int32_t* lastSwaps = nullptr;  // the swaps of the last group drawn
-    for (int g = 0; g < lead;) {
-        const int start = plan.groups[size_t(g)].firstOption;
-        int end = g;
-        int count = 0;
-        while (end < lead && (count == 0 || count + plan.groups[size_t(end)].optionCount <= 4096)) {
-            count += plan.groups[size_t(end++)].optionCount;
+    if (lead > 0) {
+        for (int g = 0; const int end : plan.leadRunEnds) {
+            const int start = plan.groups[size_t(g)].firstOption;
+            const int count = plan.groups[size_t(end - 1)].firstOption +
+                              plan.groups[size_t(end - 1)].optionCount - start;
+            swaps.resize(2 * size_t(count));
+            platform::Random::reseedAndDrawSwaps(plan.swapSizes.data() + start, count,
+                                                 swaps.data());
+            firstOptions(plan, g, end, swaps.data(), first.data());
+            g = end;
+            lastSwaps = swaps.data() + 2 * (plan.groups[size_t(g - 1)].firstOption - start);
         }
-        swaps.resize(2 * size_t(count));
-        platform::Random::reseedAndDrawSwaps(plan.swapSizes.data() + start, count, swaps.data());
-        firstOptions(plan, g, end, swaps.data(), first.data());
-        g = end;
-        lastSwaps = swaps.data() + 2 * (plan.groups[size_t(g - 1)].firstOption - start);
     }
     for (int g = lead; g < plan.chosenHere; ++g) {
         const SpinPlan::Group& group = plan.groups[size_t(g)];
@@ -186,19 +182,16 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
         out = plan.source;
         return true;
     }
-    qsizetype size = 0;
-    for (const SpinPlan::Piece& p : plan.pieces) {
-        size += p.literal.size;
-        if (p.group >= 0) size += choice(p.group).size;
-    }
-    out = QString(size + SpinPlan::kSlack, Qt::Uninitialized);
-    auto* w = reinterpret_cast<char16_t*>(out.data());
+    // Made in room for the longest variant, which saves adding up the sizes first.
+    out = QString(plan.variantBound + SpinPlan::kSlack, Qt::Uninitialized);
+    auto* const begin = reinterpret_cast<char16_t*>(out.data());
+    auto* w = begin;
     const char16_t* units = plan.units.data();
     for (const SpinPlan::Piece& p : plan.pieces) {
         append(w, units, p.literal);
         if (p.group >= 0) append(w, units, choice(p.group));
     }
-    out.truncate(size);
+    out.truncate(w - begin);
     return true;
 }
 

@@ -63,6 +63,15 @@ struct SpinPlan {
     qsizetype restStart = 0;  // what follows the flat prefix
     End end = End::Text;
     qint64 baseSteps = 0;  // walking the braces and building the result
+    // The groups of [0, chosenHere) before the first without an option (the
+    // lead), their share of the work limit, and the ends of the runs of them
+    // whose swaps are drawn in one call (some thousands of options each).
+    int lead = 0;
+    qint64 leadSteps = 0;
+    std::vector<int> leadRunEnds;
+    // No variant the pieces make is longer: the literals and each group's
+    // longest option.
+    qsizetype variantBound = 0;
     // What the scratch storage holds after choosing the last group (filled
     // when the plan chooses every group).
     QString lastLines;
