@@ -126,6 +126,60 @@ bool hasAvx512() {
 }
 #endif
 
+// The walk runs on a copy of the state, which the stores to `out` cannot reach, so that it
+// stays in registers. Each swap mixes in its words, then makes the reseed's own step and the two
+// draws' steps. The last of those steps mixes in the next swap's words beside its own xors
+// rather than after them, which takes one operation off the chain the walk waits on; the
+// scaling (`scale(k, s1 of the first draw, s1 of the second)`) is off that chain and runs
+// beside it.
+template <class Scale>
+inline void walk(State& s, const Run& r, int n, Scale scale) {
+    State w = s;
+    w.s[0] ^= r.mix0[0];
+    w.s[1] ^= r.mix1[0];
+    for (int k = 0; k < n; ++k) {
+        w.next();  // the reseed's own step
+        const uint64_t first = w.s[1];
+        w.next();
+        scale(k, first, w.s[1]);
+        // next(), then the xors of swap k + 1 (none after the last)
+        const uint64_t t = w.s[1] << 17, x = w.s[3] ^ w.s[1], y = w.s[2] ^ w.s[0];
+        w.s[0] = (w.s[0] ^ r.mix0[k + 1]) ^ x;
+        w.s[1] = (w.s[1] ^ r.mix1[k + 1]) ^ y;
+        w.s[2] = y ^ t;
+        w.s[3] = rotl(x, 45);
+    }
+    w.counter = s.counter;
+    s = w;
+}
+
+// draw() is toUnit(scramble(s[1])); a swap takes int(draw * size) and int(size * draw).
+void walkPlain(State& s, const Run& r, int n, const int32_t* sizes, int32_t* out) {
+    walk(s, r, n, [&](int k, uint64_t first, uint64_t second) {
+        const double size = sizes[k];
+        out[2 * k] = int32_t(toUnit(scramble(first)) * size);
+        out[2 * k + 1] = int32_t(size * toUnit(scramble(second)));
+    });
+}
+
+#ifdef ZK_X86
+// The same with both draws of a swap scaled side by side on the vector units, which leaves the
+// integer units to the walk.
+ZK_WIDE void walkWide(State& s, const Run& r, int n, const int32_t* sizes, int32_t* out) {
+    typedef uint64_t U64x2 __attribute__((vector_size(16)));
+    typedef double F64x2 __attribute__((vector_size(16)));
+    typedef int32_t I32x2 __attribute__((vector_size(8)));
+    walk(s, r, n, [&](int k, uint64_t first, uint64_t second) {
+        U64x2 v = U64x2{first, second} * 5;
+        v = ((v << 7) | (v >> 57)) * 9;
+        const double size = sizes[k];
+        const F64x2 unit = __builtin_convertvector(v >> 11, F64x2) * 0x1.0p-53;
+        const I32x2 ij = __builtin_convertvector(unit * F64x2{size, size}, I32x2);
+        std::memcpy(out + 2 * k, &ij, sizeof ij);
+    });
+}
+#endif
+
 // Every reseed of the swaps reads `now`.
 void drawSwapsAt(State& s, int64_t now, const int32_t* sizes, int swaps, int32_t* out, bool wide) {
     Run r;
@@ -134,41 +188,18 @@ void drawSwapsAt(State& s, int64_t now, const int32_t* sizes, int swaps, int32_t
 #ifdef ZK_X86
         if (wide) {
             mixWordsWide(now, s.counter, n, r);
-        } else {
-            mixWordsPlain(now, s.counter, n, r);
+            r.mix0[n] = r.mix1[n] = 0;
+            walkWide(s, r, n, sizes + done, out + 2 * done);
+            s.counter += uint64_t(n);
+            continue;
         }
 #else
         (void)wide;
-        mixWordsPlain(now, s.counter, n, r);
 #endif
-        s.counter += uint64_t(n);
+        mixWordsPlain(now, s.counter, n, r);
         r.mix0[n] = r.mix1[n] = 0;
-        // The walk on a copy of the state, which the stores to `out` cannot reach, so that it
-        // stays in registers. Each swap mixes in its words, then makes the reseed's own step
-        // and the two draws' steps. The last of those steps mixes in the next swap's words
-        // beside its own xors rather than after them, which takes one operation off the chain
-        // the walk waits on; the scaling is off that chain and runs beside it.
-        const int32_t* size = sizes + done;
-        int32_t* to = out + 2 * done;
-        State w = s;
-        w.s[0] ^= r.mix0[0];
-        w.s[1] ^= r.mix1[0];
-        for (int k = 0; k < n; ++k) {
-            // draw() is toUnit(scramble(s[1])); a swap takes int(draw * size) and
-            // int(size * draw).
-            const double listSize = size[k];
-            w.next();  // the reseed's own step
-            to[2 * k] = int32_t(toUnit(scramble(w.s[1])) * listSize);
-            w.next();
-            to[2 * k + 1] = int32_t(listSize * toUnit(scramble(w.s[1])));
-            // next(), then the xors of swap k + 1 (none after the last)
-            const uint64_t t = w.s[1] << 17, x = w.s[3] ^ w.s[1], y = w.s[2] ^ w.s[0];
-            w.s[0] = (w.s[0] ^ r.mix0[k + 1]) ^ x;
-            w.s[1] = (w.s[1] ^ r.mix1[k + 1]) ^ y;
-            w.s[2] = y ^ t;
-            w.s[3] = rotl(x, 45);
-        }
-        s = w;
+        walkPlain(s, r, n, sizes + done, out + 2 * done);
+        s.counter += uint64_t(n);
     }
 }
 
