@@ -11,6 +11,7 @@
 #include <zelkit/frame/list_model.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/platform/random_p.h>
+#include <zelkit/spin/spin_first_p.h>
 #include <zelkit/spin/spin_passes_p.h>
 #include <zelkit/spin/spin_plan_p.h>
 
@@ -71,40 +72,6 @@ void append(char16_t*& out, const char16_t* units, SpinPlan::Range r) {
     out += r.size;
 }
 
-// The first options of groups [begin, end), whose swaps are swaps[0, 2 * count):
-// followed back from place 0 through the swaps of each group, from its last to
-// its first. What it costs is the chain of comparisons through the place
-// followed, so the two halves of the groups are followed side by side, in two
-// chains. first[g] is written at every swap of group g; the last write, at its
-// first swap, holds its choice.
-void firstOptions(const SpinPlan& plan, int begin, int end, const int32_t* swaps, int32_t* first) {
-    const int from = plan.groups[size_t(begin)].firstOption;
-    const uint8_t* starts = plan.swapStartsGroup.data() + from;
-    const auto step = [&](int k, int& at, int& g) {
-        const int i = swaps[2 * k], j = swaps[2 * k + 1];
-        const int was = at;
-        at = was == i ? j : was;
-        at = was == j ? i : at;
-        first[g] = at;
-        const int start = starts[k];
-        at = start ? 0 : at;
-        g -= start;
-    };
-    const int count =
-        plan.groups[size_t(end - 1)].firstOption + plan.groups[size_t(end - 1)].optionCount - from;
-    int middle = begin;  // the first group of the back half
-    while (middle < end && 2 * (plan.groups[size_t(middle)].firstOption - from) < count) ++middle;
-    const int split = middle < end ? plan.groups[size_t(middle)].firstOption - from : count;
-    int front = split, back = count, atFront = 0, atBack = 0;
-    int groupFront = middle - 1, groupBack = end - 1;
-    for (int common = std::min(split, count - split); common > 0; --common) {
-        step(--front, atFront, groupFront);
-        step(--back, atBack, groupBack);
-    }
-    while (front > 0) step(--front, atFront, groupFront);
-    while (back > split) step(--back, atBack, groupBack);
-}
-
 // Chooses the plan's groups. Returns true with the variant when the plan
 // finishes the text, false with the text left for the passes otherwise.
 bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch) {
@@ -124,14 +91,16 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
     }
     const int32_t* lastSwaps = nullptr;  // the swaps of the last group drawn
     if (lead > 0) {
-        for (int g = 0; const int end : plan.leadRunEnds) {
+        for (int g = 0, run = 0; const int end : plan.leadRunEnds) {
             const int start = plan.groups[size_t(g)].firstOption;
             const int count = plan.groups[size_t(end - 1)].firstOption +
                               plan.groups[size_t(end - 1)].optionCount - start;
-            swaps.resize(2 * size_t(count));
+            swaps.resize(2 * size_t(count) + 32);  // room for the last window's loads
             platform::Random::reseedAndDrawSwaps(plan.swapSizes.data() + start, count,
                                                  swaps.data());
-            firstOptions(plan, g, end, swaps.data(), first.data());
+            if (!followWindows(plan, run++, start, swaps.data(), first.data())) {
+                followGroups(plan, g, end, swaps.data(), first.data());
+            }
             g = end;
             lastSwaps = swaps.data() + 2 * (plan.groups[size_t(g - 1)].firstOption - start);
         }
@@ -152,7 +121,7 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
             out.clear();
             return true;
         }
-        firstOptions(plan, g, g + 1, lastSwaps, first.data());
+        followGroups(plan, g, g + 1, lastSwaps, first.data());
     }
     if (plan.chosenHere > 0 && scratch.wanted) {
         // The scratch storage shows the last shuffle whole.

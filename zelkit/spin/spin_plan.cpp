@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <zelkit/spin/spin_first_p.h>
 #include <zelkit/spin/spin_fold_p.h>
 
 namespace zelkit {
@@ -212,6 +213,7 @@ void addRunsAndBound(SpinPlan& plan) {
 SpinPlan makeSpinPlan(const QString& text) {
     SpinPlan plan = readSpinPlan(text);
     addRunsAndBound(plan);
+    addFirstOptionWindows(plan);
     return plan;
 }
 

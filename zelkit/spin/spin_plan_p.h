@@ -69,6 +69,18 @@ struct SpinPlan {
     int lead = 0;
     qint64 leadSteps = 0;
     std::vector<int> leadRunEnds;
+    // The lead's groups in windows of at most 16 swaps and 16 groups, each
+    // run's windows after the run's (see spin_first_p.h): the first options of
+    // a window's groups are followed side by side.
+    struct Window {
+        int firstGroup = 0, groups = 0;
+        int steps = 0;      // the most options of its groups
+        int firstSwap = 0;  // the option of its first swap
+        int indexes = -1;   // where its lanes' places start in windowPlaces; -1: one large group
+    };
+    std::vector<Window> windows;
+    std::vector<int> leadRunWindowEnds;  // beside leadRunEnds
+    std::vector<uint8_t> windowPlaces;
     // No variant the pieces make is longer: the literals and each group's
     // longest option.
     qsizetype variantBound = 0;
