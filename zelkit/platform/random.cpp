@@ -121,7 +121,9 @@ ZK_WIDE void mixWordsWide(int64_t now, uint64_t counter, int n, Run& r) {
 }
 
 bool hasAvx512() {
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    static const bool yes = __builtin_cpu_supports("avx512f") &&
+                            __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512vl");
     return yes;
 }
 #endif
