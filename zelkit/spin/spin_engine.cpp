@@ -66,9 +66,11 @@ struct Scratch {
 // choice of a way for each size.
 void append(char16_t*& out, const char16_t* units, SpinPlan::Range r) {
     const char16_t* from = units + r.start;
-    for (qsizetype k = 0; k < r.size; k += SpinPlan::kSlack) {
+    qsizetype k = 0;
+    do {  // an empty piece copies a block too, into the room
         std::memcpy(out + k, from + k, SpinPlan::kSlack * sizeof(char16_t));
-    }
+        k += SpinPlan::kSlack;
+    } while (k < r.size);
     out += r.size;
 }
 
