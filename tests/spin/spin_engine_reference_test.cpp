@@ -15,6 +15,7 @@
 #include <zelkit/platform/clock.h>
 #include <zelkit/platform/random_p.h>
 #include <zelkit/spin/spin_engine_p.h>
+#include <zelkit/spin/spin_first_p.h>
 #include <zelkit/spin/spin_fold_p.h>
 
 using namespace zelkit;
@@ -91,6 +92,22 @@ TEST(SpinTextReference, GivesWhatThePlainAlgorithmGives) {
     EXPECT_GT(nonEmpty, 1000) << "the generator should make many well-formed templates";
 }
 
+TEST(SpinTextReference, LeavingTheScratchUnreadGivesTheSameVariants) {
+    // zSpinner's hidden boxes are not filled where the plan finishes the text: the draws and
+    // so the variants stay those of the plain algorithm.
+    std::mt19937 gen(20270104);
+    TextModel txtA, txtB;
+    ListModel lstA, lstB;
+    for (int i = 0; i < 3000; ++i) {
+        const QString t = makeTemplate(gen);
+        const uint64_t seed = gen();
+        const QString expected = fromFixedState(seed, [&] { return referenceSpin(t, txtA, lstA); });
+        const QString got =
+            fromFixedState(seed, [&] { return SpinTextScratchUnread(t, txtB, lstB); });
+        ASSERT_EQ(shown(got), shown(expected)) << "template: " << shown(t);
+    }
+}
+
 TEST(SpinTextReference, LargeTemplatesWithinTheLimitGiveThePlainResult) {
     // Thousands of groups, repeated ones, case twins and nested ones, so that
     // many groups share a length and a prefix with the one being replaced.
@@ -112,6 +129,35 @@ TEST(SpinTextReference, LargeTemplatesWithinTheLimitGiveThePlainResult) {
         ASSERT_FALSE(expected.isEmpty());
         ASSERT_EQ(shown(got), shown(expected)) << "round " << round;
         ASSERT_EQ(shown(txtB.Text()), shown(txtA.Text()));
+    }
+}
+
+TEST(SpinTextReference, GroupsOfAnySizeGiveThePlainResultBothWays) {
+    // Distinct groups of 1 to 40 options, in templates short and long (past the runs of some
+    // thousands of options drawn at once), followed group by group and, where the processor
+    // has AVX-512, in windows of 16 swaps on 16 lanes.
+    std::mt19937 gen(20270105);
+    std::uniform_int_distribution<int> options(1, 40), small(1, 4), groups(1, 400);
+    TextModel txtA, txtB;
+    ListModel lstA, lstB;
+    for (int i = 0; i < 60; ++i) {
+        QString t;
+        const bool smallOnes = i % 2 == 0;
+        for (int g = groups(gen); g > 0; --g) {
+            QStringList o;
+            for (int n = smallOnes ? small(gen) : options(gen); n > 0; --n) {
+                o << QString("o%1_%2").arg(g).arg(n);
+            }
+            t += "{" + o.join('|') + "} w ";
+        }
+        const uint64_t seed = gen();
+        const QString expected = fromFixedState(seed, [&] { return referenceSpin(t, txtA, lstA); });
+        for (const bool wide : {false, true}) {
+            allowWideFollowing(wide);
+            const QString got = fromFixedState(seed, [&] { return SpinText(t, txtB, lstB); });
+            allowWideFollowing(true);
+            ASSERT_EQ(got, expected) << "wide " << wide << ", template: " << shown(t);
+        }
     }
 }
 

@@ -78,16 +78,15 @@ double Random::draw() {
 
 namespace {
 
-// The swaps of a shuffle in runs of kRun, in three steps: the words each
-// reseed mixes in (they depend on the clock reading and the counter only),
-// the state's walk (one after the other), then the draws scaled to the lists.
-// The first and last step are independent across swaps, so they run eight
-// at a time where the processor has AVX-512.
+// The swaps of a shuffle in runs of kRun, in two steps: the words each reseed
+// mixes in (they depend on the clock reading and the counter only), eight at a
+// time where the processor has AVX-512, then the state's walk, one swap after
+// the other, with each swap's two draws scaled to its list on the way.
 constexpr int kRun = 64;
 
 struct Run {
-    uint64_t mix0[kRun], mix1[kRun];  // what a reseed mixes into s[0] and s[1]
-    uint64_t pre0[kRun], pre1[kRun];  // s[1] before each of the two draws
+    // What a reseed mixes into s[0] and s[1], and zeros after the last swap.
+    uint64_t mix0[kRun + 1], mix1[kRun + 1];
 };
 
 void mixWordsPlain(int64_t now, uint64_t counter, int n, Run& r) {
@@ -98,30 +97,11 @@ void mixWordsPlain(int64_t now, uint64_t counter, int n, Run& r) {
     }
 }
 
-// draw() is toUnit(scramble(s[1])); a swap takes int(draw * size) and
-// int(size * draw).
-void scalePlain(const uint64_t* pre0, const uint64_t* pre1, const int32_t* sizes, int n,
-                int32_t* out) {
-    for (int k = 0; k < n; ++k) {
-        const double size = sizes[k];
-        out[2 * k] = int32_t(toUnit(scramble(pre0[k])) * size);
-        out[2 * k + 1] = int32_t(size * toUnit(scramble(pre1[k])));
-    }
-}
-
 #ifdef ZK_X86
 // Eight lanes in GCC's and Clang's vector types: with AVX-512DQ each operator
 // is one instruction (vpmullq for the multiplications).
 typedef uint64_t U64x8 __attribute__((vector_size(64)));
-typedef double F64x8 __attribute__((vector_size(64)));
-typedef int32_t I32x8 __attribute__((vector_size(32)));
 #define ZK_WIDE __attribute__((target("avx512f,avx512dq,avx512vl")))
-
-ZK_WIDE inline U64x8 load8(const uint64_t* p) {
-    U64x8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 ZK_WIDE inline U64x8 splitmix8(U64x8 z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -140,31 +120,65 @@ ZK_WIDE void mixWordsWide(int64_t now, uint64_t counter, int n, Run& r) {
     }
 }
 
-ZK_WIDE inline F64x8 unit8(const uint64_t* pre) {
-    U64x8 v = load8(pre) * 5;
-    v = ((v << 7) | (v >> 57)) * 9;
-    return __builtin_convertvector(v >> 11, F64x8) * 0x1.0p-53;
-}
-
-ZK_WIDE void scaleWide(const Run& r, const int32_t* sizes, int n, int32_t* out) {
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        I32x8 s;
-        std::memcpy(&s, sizes + k, sizeof s);
-        const F64x8 size = __builtin_convertvector(s, F64x8);
-        const I32x8 i = __builtin_convertvector(unit8(r.pre0 + k) * size, I32x8);
-        const I32x8 j = __builtin_convertvector(size * unit8(r.pre1 + k), I32x8);
-        // out[2k] = i, out[2k + 1] = j.
-        const auto ij =
-            __builtin_shufflevector(i, j, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
-        std::memcpy(out + 2 * k, &ij, sizeof ij);
-    }
-    scalePlain(r.pre0 + k, r.pre1 + k, sizes + k, n - k, out + 2 * k);
-}
-
 bool hasAvx512() {
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    static const bool yes = __builtin_cpu_supports("avx512f") &&
+                            __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512vl");
     return yes;
+}
+#endif
+
+// The walk runs on a copy of the state, which the stores to `out` cannot reach, so that it
+// stays in registers. Each swap mixes in its words, then makes the reseed's own step and the two
+// draws' steps. The last of those steps mixes in the next swap's words beside its own xors
+// rather than after them, which takes one operation off the chain the walk waits on; the
+// scaling (`scale(k, s1 of the first draw, s1 of the second)`) is off that chain and runs
+// beside it.
+template <class Scale>
+inline void walk(State& s, const Run& r, int n, Scale scale) {
+    State w = s;
+    w.s[0] ^= r.mix0[0];
+    w.s[1] ^= r.mix1[0];
+    for (int k = 0; k < n; ++k) {
+        w.next();  // the reseed's own step
+        const uint64_t first = w.s[1];
+        w.next();
+        scale(k, first, w.s[1]);
+        // next(), then the xors of swap k + 1 (none after the last)
+        const uint64_t t = w.s[1] << 17, x = w.s[3] ^ w.s[1], y = w.s[2] ^ w.s[0];
+        w.s[0] = (w.s[0] ^ r.mix0[k + 1]) ^ x;
+        w.s[1] = (w.s[1] ^ r.mix1[k + 1]) ^ y;
+        w.s[2] = y ^ t;
+        w.s[3] = rotl(x, 45);
+    }
+    w.counter = s.counter;
+    s = w;
+}
+
+// draw() is toUnit(scramble(s[1])); a swap takes int(draw * size) and int(size * draw).
+void walkPlain(State& s, const Run& r, int n, const int32_t* sizes, int32_t* out) {
+    walk(s, r, n, [&](int k, uint64_t first, uint64_t second) {
+        const double size = sizes[k];
+        out[2 * k] = int32_t(toUnit(scramble(first)) * size);
+        out[2 * k + 1] = int32_t(size * toUnit(scramble(second)));
+    });
+}
+
+#ifdef ZK_X86
+// The same with both draws of a swap scaled side by side on the vector units, which leaves the
+// integer units to the walk.
+ZK_WIDE void walkWide(State& s, const Run& r, int n, const int32_t* sizes, int32_t* out) {
+    typedef uint64_t U64x2 __attribute__((vector_size(16)));
+    typedef double F64x2 __attribute__((vector_size(16)));
+    typedef int32_t I32x2 __attribute__((vector_size(8)));
+    walk(s, r, n, [&](int k, uint64_t first, uint64_t second) {
+        U64x2 v = U64x2{first, second} * 5;
+        v = ((v << 7) | (v >> 57)) * 9;
+        const double size = sizes[k];
+        const F64x2 unit = __builtin_convertvector(v >> 11, F64x2) * 0x1.0p-53;
+        const I32x2 ij = __builtin_convertvector(unit * F64x2{size, size}, I32x2);
+        std::memcpy(out + 2 * k, &ij, sizeof ij);
+    });
 }
 #endif
 
@@ -176,34 +190,18 @@ void drawSwapsAt(State& s, int64_t now, const int32_t* sizes, int swaps, int32_t
 #ifdef ZK_X86
         if (wide) {
             mixWordsWide(now, s.counter, n, r);
-        } else {
-            mixWordsPlain(now, s.counter, n, r);
+            r.mix0[n] = r.mix1[n] = 0;
+            walkWide(s, r, n, sizes + done, out + 2 * done);
+            s.counter += uint64_t(n);
+            continue;
         }
 #else
         (void)wide;
+#endif
         mixWordsPlain(now, s.counter, n, r);
-#endif
+        r.mix0[n] = r.mix1[n] = 0;
+        walkPlain(s, r, n, sizes + done, out + 2 * done);
         s.counter += uint64_t(n);
-        // The walk on a copy of the state, which the stores to `r` cannot reach, so that it
-        // stays in registers; the draws' own words are kept for the scaling after it.
-        State w = s;
-        for (int k = 0; k < n; ++k) {
-            w.s[0] ^= r.mix0[k];
-            w.s[1] ^= r.mix1[k];
-            w.next();  // the reseed's own step
-            r.pre0[k] = w.s[1];
-            w.next();
-            r.pre1[k] = w.s[1];
-            w.next();
-        }
-        s = w;
-#ifdef ZK_X86
-        if (wide) {
-            scaleWide(r, sizes + done, n, out + 2 * done);
-            continue;
-        }
-#endif
-        scalePlain(r.pre0, r.pre1, sizes + done, n, out + 2 * done);
     }
 }
 

@@ -21,9 +21,9 @@ class Random {
     // int(draw() * sizes[k]) and out[2k + 1] = int(sizes[k] * draw()), the
     // numbers those calls give one by one.
     static void reseedAndDrawSwaps(const int32_t* sizes, int swaps, int32_t* out);
-    // The same with every reseed reading `now`, computed eight swaps at a
-    // time when `wide` and the processor has AVX-512 (hasWideSwaps()), one
-    // by one otherwise: for tests of both ways.
+    // The same with every reseed reading `now`, the words the reseeds mix in
+    // computed eight at a time when `wide` and the processor has AVX-512
+    // (hasWideSwaps()), one by one otherwise: for tests of both ways.
     static void reseedAtAndDrawSwaps(int64_t now, const int32_t* sizes, int swaps, int32_t* out,
                                      bool wide);
     static bool hasWideSwaps();

@@ -11,6 +11,7 @@
 #include <zelkit/frame/list_model.h>
 #include <zelkit/frame/text_model.h>
 #include <zelkit/platform/random_p.h>
+#include <zelkit/spin/spin_first_p.h>
 #include <zelkit/spin/spin_passes_p.h>
 #include <zelkit/spin/spin_plan_p.h>
 
@@ -39,8 +40,10 @@ struct Scratch {
     QString lines;
     QStringList items;
     bool used = false;
+    bool wanted = true;  // false where nothing reads the storage afterwards
 
     void take(const SpinPlan& plan, int g, const std::vector<int>& order) {
+        if (!wanted) return;
         const bool last = g + 1 == int(plan.groups.size()) && !plan.lastOptions.isEmpty();
         lines = last ? plan.lastLines : plan.bodyLines(g);
         items.clear();
@@ -63,44 +66,12 @@ struct Scratch {
 // choice of a way for each size.
 void append(char16_t*& out, const char16_t* units, SpinPlan::Range r) {
     const char16_t* from = units + r.start;
-    for (qsizetype k = 0; k < r.size; k += SpinPlan::kSlack) {
+    qsizetype k = 0;
+    do {  // an empty piece copies a block too, into the room
         std::memcpy(out + k, from + k, SpinPlan::kSlack * sizeof(char16_t));
-    }
+        k += SpinPlan::kSlack;
+    } while (k < r.size);
     out += r.size;
-}
-
-// The first options of groups [begin, end), whose swaps are swaps[0, 2 * count):
-// followed back from place 0 through the swaps of each group, from its last to
-// its first. What it costs is the chain of comparisons through the place
-// followed, so the two halves of the groups are followed side by side, in two
-// chains. first[g] is written at every swap of group g; the last write, at its
-// first swap, holds its choice.
-void firstOptions(const SpinPlan& plan, int begin, int end, const int32_t* swaps, int32_t* first) {
-    const int from = plan.groups[size_t(begin)].firstOption;
-    const uint8_t* starts = plan.swapStartsGroup.data() + from;
-    const auto step = [&](int k, int& at, int& g) {
-        const int i = swaps[2 * k], j = swaps[2 * k + 1];
-        const int was = at;
-        at = was == i ? j : was;
-        at = was == j ? i : at;
-        first[g] = at;
-        const int start = starts[k];
-        at = start ? 0 : at;
-        g -= start;
-    };
-    const int count =
-        plan.groups[size_t(end - 1)].firstOption + plan.groups[size_t(end - 1)].optionCount - from;
-    int middle = begin;  // the first group of the back half
-    while (middle < end && 2 * (plan.groups[size_t(middle)].firstOption - from) < count) ++middle;
-    const int split = middle < end ? plan.groups[size_t(middle)].firstOption - from : count;
-    int front = split, back = count, atFront = 0, atBack = 0;
-    int groupFront = middle - 1, groupBack = end - 1;
-    for (int common = std::min(split, count - split); common > 0; --common) {
-        step(--front, atFront, groupFront);
-        step(--back, atBack, groupBack);
-    }
-    while (front > 0) step(--front, atFront, groupFront);
-    while (back > split) step(--back, atBack, groupBack);
 }
 
 // Chooses the plan's groups. Returns true with the variant when the plan
@@ -114,29 +85,27 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
     // The groups up to the first without an option, when their work keeps
     // within the limit, draw some thousands of swaps at a time: the same draws
     // in the same order as group by group.
-    int lead = 0;
-    qint64 leadSteps = 0;
-    for (; lead < plan.chosenHere && plan.groups[size_t(lead)].optionCount > 0; ++lead) {
-        leadSteps += plan.groups[size_t(lead)].steps;
-    }
-    if (steps + leadSteps <= kSpinStepLimit) {
-        steps += leadSteps;
+    int lead = plan.lead;
+    if (steps + plan.leadSteps <= kSpinStepLimit) {
+        steps += plan.leadSteps;
     } else {
         lead = 0;
     }
     const int32_t* lastSwaps = nullptr;  // the swaps of the last group drawn
-    for (int g = 0; g < lead;) {
-        const int start = plan.groups[size_t(g)].firstOption;
-        int end = g;
-        int count = 0;
-        while (end < lead && (count == 0 || count + plan.groups[size_t(end)].optionCount <= 4096)) {
-            count += plan.groups[size_t(end++)].optionCount;
+    if (lead > 0) {
+        for (int g = 0, run = 0; const int end : plan.leadRunEnds) {
+            const int start = plan.groups[size_t(g)].firstOption;
+            const int count = plan.groups[size_t(end - 1)].firstOption +
+                              plan.groups[size_t(end - 1)].optionCount - start;
+            swaps.resize(2 * size_t(count) + 32);  // room for the last window's loads
+            platform::Random::reseedAndDrawSwaps(plan.swapSizes.data() + start, count,
+                                                 swaps.data());
+            if (!followWindows(plan, run++, start, swaps.data(), first.data())) {
+                followGroups(plan, g, end, swaps.data(), first.data());
+            }
+            g = end;
+            lastSwaps = swaps.data() + 2 * (plan.groups[size_t(g - 1)].firstOption - start);
         }
-        swaps.resize(2 * size_t(count));
-        platform::Random::reseedAndDrawSwaps(plan.swapSizes.data() + start, count, swaps.data());
-        firstOptions(plan, g, end, swaps.data(), first.data());
-        g = end;
-        lastSwaps = swaps.data() + 2 * (plan.groups[size_t(g - 1)].firstOption - start);
     }
     for (int g = lead; g < plan.chosenHere; ++g) {
         const SpinPlan::Group& group = plan.groups[size_t(g)];
@@ -149,14 +118,14 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
         if (n == 0) {
             // No option: making item 0 current fails. The scratch storage
             // shows the empty shuffle.
-            orderAfterShuffle(0, lastSwaps, order);
+            order.clear();
             scratch.take(plan, g, order);
             out.clear();
             return true;
         }
-        firstOptions(plan, g, g + 1, lastSwaps, first.data());
+        followGroups(plan, g, g + 1, lastSwaps, first.data());
     }
-    if (plan.chosenHere > 0) {
+    if (plan.chosenHere > 0 && scratch.wanted) {
         // The scratch storage shows the last shuffle whole.
         const int g = plan.chosenHere - 1;
         orderAfterShuffle(plan.groups[size_t(g)].optionCount, lastSwaps, order);
@@ -184,25 +153,23 @@ bool choose(const SpinPlan& plan, qint64& steps, QString& out, Scratch& scratch)
         out = plan.source;
         return true;
     }
-    qsizetype size = 0;
-    for (const SpinPlan::Piece& p : plan.pieces) {
-        size += p.literal.size;
-        if (p.group >= 0) size += choice(p.group).size;
-    }
-    out = QString(size + SpinPlan::kSlack, Qt::Uninitialized);
-    auto* w = reinterpret_cast<char16_t*>(out.data());
+    // Made in room for the longest variant, which saves adding up the sizes first.
+    out = QString(plan.variantBound + SpinPlan::kSlack, Qt::Uninitialized);
+    auto* const begin = reinterpret_cast<char16_t*>(out.data());
+    auto* w = begin;
     const char16_t* units = plan.units.data();
     for (const SpinPlan::Piece& p : plan.pieces) {
         append(w, units, p.literal);
         if (p.group >= 0) append(w, units, choice(p.group));
     }
-    out.truncate(size);
+    out.truncate(w - begin);
     return true;
 }
 
-bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, qint64& steps,
-             QString& out) {
+bool runPlan(const SpinPlan& plan, TextModel& txtTemp, ListModel& lstTemp, bool scratchRead,
+             qint64& steps, QString& out) {
     Scratch scratch;
+    scratch.wanted = scratchRead;
     const bool done = choose(plan, steps, out, scratch);
     scratch.store(txtTemp, lstTemp);
     return done;
@@ -235,7 +202,8 @@ QString spinPasses(QString text, TextModel& txtTemp, ListModel& lstTemp, qint64&
         if (!planned && !t.done() && t.bracesAlternate()) {
             const SpinPlan plan = makeSpinPlan(t.text());
             QString out;
-            if (plan.end != SpinPlan::End::Passes && runPlan(plan, txtTemp, lstTemp, steps, out)) {
+            if (plan.end != SpinPlan::End::Passes &&
+                runPlan(plan, txtTemp, lstTemp, true, steps, out)) {
                 return out;
             }
             planned = true;  // the plan could not read it: the passes finish
@@ -243,25 +211,35 @@ QString spinPasses(QString text, TextModel& txtTemp, ListModel& lstTemp, qint64&
     }
 }
 
-QString spin(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+QString spin(const QString& text, TextModel& txtTemp, ListModel& lstTemp, bool scratchRead) {
     qint64 steps = 0;
     const std::shared_ptr<const SpinPlan> plan = planFor(text);
     QString out;
-    if (runPlan(*plan, txtTemp, lstTemp, steps, out)) return out;
+    if (runPlan(*plan, txtTemp, lstTemp, scratchRead, steps, out)) return out;
     return spinPasses(std::move(out), txtTemp, lstTemp, steps);
 }
 
 }  // namespace
 
-QString SpinText(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+namespace {
+QString spinWithin(const QString& text, TextModel& txtTemp, ListModel& lstTemp, bool scratchRead) {
     try {
-        return resultOnError(QString(), [&] { return spin(text, txtTemp, lstTemp); });
+        return resultOnError(QString(), [&] { return spin(text, txtTemp, lstTemp, scratchRead); });
     } catch (const StepLimitReached&) {
         throw Error(ErrorCode::InvalidArgument,
                     QString("the spin text needs more than %1 steps to spin (some 11000 "
                             "groups): split it into smaller texts")
                         .arg(kSpinStepLimit));
     }
+}
+}  // namespace
+
+QString SpinText(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+    return spinWithin(text, txtTemp, lstTemp, true);
+}
+
+QString SpinTextScratchUnread(const QString& text, TextModel& txtTemp, ListModel& lstTemp) {
+    return spinWithin(text, txtTemp, lstTemp, false);
 }
 
 }  // namespace zelkit

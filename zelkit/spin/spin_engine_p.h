@@ -41,4 +41,10 @@ class TextModel;
 inline constexpr qint64 kSpinStepLimit = 300'000'000;
 QString SpinText(const QString& text, TextModel& txtTemp, ListModel& lstTemp);
 
+// SpinText for a caller that never reads `txtTemp` and `lstTemp` nor handles
+// their events, as they only serve the passes as working storage: the same
+// variants from the same draws, but where no pass runs the models are left
+// untouched instead of being filled with the last group's shuffle.
+QString SpinTextScratchUnread(const QString& text, TextModel& txtTemp, ListModel& lstTemp);
+
 }  // namespace zelkit

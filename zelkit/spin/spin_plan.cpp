@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <zelkit/spin/spin_first_p.h>
 #include <zelkit/spin/spin_fold_p.h>
 
 namespace zelkit {
@@ -65,7 +66,9 @@ QString SpinPlan::option(int g, int i) const {
     return source.mid(r.start, r.size);
 }
 
-SpinPlan makeSpinPlan(const QString& text) {
+namespace {
+
+SpinPlan readSpinPlan(const QString& text) {
     SpinPlan plan;
     plan.source = text;
     std::vector<qsizetype> opens, closes;
@@ -176,6 +179,41 @@ SpinPlan makeSpinPlan(const QString& text) {
         const auto it = groupOf.constFind(foldedForCompare(group));
         if (it != groupOf.cend() && *it < plan.chosenHere) plan.chosenHere = *it;
     }
+    return plan;
+}
+
+// What every variant of the plan needs, worked out once.
+void addRunsAndBound(SpinPlan& plan) {
+    for (; plan.lead < plan.chosenHere && plan.groups[size_t(plan.lead)].optionCount > 0;
+         ++plan.lead) {
+        plan.leadSteps += plan.groups[size_t(plan.lead)].steps;
+    }
+    for (int g = 0; g < plan.lead;) {
+        int count = 0;
+        while (g < plan.lead &&
+               (count == 0 || count + plan.groups[size_t(g)].optionCount <= 4096)) {
+            count += plan.groups[size_t(g++)].optionCount;
+        }
+        plan.leadRunEnds.push_back(g);
+    }
+    std::vector<int32_t> longest(plan.groups.size(), 0);
+    for (size_t g = 0; g < plan.groups.size(); ++g) {
+        const SpinPlan::Group& group = plan.groups[g];
+        for (int i = 0; i < group.optionCount; ++i) {
+            longest[g] = std::max(longest[g], plan.optionRange(int(g), i).size);
+        }
+    }
+    for (const SpinPlan::Piece& p : plan.pieces) {
+        plan.variantBound += p.literal.size + (p.group >= 0 ? longest[size_t(p.group)] : 0);
+    }
+}
+
+}  // namespace
+
+SpinPlan makeSpinPlan(const QString& text) {
+    SpinPlan plan = readSpinPlan(text);
+    addRunsAndBound(plan);
+    addFirstOptionWindows(plan);
     return plan;
 }
 

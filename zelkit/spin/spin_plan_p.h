@@ -63,6 +63,27 @@ struct SpinPlan {
     qsizetype restStart = 0;  // what follows the flat prefix
     End end = End::Text;
     qint64 baseSteps = 0;  // walking the braces and building the result
+    // The groups of [0, chosenHere) before the first without an option (the
+    // lead), their share of the work limit, and the ends of the runs of them
+    // whose swaps are drawn in one call (some thousands of options each).
+    int lead = 0;
+    qint64 leadSteps = 0;
+    std::vector<int> leadRunEnds;
+    // The lead's groups in windows of at most 16 swaps and 16 groups, each
+    // run's windows after the run's (see spin_first_p.h): the first options of
+    // a window's groups are followed side by side.
+    struct Window {
+        int firstGroup = 0, groups = 0;
+        int steps = 0;      // the most options of its groups
+        int firstSwap = 0;  // the option of its first swap
+        int indexes = -1;   // where its lanes' places start in windowPlaces; -1: one large group
+    };
+    std::vector<Window> windows;
+    std::vector<int> leadRunWindowEnds;  // beside leadRunEnds
+    std::vector<uint8_t> windowPlaces;
+    // No variant the pieces make is longer: the literals and each group's
+    // longest option.
+    qsizetype variantBound = 0;
     // What the scratch storage holds after choosing the last group (filled
     // when the plan chooses every group).
     QString lastLines;

@@ -43,7 +43,10 @@ zSpinner::~zSpinner() {
 
 QString zSpinner::Spin() {
     const QString selected = d->txtSpinCode.SelText();
-    return SpinText(selected.isEmpty() ? d->txtSpinCode.Text() : selected, d->txtTemp, d->lstTemp);
+    // The scratch boxes are the control's own and hidden: nothing reads them or handles their
+    // events, so the plan need not fill them.
+    return SpinTextScratchUnread(selected.isEmpty() ? d->txtSpinCode.Text() : selected, d->txtTemp,
+                                 d->lstTemp);
 }
 
 uint32_t zSpinner::BackColor() const {
