@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 
 #include <zelkit/frame/error.h>
@@ -9,6 +10,7 @@
 #include <zelkit/frame/text_helpers.h>
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/paths_p.h>
+#include <zelkit/platform/prefault_p.h>
 #include <zelkit/platform/yield_p.h>
 
 namespace zelkit {
@@ -153,6 +155,7 @@ bool readListFileText(const QString& path, QString& text) {
     if (QFileInfo(f.fileName()).isDir() || !f.open(QIODevice::ReadOnly)) return false;
     QString out;
     out.reserve(qsizetype(std::max<qint64>(f.size(), 0)));
+    platform::adviseHugePages(out.data(), size_t(out.capacity()) * sizeof(QChar));
     const QByteArrayView bom("\xEF\xBB\xBF");
     QByteArray pending;
     for (bool end = false; !end;) {
@@ -169,7 +172,19 @@ bool readListFileText(const QString& path, QString& text) {
             ++cut;  // after the line feed; 0 when there is none to cut at yet
         }
         if (cut == 0) continue;
-        out += platform::decodeTextLines(cut == pending.size() ? pending : pending.first(cut));
+        // A piece of valid UTF-8 (as decodeTextLines first reads it) decodes straight into the
+        // text; another goes line by line.
+        const QByteArrayView piece = QByteArrayView(pending).first(cut);
+        const qsizetype before = out.size();
+        out.resize(before + piece.size());
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar* decoded = utf8.appendToBuffer(out.data() + before, piece);
+        if (utf8.hasError()) {
+            out.resize(before);
+            out += platform::decodeTextLines(piece.toByteArray());
+        } else {
+            out.resize(decoded - out.constData());
+        }
         pending.remove(0, cut);
     }
     text = std::move(out);

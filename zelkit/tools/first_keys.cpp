@@ -1,15 +1,28 @@
 #include <zelkit/tools/first_keys_p.h>
 
+#include <bit>
+#include <cstring>
+
+#include <zelkit/platform/prefault_p.h>
+
 namespace zelkit {
 
 namespace {
 
-// A slot: bit 63 marks a copied item, bits 62-24 its offset, bits 23-0 its length; the
-// length kLong marks an item kept in longItems_, the offset then being its index there.
-constexpr int kLengthBits = 24;
+// A slot: bit 63 marks a copied item, bits 62-55 are the top byte of its key's hash (a probe
+// reads the item only where they match), bits 54-20 its offset, bits 19-0 its length; the length
+// kLong marks an item kept in longItems_, the offset then being its index there.
+constexpr int kLengthBits = 20;
+constexpr int kOffsetBits = 35;
+constexpr int kTagShift = kLengthBits + kOffsetBits;
 constexpr uint64_t kLong = (uint64_t(1) << kLengthBits) - 1;
 constexpr uint64_t kCopied = uint64_t(1) << 63;
-constexpr uint64_t kMaxOffset = (uint64_t(1) << (63 - kLengthBits)) - 1;
+constexpr uint64_t kMaxOffset = (uint64_t(1) << kOffsetBits) - 1;
+constexpr uint64_t kTagMask = uint64_t(0xFF) << kTagShift;
+
+uint64_t tagOf(uint64_t hash) {
+    return (hash >> 56) << kTagShift;
+}
 
 QStringView trimmedBlanks(QStringView s) {
     qsizetype from = 0, to = s.size();
@@ -18,10 +31,44 @@ QStringView trimmedBlanks(QStringView s) {
     return s.mid(from, to - from);
 }
 
+constexpr uint64_t kLanes = 0x0001000100010001ull;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// Up to four units of a key as one word, each lowered as duplicateKeyUnit lowers it, unit i in
+// bits 16i to 16i + 15.
+uint64_t loweredUnits(const char16_t* p, qsizetype n) {
+    uint64_t w = 0;
+    for (qsizetype i = 0; i < n; ++i) w |= uint64_t(duplicateKeyUnit(QChar(p[i]))) << (16 * i);
+    return w;
+}
+
+// Four units at once: ASCII ones lowered in their lanes, 'A' to 'Z' gaining the 0x20 bit (no
+// lane carries into the next, as each holds less than 0x80).
+uint64_t loweredWord(const char16_t* p) {
+    if constexpr (kLittleEndian) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if ((w & (0xFF80 * kLanes)) == 0) {
+            const uint64_t fromA = (w + (0x80 - 'A') * kLanes) & (0x80 * kLanes);
+            const uint64_t pastZ = (w + (0x80 - 'Z' - 1) * kLanes) & (0x80 * kLanes);
+            return w | ((fromA & ~pastZ) >> 2);
+        }
+    }
+    return loweredUnits(p, 4);
+}
+
 uint64_t keyHash(QStringView item) {
     const QStringView key = trimmedBlanks(item);
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (const QChar c : key) h = (h ^ duplicateKeyUnit(c)) * 0x100000001B3ull;
+    const char16_t* p = key.utf16();
+    const qsizetype n = key.size();
+    uint64_t h = 0xCBF29CE484222325ull ^ uint64_t(n);
+    const auto mix = [&h](uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) mix(loweredWord(p + i));
+    if (i < n) mix(loweredUnits(p + i, n - i));
     // Every bit into the low ones the table uses.
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
@@ -33,8 +80,14 @@ bool sameKey(QStringView a, QStringView b) {
     a = trimmedBlanks(a);
     b = trimmedBlanks(b);
     if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && duplicateKeyUnit(a[i]) != duplicateKeyUnit(b[i])) return false;
+    const char16_t* p = a.utf16();
+    const char16_t* q = b.utf16();
+    qsizetype i = 0;
+    for (; i + 4 <= a.size(); i += 4)
+        if (std::memcmp(p + i, q + i, 8) != 0 && loweredWord(p + i) != loweredWord(q + i))
+            return false;
+    for (; i < a.size(); ++i)
+        if (p[i] != q[i] && duplicateKeyUnit(a[i]) != duplicateKeyUnit(b[i])) return false;
     return true;
 }
 
@@ -45,12 +98,14 @@ FirstKeys::FirstKeys(QStringView text, size_t expectedItems) : text_(text) {
     // they are added: growing reads every key's item again, from all over the text.
     size_t size = 1024;
     while (size < expectedItems && size < (size_t(1) << 40)) size *= 2;
+    slots_.reserve(size);
+    platform::adviseHugePages(slots_.data(), size * sizeof(uint64_t));
     slots_.assign(size, 0);
 }
 
 QStringView FirstKeys::itemOf(uint64_t slot) const {
     const uint64_t length = slot & kLong;
-    const uint64_t offset = (slot & ~kCopied) >> kLengthBits;
+    const uint64_t offset = (slot >> kLengthBits) & kMaxOffset;
     if (length == kLong) return longItems_[offset];
     const char16_t* base = slot & kCopied ? copies_.data() : text_.utf16();
     return QStringView(base + offset, qsizetype(length));
@@ -68,7 +123,8 @@ void FirstKeys::add(const QStringView* items, int n, bool* fresh) {
     }
     for (int k = 0; k < n; ++k) {
         const uint64_t slot = slots_[hashes[k] & (slots_.size() - 1)];
-        if (slot != 0 && (slot & kLong) != kLong) __builtin_prefetch(itemOf(slot).utf16());
+        if (slot != 0 && (slot & kLong) != kLong && (slot & kTagMask) == tagOf(hashes[k]))
+            __builtin_prefetch(itemOf(slot).utf16());
     }
     for (int k = 0; k < n; ++k) fresh[k] = add(items[k], hashes[k]);
 }
@@ -76,8 +132,9 @@ void FirstKeys::add(const QStringView* items, int n, bool* fresh) {
 bool FirstKeys::add(QStringView item, uint64_t hash) {
     const size_t mask = slots_.size() - 1;
     size_t at = hash & mask;
+    const uint64_t tag = tagOf(hash);
     for (; slots_[at] != 0; at = (at + 1) & mask)
-        if (sameKey(itemOf(slots_[at]), item)) return false;
+        if ((slots_[at] & kTagMask) == tag && sameKey(itemOf(slots_[at]), item)) return false;
 
     const char16_t* p = item.utf16();
     const bool inText = p >= text_.utf16() && p + item.size() <= text_.utf16() + text_.size();
@@ -90,11 +147,11 @@ bool FirstKeys::add(QStringView item, uint64_t hash) {
     }
     uint64_t slot;
     if (!item.isEmpty() && uint64_t(item.size()) < kLong && offset <= kMaxOffset) {
-        slot = (inText ? 0 : kCopied) | offset << kLengthBits | uint64_t(item.size());
+        slot = (inText ? 0 : kCopied) | tag | offset << kLengthBits | uint64_t(item.size());
     } else {
         if (!inText) copies_.resize(offset);
         longItems_.push_back(item.toString());
-        slot = uint64_t(longItems_.size() - 1) << kLengthBits | kLong;
+        slot = tag | uint64_t(longItems_.size() - 1) << kLengthBits | kLong;
     }
     slots_[at] = slot;
     if (++used_ * 2 > slots_.size()) grow();
@@ -102,7 +159,10 @@ bool FirstKeys::add(QStringView item, uint64_t hash) {
 }
 
 void FirstKeys::grow() {
-    std::vector<uint64_t> bigger(slots_.size() * 2, 0);
+    std::vector<uint64_t> bigger;
+    bigger.reserve(slots_.size() * 2);
+    platform::adviseHugePages(bigger.data(), slots_.size() * 2 * sizeof(uint64_t));
+    bigger.assign(slots_.size() * 2, 0);
     const size_t mask = bigger.size() - 1;
     constexpr size_t kAhead = 16;  // the items lie all over the text: ask for them ahead
     for (size_t i = 0; i < slots_.size(); ++i) {
