@@ -10,7 +10,6 @@
 #include <zelkit/frame/text_helpers.h>
 #include <zelkit/platform/codepage_p.h>
 #include <zelkit/platform/paths_p.h>
-#include <zelkit/platform/prefault_p.h>
 #include <zelkit/platform/yield_p.h>
 
 namespace zelkit {
@@ -155,7 +154,6 @@ bool readListFileText(const QString& path, QString& text) {
     if (QFileInfo(f.fileName()).isDir() || !f.open(QIODevice::ReadOnly)) return false;
     QString out;
     out.reserve(qsizetype(std::max<qint64>(f.size(), 0)));
-    platform::adviseHugePages(out.data(), size_t(out.capacity()) * sizeof(QChar));
     const QByteArrayView bom("\xEF\xBB\xBF");
     QByteArray pending;
     for (bool end = false; !end;) {

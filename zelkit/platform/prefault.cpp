@@ -24,18 +24,6 @@ void BackgroundPrefault::start(void* buffer, size_t bytes) {
 #endif
 }
 
-void adviseHugePages(void* buffer, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    const auto from = (reinterpret_cast<uintptr_t>(buffer) + kHuge - 1) & ~(kHuge - 1);
-    const auto to = (reinterpret_cast<uintptr_t>(buffer) + bytes) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)buffer;
-    (void)bytes;
-#endif
-}
-
 void BackgroundPrefault::wait() {
     if (thread_.joinable()) thread_.join();
 }

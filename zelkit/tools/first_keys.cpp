@@ -3,8 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include <zelkit/platform/prefault_p.h>
-
 namespace zelkit {
 
 namespace {
@@ -98,8 +96,6 @@ FirstKeys::FirstKeys(QStringView text, size_t expectedItems) : text_(text) {
     // they are added: growing reads every key's item again, from all over the text.
     size_t size = 1024;
     while (size < expectedItems && size < (size_t(1) << 40)) size *= 2;
-    slots_.reserve(size);
-    platform::adviseHugePages(slots_.data(), size * sizeof(uint64_t));
     slots_.assign(size, 0);
 }
 
@@ -159,10 +155,7 @@ bool FirstKeys::add(QStringView item, uint64_t hash) {
 }
 
 void FirstKeys::grow() {
-    std::vector<uint64_t> bigger;
-    bigger.reserve(slots_.size() * 2);
-    platform::adviseHugePages(bigger.data(), slots_.size() * 2 * sizeof(uint64_t));
-    bigger.assign(slots_.size() * 2, 0);
+    std::vector<uint64_t> bigger(slots_.size() * 2, 0);
     const size_t mask = bigger.size() - 1;
     constexpr size_t kAhead = 16;  // the items lie all over the text: ask for them ahead
     for (size_t i = 0; i < slots_.size(); ++i) {
