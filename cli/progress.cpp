@@ -83,14 +83,40 @@ ProgressLine::~ProgressLine() {
 
 void ProgressLine::showBytes(qint64 done, qint64 total) {
     if (!shown_) return;
-    const int64_t elapsed = platform::clock().monotonicNs() - startNs_;
-    draw(bytesLine(done, total, elapsed), total > 0 && done >= total);
+    Shown shown;
+    shown.done = done;
+    shown.total = total;
+    show(std::move(shown));
 }
 
 void ProgressLine::showCount(int done, int total, int failures, const QString& noun) {
     if (!shown_) return;
-    const int64_t elapsed = platform::clock().monotonicNs() - startNs_;
-    draw(countLine(done, total, failures, noun, elapsed), total > 0 && done >= total);
+    Shown shown;
+    shown.bytes = false;
+    shown.done = done;
+    shown.total = total;
+    shown.failures = failures;
+    shown.noun = noun;
+    show(std::move(shown));
+}
+
+void ProgressLine::show(Shown shown) {
+    const int64_t now = platform::clock().monotonicNs();
+    shown.elapsedNs = now - startNs_;
+    const bool complete = shown.total > 0 && shown.done >= shown.total;
+    if (open_ && !complete && now - lastDrawNs_ < kRedrawNs) {
+        waiting_ = std::move(shown);
+        pending_.clear();
+        return;
+    }
+    waiting_.reset();
+    draw(text(shown), complete);
+}
+
+QString ProgressLine::text(const Shown& shown) const {
+    return shown.bytes ? bytesLine(shown.done, shown.total, shown.elapsedNs)
+                       : countLine(int(shown.done), int(shown.total), shown.failures, shown.noun,
+                                   shown.elapsedNs);
 }
 
 void ProgressLine::draw(QString text, bool complete) {
@@ -102,6 +128,7 @@ void ProgressLine::draw(QString text, bool complete) {
     lastDrawNs_ = now;
     last_ = text;
     pending_.clear();
+    waiting_.reset();
     // Blanks over what is left of a longer line before.
     const QString padded = text.leftJustified(lastWidth_);
     lastWidth_ = text.size();
@@ -115,10 +142,16 @@ void ProgressLine::clear() {
     open_ = false;
     lastWidth_ = 0;
     pending_.clear();
+    waiting_.reset();
 }
 
 void ProgressLine::end() {
     if (!open_) return;
+    if (waiting_) {
+        const QString last = text(*waiting_);
+        waiting_.reset();
+        if (last != last_) pending_ = last;
+    }
     if (!pending_.isEmpty()) draw(pending_, true);  // the last state, not the last one drawn
     err_ << '\n' << std::flush;
     open_ = false;

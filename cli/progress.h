@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 
 #include "cli.h"
 
@@ -50,6 +51,17 @@ class ProgressLine {
     bool shown() const { return shown_; }
 
   private:
+    // What a show asked to draw, kept as numbers while the redraw waits: most shows of a fast
+    // transfer come within a tenth of a second of the last draw, and are never formatted.
+    struct Shown {
+        bool bytes = true;
+        qint64 done = 0, total = 0;
+        int failures = 0;
+        QString noun;
+        int64_t elapsedNs = 0;
+    };
+    void show(Shown shown);
+    QString text(const Shown& shown) const;
     void draw(QString text, bool complete);  // by value: it may be pending_
 
     std::ostream& err_;
@@ -57,7 +69,8 @@ class ProgressLine {
     int64_t startNs_;
     int64_t lastDrawNs_ = INT64_MIN;
     qsizetype lastWidth_ = 0;
-    QString last_, pending_;  // drawn last; shown since but not drawn yet
+    QString last_, pending_;        // drawn last; shown since but not drawn yet
+    std::optional<Shown> waiting_;  // shown since, not drawn yet nor formatted
     bool open_ = false;
 };
 

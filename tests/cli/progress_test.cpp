@@ -78,6 +78,18 @@ TEST(ProgressLine, RedrawsInPlaceAtMostTenTimesASecondOnTheLibrarysClock) {
               "\r3 of 3 pages, 1 failed           \n"
               "\r3 of 3 pages, 1 failed\n");
 
+    // Shows that come too soon are drawn no more, but the line ends with the last of them.
+    std::ostringstream last;
+    {
+        ProgressLine line(last, true);
+        line.showBytes(1, 10);
+        line.showBytes(3, 10);
+        line.showBytes(5, 10);
+    }
+    EXPECT_EQ(last.str(),
+              "\r1 B of 10 B, 10%, 1000 B/s, 0:00 left"
+              "\r5 B of 10 B, 50%, 1.2 KiB/s, 0:00 left\n");
+
     std::ostringstream quiet;
     {
         ProgressLine line(quiet, false);
