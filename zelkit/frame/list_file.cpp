@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 
 #include <zelkit/frame/error.h>
@@ -170,19 +169,7 @@ bool readListFileText(const QString& path, QString& text) {
             ++cut;  // after the line feed; 0 when there is none to cut at yet
         }
         if (cut == 0) continue;
-        // A piece of valid UTF-8 (as decodeTextLines first reads it) decodes straight into the
-        // text; another goes line by line.
-        const QByteArrayView piece = QByteArrayView(pending).first(cut);
-        const qsizetype before = out.size();
-        out.resize(before + piece.size());
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar* decoded = utf8.appendToBuffer(out.data() + before, piece);
-        if (utf8.hasError()) {
-            out.resize(before);
-            out += platform::decodeTextLines(piece.toByteArray());
-        } else {
-            out.resize(decoded - out.constData());
-        }
+        platform::appendTextLines(out, QByteArrayView(pending).first(cut));
         pending.remove(0, cut);
     }
     text = std::move(out);

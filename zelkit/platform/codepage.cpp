@@ -69,15 +69,24 @@ QString decodeFile(const QByteArray& bytes) {
 }
 
 QString decodeTextLines(const QByteArray& bytes) {
+    QString text;
+    appendTextLines(text, bytes);
+    return text;
+}
+
+void appendTextLines(QString& text, QByteArrayView all) {
+    const qsizetype before = text.size();
+    text.resize(before + all.size());  // a unit a byte at the most
     QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = whole.decode(bytes);
-    if (!whole.hasError()) return text;
+    const QChar* end = whole.appendToBuffer(text.data() + before, all);
+    if (!whole.hasError()) {
+        text.resize(end - text.constData());
+        return;
+    }
     // Mixed: the mark, if any, belongs to the file; marks further on are text.
+    text.resize(before);
     const QByteArrayView bom("\xEF\xBB\xBF");
-    const QByteArrayView all(bytes);
     const qsizetype start = all.startsWith(bom) ? bom.size() : 0;
-    text.clear();
-    text.reserve(bytes.size());
     for (qsizetype at = start; at < all.size();) {
         qsizetype end = at;
         while (end < all.size() && all[end] != '\n' && all[end] != '\r') ++end;
@@ -86,10 +95,9 @@ QString decodeTextLines(const QByteArray& bytes) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                       QStringDecoder::Flag::ConvertInitialBom);
         const QString decoded = utf8.decode(line);
-        text += utf8.hasError() ? fromWindows1252(line.toByteArray()) : decoded;
+        text += utf8.hasError() ? fromWindows1252(line) : decoded;
         at = end;
     }
-    return text;
 }
 
 }  // namespace zelkit::platform

@@ -20,6 +20,8 @@ QString decodeFile(const QByteArray& bytes);
 // is UTF-8, any other line Windows-1252, so one stray byte does not turn the whole file. A file of
 // one encoding reads as decodeFile reads it; a leading byte-order mark is dropped.
 ZELKIT_PRIVATE_EXPORT QString decodeTextLines(const QByteArray& bytes);
+// decodeTextLines(bytes) appended to `text`, a valid UTF-8 piece decoded straight into it.
+void appendTextLines(QString& text, QByteArrayView bytes);
 
 QString fromWindows1252(QByteArrayView bytes);
 QByteArray toWindows1252(QStringView text);
