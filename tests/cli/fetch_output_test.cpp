@@ -16,6 +16,7 @@
 #include "cli_support.h"
 #include "io.h"
 #include "support/limit_site.h"
+#include "support/long_page.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -70,14 +71,8 @@ Outcome toPipe(const QStringList& args) {
     return r;
 }
 
-QByteArray longPage(const QByteArray& unit, qsizetype size) {
-    QByteArray page;
-    while (page.size() < size) page += unit;
-    return page;
-}
-
 TEST(CliFetchOutput, TheBytesAreThoseOfThePagesTextOnAFileAPipeAndOut) {
-    const QByteArray big = longPage("caf\xC3\xA9 \xE2\x82\xAC text\n", 300000);
+    const QByteArray big = zktest::longPage("caf\xC3\xA9 \xE2\x82\xAC text\n", 300000);
     struct Page {
         const char* path;
         const char* type;

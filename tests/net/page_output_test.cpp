@@ -8,6 +8,7 @@
 #include <zelkit/net/page_text_p.h>
 #include <zelkit/platform/codepage_p.h>
 
+#include "support/long_page.h"
 #include "support/temp_dir.h"
 
 using zelkit::platform::CodePage;
@@ -80,14 +81,9 @@ QByteArray toFile(const QString& path, const QByteArray& body, const HttpHeaders
     return all.mid(before.size());
 }
 
-QByteArray longPage(const QByteArray& unit, qsizetype size) {
-    QByteArray page;
-    while (page.size() < size) page += unit;
-    return page;
-}
-
 TEST(PageOutput, WritesTheBytesOfTheTextWhereverTheBodyIsCut) {
-    const QByteArray mixed = longPage("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 text ", 3000);
+    const QByteArray mixed =
+        zktest::longPage("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 text ", 3000);
     const QByteArray bodies[] = {
         "plain ascii",
         "\xEF\xBB\xBFwith a mark, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 end",
@@ -111,7 +107,7 @@ TEST(PageOutput, WritesTheBytesOfTheTextWhereverTheBodyIsCut) {
         mixed + "\xE9 late",
         mixed.left(2500) + "\xFF" + mixed.mid(2500),
         "\x93 early " + mixed,
-        longPage("ascii only ", 4000) + "\x93 late",
+        zktest::longPage("ascii only ", 4000) + "\x93 late",
     };
     const HttpHeaders none, utf8{{"Content-Type", "text/html; charset=utf-8"}},
         latin{{"content-type", "text/html; charset=latin1"}},
@@ -145,7 +141,7 @@ TEST(PageOutput, TakesBackWhatItWroteAndRefusesAnErrorStatus) {
     {
         zelkit::PageOutput output(f, false);
         // Written as it arrives, in blocks of 256 KB.
-        const QByteArray body = longPage("caf\xC3\xA9 ", 600000);
+        const QByteArray body = zktest::longPage("caf\xC3\xA9 ", 600000);
         feed(output, body, {}, 4096);
         f.flush();
         EXPECT_GT(QFileInfo(path).size(), 256 * 1024);

@@ -11,6 +11,7 @@
 #include <zelkit/platform/codepage_p.h>
 
 #include "support/limit_site.h"
+#include "support/long_page.h"
 #include "support/loopback_server.h"
 #include "support/ports.h"
 #include "support/temp_dir.h"
@@ -59,12 +60,6 @@ std::pair<QByteArray, bool> toPipe(zHTTP& http, const QString& url, bool refuse 
     return {got, ok};
 }
 
-QByteArray longPage(const QByteArray& unit, qsizetype size) {
-    QByteArray page;
-    while (page.size() < size) page += unit;
-    return page;
-}
-
 struct Page {
     const char* path;
     const char* type;
@@ -74,7 +69,8 @@ struct Page {
 
 TEST(HttpWrite, WritesTheBytesOfThePagesTextToAFileAndAPipe) {
     // Past libcurl's first pieces, so a late invalid byte makes a written page be rewritten.
-    const QByteArray big = longPage("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 text\n", 300000);
+    const QByteArray big =
+        zktest::longPage("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 text\n", 300000);
     const std::vector<Page> pages = {
         {"/labelled", "text/html; charset=utf-8", "caf\xC3\xA9 \xE2\x82\xAC"},
         {"/labelled-invalid", "text/html; charset=utf-8", "caf\xC3\xA9 \xFF \xC0\x80 x"},
